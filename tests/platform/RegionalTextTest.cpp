@@ -1,0 +1,51 @@
+#include "platform/RegionalText.h"
+
+#include <gtest/gtest.h>
+
+using namespace RegionalText;
+
+TEST(RegionalText, ParsesShortDateFormatsImportersMeet) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        char sep;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"3/7/2024", "m/d/yyyy", '/', QDate(2024, 3, 7)},
+        {"03/07/2024", "mm/dd/yyyy", '/', QDate(2024, 3, 7)},
+        {"03/07/2024", "dd/mm/yyyy", '/', QDate(2024, 7, 3)},
+        {"7.3.2024", "d/m/yyyy", '.', QDate(2024, 3, 7)},
+        {"12/31/49", "mm/dd/yy", '/', QDate(2049, 12, 31)},
+        {"12/31/50", "mm/dd/yy", '/', QDate(1950, 12, 31)},
+        {"2024-02-29", "yyyy-mm-dd", '-', QDate(2024, 2, 29)},
+    };
+    for (const Case& c : cases) {
+        auto d = parseDate(QString::fromLatin1(c.text), QString::fromLatin1(c.pattern),
+                           QChar::fromLatin1(c.sep));
+        ASSERT_TRUE(d.has_value()) << c.text;
+        EXPECT_EQ(*d, c.expected) << c.text;
+        EXPECT_EQ(formatDate(*d, QString::fromLatin1(c.pattern), QChar::fromLatin1(c.sep)),
+                  QString::fromLatin1(c.text));
+    }
+    for (const char* bad : {"", "2/30/2024", "13/1/2024", "1/2", "a/b/c", "1/2/3/4"})
+        EXPECT_FALSE(parseDate(QString::fromLatin1(bad), QStringLiteral("m/d/yyyy"), u'/'))
+            << bad;
+}
+
+TEST(RegionalText, FormatsCurrencyByRegionalPlacement) {
+    Regional us;
+    EXPECT_EQ(formatCurrency(Money::fromRaw(12345678900), us), QStringLiteral("$1,234,567.89"));
+    EXPECT_EQ(formatCurrency(Money::fromRaw(-1000000), us), QStringLiteral("($100.00)"));
+    EXPECT_EQ(formatCurrency(Money::fromRaw(-40), us), QStringLiteral("$0.00"));
+    Regional de;
+    de.currencyString = QStringLiteral("€");
+    de.decimalSeparator = u',';
+    de.thousandSeparator = u'.';
+    de.currencyFormat = 3;
+    de.negCurrFormat = 8;
+    EXPECT_EQ(formatCurrency(Money::fromRaw(-12345000), de), QStringLiteral("-1.234,50 €"));
+    EXPECT_EQ(parseAmount(QStringLiteral("1.234,50 €"), de), Money::fromRaw(12345000));
+    EXPECT_EQ(parseAmount(QStringLiteral("($12.30)"), us), Money::fromRaw(-123000));
+    EXPECT_FALSE(parseAmount(QStringLiteral("12x"), us));
+}
