@@ -1,6 +1,73 @@
+// ledgerine-cli [--data DIR] [--user NAME] COMMAND [ARGS]
+#include "CliCommand.h"
+#include "CliContext.h"
+#include "app/AppPaths.h"
+
 #include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+std::map<QString, CliCommand>& cliCommands() {
+    static std::map<QString, CliCommand> commands;
+    return commands;
+}
+
+int CliContext::fail(const QString& message) const {
+    err << message << Qt::endl;
+    return CliFailed;
+}
+
+int CliContext::usage(const QString& line) const {
+    err << "usage: ledgerine-cli [--data DIR] [--user NAME] " << line << Qt::endl;
+    return CliUsage;
+}
+
+namespace {
+
+int printHelp(QTextStream& out) {
+    out << "usage: ledgerine-cli [--data DIR] [--user NAME] COMMAND [ARGS]\n\ncommands:\n";
+    for (const auto& [name, command] : cliCommands())
+        out << "  " << command.usage << '\n';
+    out.flush();
+    return CliOk;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return 0;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = app.arguments().mid(1);
+
+    const AppPaths paths = AppPaths::forProgram(QCoreApplication::applicationDirPath());
+    IniFile settings(paths.settingsFile);
+    QString dataDir = paths.dataDirectory(settings);
+    QString user;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString opt = args.takeFirst();
+        if ((opt == QLatin1String("--data") || opt == QLatin1String("--user")) && !args.isEmpty()) {
+            (opt == QLatin1String("--data") ? dataDir : user) = args.takeFirst();
+        } else if (opt == QLatin1String("--help")) {
+            return printHelp(out);
+        } else {
+            err << "unknown option " << opt << Qt::endl;
+            return CliUsage;
+        }
+    }
+    if (args.isEmpty() || args.first() == QLatin1String("help"))
+        return printHelp(args.isEmpty() ? err : out) == CliOk && args.isEmpty() ? CliUsage
+                                                                                : CliOk;
+    const QString name = args.takeFirst();
+    const auto it = cliCommands().find(name);
+    if (it == cliCommands().end()) {
+        err << "unknown command " << name << Qt::endl;
+        return CliUsage;
+    }
+    CliContext context{paths.programDir, dataDir, user, settings,
+                       Regional::fromSystem(settings), out, err};
+    const int status = it->second.run(context, args);
+    out.flush();
+    err.flush();
+    return status;
 }
