@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/Database.h"
+
+#include <memory>
+
+class IniFile;
+
+// Opening the program's database: the directory's database is made when it has
+// none, then brought up to date.
+namespace DataStore {
+
+// The table password: key "TablePassword" of section "General", with the
+// built-in default.
+QString tablePassword(const IniFile& settings);
+
+// Connects to DIR's database (making a new one when there is none) and runs the
+// schema upgrade. Throws EngineError with the engine's message.
+std::unique_ptr<Database> open(const QString& directory, const QString& password);
+
+} // namespace DataStore

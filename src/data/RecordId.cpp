@@ -1,0 +1,53 @@
+#include "data/RecordId.h"
+
+namespace {
+
+constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr int N = RecordIdGenerator::Base;
+constexpr int N2 = N * N;
+constexpr int N3 = N2 * N;
+
+void encode(QString& out, int value, int digits) {
+    const int limit = digits == 3 ? N3 : N2;
+    if (value >= limit)
+        value -= limit; // piece 1 runs past three digits on 2028-01-09 08:00
+    if (digits == 3)
+        out += QLatin1Char(kAlphabet[(value / N / N) % N]);
+    out += QLatin1Char(kAlphabet[(value / N) % N]);
+    out += QLatin1Char(kAlphabet[value % N]);
+}
+
+RecordIdGenerator& processGenerator() {
+    static RecordIdGenerator generator;
+    return generator;
+}
+
+} // namespace
+
+RecordIdGenerator::RecordIdGenerator(Clock clock) : clock_(std::move(clock)) {}
+
+QString RecordIdGenerator::next() {
+    const QDateTime now = clock_();
+    const QTime t = now.time();
+    if (!started_) {
+        counter_ = t.hour() * 60 + t.minute();
+        started_ = true;
+    } else {
+        ++counter_;
+    }
+    if (counter_ >= N2)
+        counter_ = 0;
+    const qint64 days = QDate(2000, 11, 1).daysTo(now.date());
+    QString id;
+    id.reserve(8);
+    encode(id, static_cast<int>(days * 24 + t.hour()), 3);
+    encode(id, t.minute() * 60 + t.second(), 2);
+    encode(id, (t.msec() / 10) * (N2 / 2) + counter_, 3);
+    return id;
+}
+
+QString NewRecordId() { return processGenerator().next(); }
+
+void setRecordIdClock(RecordIdGenerator::Clock clock) {
+    processGenerator() = RecordIdGenerator(std::move(clock));
+}

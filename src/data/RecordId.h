@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// Makes record identifiers: 8 characters from 0-9A-Za-z built from the clock and
+// a run-wide counter, so that later identifiers sort after earlier ones.
+class RecordIdGenerator {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    explicit RecordIdGenerator(Clock clock = &QDateTime::currentDateTime);
+    QString next();
+
+    static constexpr int Base = 62;
+
+private:
+    Clock clock_;
+    int counter_ = 0;
+    bool started_ = false;
+};
+
+// The identifier of a new row from the process-wide generator. All callers share
+// its counter; it runs on the user-interface thread only.
+QString NewRecordId();
+// Replaces the process-wide generator's clock (tests).
+void setRecordIdClock(RecordIdGenerator::Clock clock);

@@ -1,0 +1,218 @@
+#include "data/Schema.h"
+
+#include "data/RecordId.h"
+#include "engine/Database.h"
+#include "engine/EngineError.h"
+
+namespace Schema {
+
+namespace {
+
+struct Width {
+    const char* table;
+    const char* column;
+    int width;
+};
+
+// Identifier columns hold exactly 8 characters; names and texts are cut to
+// these widths.
+constexpr Width kWidths[] = {
+    {"user", "User", 30},         {"user", "Password", 128},     {"file", "FileName", 30},
+    {"paytype", "PayType", 30},   {"payee", "Payee", 100},       {"memo", "Memo", 100},
+    {"memo", "Description1", 50}, {"memo", "Description2", 50},  {"memo", "Description3", 50},
+    {"reoccur", "Repeat", 20},    {"check", "CheckName", 30},
+};
+
+const char* const kTables[] = {
+    R"(CREATE TABLE "user" (
+  UserID VARCHAR(8) NOT NULL PRIMARY KEY,
+  "User" VARCHAR(30),
+  Password VARCHAR(128),
+  FileID VARCHAR(8)))",
+    R"(CREATE TABLE "file" (
+  FileID VARCHAR(8) NOT NULL PRIMARY KEY,
+  FileName VARCHAR(30),
+  FileDate DATE,
+  BeginBal MONEY NOT NULL DEFAULT 0,
+  UserID VARCHAR(8),
+  Balance MONEY))",
+    R"(CREATE TABLE "register" (
+  RegisterID VARCHAR(8) NOT NULL PRIMARY KEY,
+  FileID VARCHAR(8),
+  TransDate DATE,
+  CheckNo INTEGER,
+  ClearDate DATE,
+  PayTypeID VARCHAR(8),
+  PayeeID VARCHAR(8),
+  MemoID VARCHAR(8),
+  Expense BOOLEAN NOT NULL DEFAULT 0,
+  Amount MONEY NOT NULL DEFAULT 0,
+  Tag BOOLEAN NOT NULL DEFAULT 0,
+  Print BOOLEAN NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE "paytype" (
+  PayTypeID VARCHAR(8) NOT NULL PRIMARY KEY,
+  PayType VARCHAR(30),
+  "Default" BOOLEAN NOT NULL DEFAULT 0,
+  Cleared BOOLEAN NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE "payee" (
+  PayeeID VARCHAR(8) NOT NULL PRIMARY KEY,
+  Payee VARCHAR(100),
+  Expense BOOLEAN NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE "memo" (
+  MemoID VARCHAR(8) NOT NULL PRIMARY KEY,
+  Memo VARCHAR(100),
+  Expense BOOLEAN NOT NULL DEFAULT 0,
+  Description1 VARCHAR(50),
+  Description2 VARCHAR(50),
+  Description3 VARCHAR(50)))",
+    R"(CREATE TABLE "lookup" (
+  LookupID VARCHAR(8) NOT NULL PRIMARY KEY,
+  PayeeID VARCHAR(8),
+  MemoID VARCHAR(8),
+  Amount MONEY NOT NULL DEFAULT 0,
+  UserID VARCHAR(8)))",
+    R"(CREATE TABLE "reoccur" (
+  ReoccurID VARCHAR(8) NOT NULL PRIMARY KEY,
+  UserID VARCHAR(8),
+  FileID VARCHAR(8),
+  NextDate DATE,
+  "Repeat" VARCHAR(20),
+  PayTypeID VARCHAR(8),
+  PayeeID VARCHAR(8),
+  MemoID VARCHAR(8),
+  Amount MONEY NOT NULL DEFAULT 0,
+  Expense BOOLEAN NOT NULL DEFAULT 0,
+  DaysBefore INTEGER NOT NULL DEFAULT 0,
+  Cleared BOOLEAN NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE "due" (
+  DueID VARCHAR(8) NOT NULL PRIMARY KEY,
+  UserID VARCHAR(8),
+  FileID VARCHAR(8),
+  DueDate DATE,
+  PayTypeID VARCHAR(8),
+  PayeeID VARCHAR(8),
+  MemoID VARCHAR(8),
+  Amount MONEY NOT NULL DEFAULT 0,
+  Expense BOOLEAN NOT NULL DEFAULT 0,
+  Cleared BOOLEAN NOT NULL DEFAULT 0,
+  Reviewed BOOLEAN NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE "check" (
+  CheckID VARCHAR(8) NOT NULL PRIMARY KEY,
+  CheckName VARCHAR(30),
+  "Check" BLOB))",
+};
+
+// Index names are global in the engine, so each carries its table's name.
+const char* const kIndexes[] = {
+    R"(CREATE INDEX user_UserIdx ON "user" ("User" COLLATE NOCASE))",
+    R"(CREATE INDEX file_UserIDIdx ON "file" (UserID, FileID))",
+    R"(CREATE INDEX register_FileIDIdx ON "register" (FileID, TransDate, RegisterID))",
+    R"(CREATE INDEX paytype_PayTypeIdx ON "paytype" (PayType COLLATE NOCASE))",
+    R"(CREATE INDEX payee_PayeeIdx ON "payee" (Payee COLLATE NOCASE))",
+    R"(CREATE INDEX memo_MemoIdx ON "memo" (Memo COLLATE NOCASE))",
+    R"(CREATE INDEX lookup_PayeeIDIdx ON "lookup" (PayeeID, UserID))",
+    R"(CREATE INDEX reoccur_UserIDIdx ON "reoccur" (UserID, FileID))",
+    R"(CREATE INDEX due_UserIDIdx ON "due" (UserID, FileID))",
+};
+
+void ignoreErrors(const Database& db, const QString& sql) {
+    try {
+        db.exec(sql);
+    } catch (const EngineError&) {
+        // An upgrade step that cannot run leaves the table as it was.
+    }
+}
+
+// The engine has no "ADD ... IF NOT EXISTS": look the column up first.
+void addColumnIfMissing(const Database& db, const QString& table, const QString& column,
+                        const QString& type) {
+    try {
+        if (db.hasColumn(table, column))
+            return;
+    } catch (const EngineError&) {
+        return;
+    }
+    ignoreErrors(db, u"ALTER TABLE \"" + table + u"\" ADD " + column + u' ' + type);
+}
+
+QString tableSql(const QString& table) {
+    for (const char* sql : kTables) {
+        const QString s = QString::fromUtf8(sql);
+        if (s.startsWith(u"CREATE TABLE \"" + table + u'"'))
+            return s;
+    }
+    return {};
+}
+
+void widenToVersion3(const Database& db, const QString& table) {
+    const TableVersion v3{3, 0};
+    if (db.tableVersion(table) == v3)
+        return;
+    db.restructure(table, tableSql(table), v3);
+    installWidthRules(db, table);
+}
+
+} // namespace
+
+QStringList defaultPayTypes() {
+    return {QStringLiteral("Check"),       QStringLiteral("Void"),
+            QStringLiteral("ATM Withdraw"), QStringLiteral("Auto Payment"),
+            QStringLiteral("Bank Fee"),     QStringLiteral("Bank Online"),
+            QStringLiteral("Check Card"),   QStringLiteral("Debit Card"),
+            QStringLiteral("Transfer")};
+}
+
+int columnWidth(const QString& table, const QString& column) {
+    for (const Width& w : kWidths)
+        if (table == QLatin1String(w.table) && column == QLatin1String(w.column))
+            return w.width;
+    return 0;
+}
+
+void installWidthRules(const Database& db, const QString& table) {
+    for (const Width& w : kWidths) {
+        if (table != QLatin1String(w.table))
+            continue;
+        const QString column = QString::fromLatin1(w.column);
+        const QString width = QString::number(w.width);
+        for (const char* when : {"INSERT", "UPDATE"}) {
+            const QString name = table + u'_' + column + u"_width_" + QString::fromLatin1(when).toLower();
+            db.exec(u"DROP TRIGGER IF EXISTS " + name);
+            db.exec(u"CREATE TRIGGER " + name + u" AFTER " + QLatin1String(when) + u" ON \"" +
+                    table + u"\" WHEN length(NEW.\"" + column + u"\") > " + width +
+                    u" BEGIN UPDATE \"" + table + u"\" SET \"" + column + u"\" = substr(NEW.\"" +
+                    column + u"\", 1, " + width + u") WHERE rowid = NEW.rowid; END");
+        }
+    }
+}
+
+void createNew(const Database& db) {
+    Transaction tx(db);
+    for (const char* sql : kTables)
+        db.exec(QString::fromUtf8(sql));
+    for (const char* sql : kIndexes)
+        db.exec(QString::fromUtf8(sql));
+    for (const QString& table : db.tables())
+        installWidthRules(db, table);
+    db.setTableVersion(QStringLiteral("payee"), {3, 0});
+    db.setTableVersion(QStringLiteral("memo"), {3, 0});
+    Statement insert = db.prepare(QStringLiteral(
+        "INSERT INTO paytype (PayTypeID, PayType, \"Default\", Cleared) VALUES (?1, ?2, ?3, 0)"));
+    bool first = true;
+    for (const QString& name : defaultPayTypes()) {
+        insert.bind(1, NewRecordId()).bind(2, name).bind(3, first).exec();
+        first = false;
+    }
+    tx.commit();
+}
+
+void UpgradeSchema(const Database& db) {
+    addColumnIfMissing(db, QStringLiteral("file"), QStringLiteral("Balance"),
+                       QStringLiteral("MONEY"));
+    addColumnIfMissing(db, QStringLiteral("user"), QStringLiteral("FileID"),
+                       QStringLiteral("VARCHAR(8)"));
+    widenToVersion3(db, QStringLiteral("payee"));
+    widenToVersion3(db, QStringLiteral("memo"));
+}
+
+} // namespace Schema

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The ten tables of a Ledgerine database: making a new database and bringing an
+// older one up to date.
+namespace Schema {
+
+// The pay types of a new database, "Check" first (the default).
+QStringList defaultPayTypes();
+
+// Makes the tables, indexes and width rules of a new database in one
+// transaction and fills the pay types. No user is made.
+void createNew(const Database& db);
+
+// Brings a database of an earlier version up to date: adds file.Balance and
+// user.FileID when missing (errors ignored), widens payee.Payee and memo.Memo
+// to 100 characters once (table version 3.0). Errors of the last two steps are
+// thrown as EngineError.
+void UpgradeSchema(const Database& db);
+
+// Text width of a column, 0 when it has none. Values longer than their column
+// are cut on write, as the database enforces.
+int columnWidth(const QString& table, const QString& column);
+
+// (Re)makes the rules that cut a table's text columns to their widths.
+void installWidthRules(const Database& db, const QString& table);
+
+} // namespace Schema

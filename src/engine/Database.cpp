@@ -1,0 +1,207 @@
+#include "engine/Database.h"
+
+#include "engine/EngineError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+const QString kCatalog = QStringLiteral("engine_catalog");
+
+[[noreturn]] void failWith(sqlite3* db) {
+    throw EngineError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
+}
+
+QString quoted(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+QString Database::filePath(const QString& directory) {
+    return QDir(directory).filePath(QLatin1String(FileName));
+}
+
+bool Database::exists(const QString& directory) {
+    return QFileInfo::exists(filePath(directory));
+}
+
+std::unique_ptr<Database> Database::open(const QString& directory, const QString& password,
+                                         bool create) {
+    const QString path = filePath(directory);
+    if (!QFileInfo::exists(path)) {
+        if (!create)
+            throw EngineError(QStringLiteral("The database %1 does not exist.").arg(path));
+        if (!QDir().mkpath(directory))
+            throw EngineError(QStringLiteral("Cannot create the data directory %1.").arg(directory));
+    }
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                   : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw EngineError(message + QStringLiteral(": ") + path);
+    }
+    std::unique_ptr<Database> result(new Database(db, directory));
+    const QByteArray key = password.toUtf8();
+    if (sqlite3_key(db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+        failWith(db);
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    // Page size before the first read; reading the catalog proves the key.
+    result->exec(QStringLiteral("PRAGMA cipher_page_size = 4096"));
+    try {
+        result->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master")).step();
+    } catch (const EngineError& e) {
+        throw EngineError(QStringLiteral("Cannot open the database %1: %2 (wrong table password, "
+                                         "or not a Ledgerine database)")
+                              .arg(path, e.message()),
+                          e.code());
+    }
+    result->exec(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; "
+                                "PRAGMA temp_store = MEMORY"));
+    result->exec(u"CREATE TABLE IF NOT EXISTS " + kCatalog +
+                 u" (TableName TEXT PRIMARY KEY, Major INTEGER NOT NULL, Minor INTEGER NOT NULL)");
+    return result;
+}
+
+Database::Database(sqlite3* db, QString directory) : db_(db), directory_(std::move(directory)) {}
+
+Database::~Database() { sqlite3_close_v2(db_); }
+
+void Database::exec(const QString& sql) const {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db_));
+        sqlite3_free(error);
+        throw EngineError(message, sqlite3_errcode(db_));
+    }
+}
+
+int Database::changes() const { return sqlite3_changes(db_); }
+
+bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+QStringList Database::tables() const {
+    Statement s = prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+        "AND name <> ?1 ORDER BY name"));
+    s.bind(1, kCatalog);
+    QStringList names;
+    while (s.step())
+        names << s.text(0);
+    return names;
+}
+
+QStringList Database::indexes(const QString& table) const {
+    Statement s = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                         "AND tbl_name = ?1 AND sql IS NOT NULL ORDER BY name"));
+    s.bind(1, table);
+    QStringList names;
+    while (s.step())
+        names << s.text(0);
+    return names;
+}
+
+QStringList Database::columns(const QString& table) const {
+    Statement s = prepare(u"PRAGMA table_info(" + quoted(table) + u')');
+    QStringList names;
+    while (s.step())
+        names << s.text(1);
+    return names;
+}
+
+bool Database::hasColumn(const QString& table, const QString& column) const {
+    return columns(table).contains(column, Qt::CaseInsensitive);
+}
+
+TableVersion Database::tableVersion(const QString& table) const {
+    Statement s = prepare(u"SELECT Major, Minor FROM " + kCatalog + u" WHERE TableName = ?1");
+    s.bind(1, table);
+    if (!s.step())
+        return {};
+    return {static_cast<int>(s.integer(0)), static_cast<int>(s.integer(1))};
+}
+
+void Database::setTableVersion(const QString& table, TableVersion version) const {
+    Statement s = prepare(u"INSERT OR REPLACE INTO " + kCatalog +
+                          u" (TableName, Major, Minor) VALUES (?1, ?2, ?3)");
+    s.bind(1, table).bind(2, version.major).bind(3, version.minor).exec();
+}
+
+void Database::restructure(const QString& table, const QString& createSql,
+                           TableVersion version) const {
+    Transaction tx(*this);
+    QStringList dependents; // index and trigger definitions to re-create
+    {
+        Statement s = prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ?1 "
+                                             "AND type IN ('index', 'trigger') AND sql IS NOT NULL"));
+        s.bind(1, table);
+        while (s.step())
+            dependents << s.text(0);
+    }
+    const QStringList oldColumns = columns(table);
+    const QString old = table + QStringLiteral("_restructure_old");
+    exec(u"ALTER TABLE " + quoted(table) + u" RENAME TO " + quoted(old));
+    {
+        // Indexes and triggers moved with the renamed table; drop them so that
+        // their names are free for the new one.
+        Statement s = prepare(QStringLiteral("SELECT type, name FROM sqlite_master WHERE "
+                                             "tbl_name = ?1 AND type IN ('index', 'trigger') "
+                                             "AND sql IS NOT NULL"));
+        s.bind(1, old);
+        QStringList drops;
+        while (s.step())
+            drops << u"DROP " + s.text(0).toUpper() + u' ' + quoted(s.text(1));
+        for (const QString& d : drops)
+            exec(d);
+    }
+    exec(createSql);
+    QStringList shared;
+    for (const QString& c : columns(table))
+        if (oldColumns.contains(c, Qt::CaseInsensitive))
+            shared << quoted(c);
+    const QString list = shared.join(u", ");
+    exec(u"INSERT INTO " + quoted(table) + u" (" + list + u") SELECT " + list + u" FROM " +
+         quoted(old));
+    exec(u"DROP TABLE " + quoted(old));
+    for (const QString& d : dependents)
+        exec(d);
+    setTableVersion(table, version);
+    tx.commit();
+}
+
+Transaction::Transaction(const Database& db) : db_(db) {
+    if (db_.inTransaction()) {
+        static int counter = 0;
+        savepoint_ = QStringLiteral("sp%1").arg(++counter);
+        db_.exec(u"SAVEPOINT " + savepoint_);
+    } else {
+        // IMMEDIATE takes the write lock now, so a second program waits here
+        // rather than failing half way through.
+        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+}
+
+Transaction::~Transaction() {
+    if (done_)
+        return;
+    try {
+        if (savepoint_.isEmpty())
+            db_.exec(QStringLiteral("ROLLBACK"));
+        else
+            db_.exec(u"ROLLBACK TO " + savepoint_ + u"; RELEASE " + savepoint_);
+    } catch (const EngineError&) {
+        // The engine already rolled back (for example after a full disk).
+    }
+}
+
+void Transaction::commit() {
+    if (savepoint_.isEmpty())
+        db_.exec(QStringLiteral("COMMIT"));
+    else
+        db_.exec(u"RELEASE " + savepoint_);
+    done_ = true;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/Statement.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct sqlite3;
+
+// Two-part table version kept in the engine's own catalog.
+struct TableVersion {
+    int major = 0;
+    int minor = 0;
+    bool operator==(const TableVersion&) const = default;
+};
+
+// One encrypted database file in a data directory. Every write goes to the disk
+// at once; a second program on the same directory waits for the other's writes
+// instead of failing, and every read sees the latest committed rows.
+class Database {
+public:
+    static constexpr const char* FileName = "ledgerine.dat";
+
+    // Opens (and with create, makes) DIR/ledgerine.dat keyed with password.
+    // Throws EngineError with the engine's message; a wrong password or a file
+    // that is not an encrypted database changes nothing on disk.
+    static std::unique_ptr<Database> open(const QString& directory, const QString& password,
+                                          bool create = true);
+    static bool exists(const QString& directory);
+    static QString filePath(const QString& directory);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& directory() const { return directory_; }
+    sqlite3* handle() const { return db_; }
+
+    Statement prepare(const QString& sql) const { return Statement(db_, sql); }
+    // Runs SQL without parameters (one or more statements).
+    void exec(const QString& sql) const;
+    int changes() const;
+    bool inTransaction() const;
+
+    // The program's tables (not the engine's catalog) and the indexes of one.
+    QStringList tables() const;
+    QStringList indexes(const QString& table) const;
+    QStringList columns(const QString& table) const;
+    bool hasColumn(const QString& table, const QString& column) const;
+
+    TableVersion tableVersion(const QString& table) const;
+    void setTableVersion(const QString& table, TableVersion version) const;
+    // Rebuilds a table under a new definition (a CREATE TABLE statement for the
+    // same name), copying the rows of the columns both definitions share and
+    // re-creating its indexes and triggers, then stamps the version; all in one
+    // transaction.
+    void restructure(const QString& table, const QString& createSql, TableVersion version) const;
+
+    // Milliseconds a writer waits for another program's lock before failing.
+    static constexpr int BusyTimeoutMs = 60000;
+
+private:
+    Database(sqlite3* db, QString directory);
+
+    sqlite3* db_;
+    QString directory_;
+};
+
+// A database transaction: rolled back unless commit() is called. Nested use
+// joins the outer transaction through a savepoint.
+class Transaction {
+public:
+    explicit Transaction(const Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    const Database& db_;
+    QString savepoint_;
+    bool done_ = false;
+};

@@ -1,0 +1,140 @@
+#include "engine/Statement.h"
+
+#include "engine/EngineError.h"
+
+#include <sqlcipher/sqlite3.h>
+
+Statement::Statement(sqlite3* db, const QString& sql) : db_(db), sql_(sql) {
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt_,
+                           nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw EngineError(message, sqlite3_errcode(db_));
+    }
+}
+
+Statement::~Statement() {
+    if (stmt_)
+        sqlite3_finalize(stmt_);
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)) {
+    other.stmt_ = nullptr;
+}
+
+void Statement::fail() const {
+    throw EngineError(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_errcode(db_));
+}
+
+int Statement::parameterIndex(const char* name) const {
+    const int i = sqlite3_bind_parameter_index(stmt_, name);
+    if (i == 0)
+        throw EngineError(QStringLiteral("Parameter %1 not found").arg(QLatin1String(name)));
+    return i;
+}
+
+Statement& Statement::bind(int index, const QString& value) {
+    const QByteArray utf8 = value.toUtf8();
+    if (sqlite3_bind_text(stmt_, index, utf8.isNull() ? "" : utf8.constData(),
+                          static_cast<int>(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+Statement& Statement::bind(int index, qint64 value) {
+    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+Statement& Statement::bind(int index, const QDate& value) {
+    if (!value.isValid())
+        return bindNull(index);
+    return bind(index, value.toString(Qt::ISODate));
+}
+
+Statement& Statement::bind(int index, const QByteArray& value) {
+    if (sqlite3_bind_blob(stmt_, index, value.constData(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+Statement& Statement::bindNull(int index) {
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+Statement& Statement::bindTextOrNull(int index, const QString& value) {
+    return value.isEmpty() ? bindNull(index) : bind(index, value);
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_reset(stmt_);
+    throw EngineError(message, rc);
+}
+
+void Statement::exec() {
+    while (step()) {
+    }
+    sqlite3_reset(stmt_);
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
+}
+
+int Statement::columnIndex(const QString& name) const {
+    for (int i = 0; i < columnCount(); ++i)
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+
+QString Statement::text(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i)) : QString();
+}
+
+qint64 Statement::integer(int i) const { return sqlite3_column_int64(stmt_, i); }
+
+std::optional<qint64> Statement::optInteger(int i) const {
+    if (isNull(i))
+        return std::nullopt;
+    return integer(i);
+}
+
+Money Statement::money(int i) const { return Money::fromRaw(integer(i)); }
+
+QDate Statement::date(int i) const {
+    if (isNull(i))
+        return {};
+    return QDate::fromString(text(i), Qt::ISODate);
+}
+
+bool Statement::boolean(int i) const { return integer(i) != 0; }
+
+QByteArray Statement::blob(int i) const {
+    const void* p = sqlite3_column_blob(stmt_, i);
+    return p ? QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt_, i))
+             : QByteArray();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A prepared statement with bound parameters and typed getters. Forward-only:
+// step() moves to the next row and returns false at the end.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Parameters by 1-based position or by name (":FileID").
+    Statement& bind(int index, const QString& value);
+    Statement& bind(int index, qint64 value);
+    Statement& bind(int index, int value) { return bind(index, static_cast<qint64>(value)); }
+    Statement& bind(int index, bool value) { return bind(index, qint64(value ? 1 : 0)); }
+    Statement& bind(int index, Money value) { return bind(index, static_cast<qint64>(value.raw())); }
+    Statement& bind(int index, const QDate& value); // null when invalid
+    Statement& bind(int index, const QByteArray& value);
+    Statement& bindNull(int index);
+    template <typename T> Statement& bind(int index, const std::optional<T>& value) {
+        return value ? bind(index, *value) : bindNull(index);
+    }
+    template <typename T> Statement& bind(const char* name, const T& value) {
+        return bind(parameterIndex(name), value);
+    }
+    Statement& bindNull(const char* name) { return bindNull(parameterIndex(name)); }
+    // A text bound as null when empty (for nullable identifier columns).
+    Statement& bindTextOrNull(int index, const QString& value);
+    Statement& bindTextOrNull(const char* name, const QString& value) {
+        return bindTextOrNull(parameterIndex(name), value);
+    }
+
+    bool step();
+    // Runs a statement that returns no rows.
+    void exec();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    int columnIndex(const QString& name) const; // -1 when missing
+
+    bool isNull(int i) const;
+    QString text(int i) const;
+    qint64 integer(int i) const;
+    std::optional<qint64> optInteger(int i) const;
+    Money money(int i) const;
+    QDate date(int i) const; // invalid when null
+    bool boolean(int i) const;
+    QByteArray blob(int i) const;
+
+private:
+    int parameterIndex(const char* name) const;
+    [[noreturn]] void fail() const;
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString sql_;
+};

@@ -1,0 +1,110 @@
+#include "printing/numwords/NumW_Eng.h"
+
+#include "printing/numwords/NumWordsError.h"
+
+namespace {
+
+const char* const kOnes[] = {"One", "Two",   "Three", "Four", "Five",
+                             "Six", "Seven", "Eight", "Nine"};
+const char* const kTeens[] = {"Eleven",  "Twelve",    "Thirteen", "Fourteen", "Fifteen",
+                              "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
+const char* const kTens[] = {"Ten",   "Twenty",  "Thirty", "Forty", "Fifty",
+                             "Sixty", "Seventy", "Eighty", "Ninety"};
+
+constexpr qint64 kLimit = 999999999;
+
+} // namespace
+
+TNumWordsEnglish::TNumWordsEnglish(int country)
+    : TNumWordsLangDriver(country), ones_(utf8Words(kOnes)), teens_(utf8Words(kTeens)),
+      tens_(utf8Words(kTens)) {}
+
+bool TNumWordsEnglish::GenderSupported(quint8) const { return false; }
+
+// The last two digits: "Ten", "Eleven", "Thirty Four" (a space, no hyphen).
+void TNumWordsEnglish::appendTensAndOnes(QString& out, int n) const {
+    const int r = n % 100;
+    if (r >= 11 && r <= 19) {
+        out += teens_[r - 11];
+        return;
+    }
+    const int t = r / 10;
+    const int u = r % 10;
+    if (t > 0) {
+        out += tens_[t - 1];
+        if (u > 0)
+            out += u' ';
+    }
+    if (u > 0)
+        out += ones_[u - 1];
+}
+
+void TNumWordsEnglish::appendHundreds(QString& out, int n) const {
+    const int h = n / 100 % 10;
+    if (h == 0) {
+        appendTensAndOnes(out, n);
+        return;
+    }
+    out += ones_[h - 1];
+    out += u" Hundred";
+    if (n % 100 != 0) {
+        out += u" and ";
+        appendTensAndOnes(out, n);
+    }
+}
+
+QString TNumWordsEnglish::Hundreds(int n) const {
+    QString s;
+    appendHundreds(s, n);
+    return s;
+}
+
+// Groups of three digits joined by ", ": "One Million, Five".
+void TNumWordsEnglish::appendNumber(QString& out, qint64 n) const {
+    if (n < 0) {
+        out += u"Minus ";
+        n = -n;
+    }
+    if (n > kLimit)
+        throw NumWordsError(QStringLiteral("Can't express more than 999,999,999 in words"));
+    const int groups[3] = {static_cast<int>(n / 1000000), static_cast<int>(n / 1000 % 1000),
+                           static_cast<int>(n % 1000)};
+    static constexpr char16_t const* names[3] = {u" Million", u" Thousand", u""};
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        if (groups[i] == 0)
+            continue;
+        if (any)
+            out += u", ";
+        appendHundreds(out, groups[i]);
+        out += QStringView(names[i]);
+        any = true;
+    }
+}
+
+QString TNumWordsEnglish::NumberInWords(qint32 n, quint8) const {
+    QString s;
+    appendNumber(s, n);
+    return s;
+}
+
+QString TNumWordsEnglish::MoneyInWords(qint32 units, int cents, bool euro) const {
+    checkCents(cents);
+    QString s;
+    s.reserve(112);
+    if (units == 0)
+        s += u"no";
+    else
+        appendNumber(s, units);
+    s += u' ';
+    s += unitName(units, euro);
+    if (cents == 0) {
+        s += u" and 00/100";
+    } else {
+        s += u" and ";
+        appendHundreds(s, cents);
+        s += u' ';
+        s += subUnitName(cents, euro);
+    }
+    return s;
+}

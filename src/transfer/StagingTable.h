@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/Regional.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The import wizard's staging grid as texts: one title per column and one row of
+// cells per candidate transaction, each cell exactly as the grid shows it.
+//
+// Readers fill the eight reader columns; once a reading is over the "Balance"
+// column is removed and the posting works on the seven posting columns.
+class StagingTable {
+public:
+    enum ReaderColumn {
+        Date = 0,
+        PayCell = 1,
+        Payee = 2,
+        Memo = 3,
+        Deposit = 4,
+        Withdraw = 5,
+        Balance = 6,
+        Cleared = 7,
+        ReaderColumnCount = 8,
+    };
+    enum PostColumn {
+        PostDate = 0,
+        PostPayCell = 1,
+        PostPayee = 2,
+        PostMemo = 3,
+        PostDeposit = 4,
+        PostWithdraw = 5,
+        PostCleared = 6,
+        PostColumnCount = 7,
+    };
+
+    // The eight reader columns and no rows.
+    StagingTable();
+
+    const QStringList& titles() const { return titles_; }
+    void setTitle(int column, const QString& title);
+    int columnCount() const { return static_cast<int>(titles_.size()); }
+    qsizetype rowCount() const { return rows_.size(); }
+    const QList<QStringList>& rows() const { return rows_; }
+    const QStringList& row(qsizetype index) const { return rows_[index]; }
+    QString cell(qsizetype row, int column) const { return rows_.value(row).value(column); }
+
+    // Appends a row, padded with empty cells or cut to the column count.
+    void appendRow(QStringList cells);
+    void clearRows() { rows_.clear(); }
+
+    // Removes column 6 when the table has exactly eight columns.
+    void removeBalanceColumn();
+
+    // Sorts the rows by one column with the order its position gives: positions 0
+    // and 7 as dates, 1 as pay cells, 2 and 3 as text ignoring case, every other
+    // position as amounts. Rows that compare equal keep their order.
+    void sortByColumn(int column, Qt::SortOrder order, const Regional& regional);
+    // Negative, zero or positive as cell a sorts before, with or after cell b in
+    // the column at that position.
+    static int compareCells(int column, const QString& a, const QString& b,
+                            const Regional& regional);
+
+    // Comma-separated text: the title row, then one line per row; a cell is
+    // quoted when it holds a comma, a quote, a line break or blanks at its ends.
+    QString toCsv() const;
+
+private:
+    QStringList titles_;
+    QList<QStringList> rows_;
+};

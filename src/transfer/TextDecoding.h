@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Import files come from many programs: modern ones write UTF-8, older Windows
+// programs write their ANSI code page. A file that is valid UTF-8 is read as
+// UTF-8 (a byte order mark is dropped); any other file is read as Windows-1252,
+// so accented payees survive either way. A UTF-16 byte order mark is honoured.
+namespace TextDecoding {
+
+QString decode(const QByteArray& bytes);
+QString decodeWindows1252(const QByteArray& bytes);
+
+// Splits a text at CR LF, LF or CR. A final line break gives no empty last line.
+QStringList splitLines(const QString& text);
+
+// Removes the characters up to and including the blank (codes 0 to 32) at both
+// ends, as the readers' "trim" means.
+QString trimBlanks(const QString& text);
+
+} // namespace TextDecoding

@@ -1,0 +1,66 @@
+#include "data/RecordId.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FakeClock {
+    QDateTime now;
+    RecordIdGenerator::Clock fn() {
+        return [this] { return now; };
+    }
+};
+
+QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+}
+
+} // namespace
+
+TEST(RecordId, WorkedExamples) {
+    FakeClock clock{at(2006, 3, 15, 14, 7, 9, 530)};
+    RecordIdGenerator gen(clock.fn());
+    EXPECT_EQ(gen.next(), QStringLiteral("CEw6vQif"));
+    EXPECT_EQ(gen.next(), QStringLiteral("CEw6vQig")); // same hundredth: counter differs
+    clock.now = at(2006, 3, 15, 14, 7, 10, 0);
+    EXPECT_EQ(gen.next(), QStringLiteral("CEw6w0Dh"));
+
+    FakeClock epoch{at(2000, 11, 1, 0, 0, 0, 0)};
+    RecordIdGenerator first(epoch.fn());
+    EXPECT_EQ(first.next(), QStringLiteral("00000000"));
+}
+
+TEST(RecordId, CounterWrapsAfter3843) {
+    FakeClock clock{at(2010, 1, 1, 23, 59, 0, 0)}; // first counter 23*60+59 = 1439
+    RecordIdGenerator gen(clock.fn());
+    QString id;
+    for (int counter = 1439; counter <= 3843; ++counter)
+        id = gen.next();
+    EXPECT_EQ(id.right(3), QStringLiteral("0zz")); // counter 3843
+    const QString wrapped = gen.next();
+    EXPECT_EQ(wrapped.right(3), QStringLiteral("000"));
+}
+
+TEST(RecordId, PieceOneStartsAgainFrom2028_01_09_0800) {
+    FakeClock before{at(2028, 1, 9, 7, 59, 59, 990)};
+    RecordIdGenerator a(before.fn());
+    EXPECT_EQ(a.next().left(3), QStringLiteral("zzz"));
+    FakeClock after{at(2028, 1, 9, 8, 0, 0, 0)};
+    RecordIdGenerator b(after.fn());
+    const QString id = b.next();
+    EXPECT_EQ(id.left(3), QStringLiteral("000"));
+    EXPECT_LT(id, QStringLiteral("CEw6vQif")); // now sorts before older identifiers
+}
+
+TEST(RecordId, LaterIdentifiersSortAfterEarlierOnes) {
+    FakeClock clock{at(2024, 5, 1, 9, 0, 0, 0)};
+    RecordIdGenerator gen(clock.fn());
+    QString previous = gen.next();
+    for (int i = 0; i < 500; ++i) {
+        clock.now = clock.now.addMSecs(7 * 1000 + 13);
+        const QString id = gen.next();
+        ASSERT_EQ(id.size(), 8);
+        ASSERT_GT(id, previous);
+        previous = id;
+    }
+}

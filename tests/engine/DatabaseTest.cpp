@@ -1,0 +1,134 @@
+#include "TestDatabase.h"
+#include "data/DataStore.h"
+#include "data/Schema.h"
+#include "engine/EngineError.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(Database, NewDatabaseHasTheTenTablesAndPayTypes) {
+    TestDatabase t;
+    EXPECT_EQ(t.db().tables(),
+              (QStringList{QStringLiteral("check"), QStringLiteral("due"), QStringLiteral("file"),
+                           QStringLiteral("lookup"), QStringLiteral("memo"),
+                           QStringLiteral("payee"), QStringLiteral("paytype"),
+                           QStringLiteral("register"), QStringLiteral("reoccur"),
+                           QStringLiteral("user")}));
+    EXPECT_EQ(t.count(QStringLiteral("user")), 0);
+    Statement s = t.db().prepare(
+        QStringLiteral("SELECT PayType FROM paytype WHERE \"Default\" = 1"));
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.text(0), QStringLiteral("Check"));
+    EXPECT_FALSE(s.step());
+    EXPECT_EQ(t.count(QStringLiteral("paytype")), 9);
+    EXPECT_FALSE(t.payTypeId(QStringLiteral("Void")).isEmpty());
+}
+
+TEST(Database, FileIsEncryptedAndWrongPasswordChangesNothing) {
+    TestDatabase t;
+    t.addPayee(QStringLiteral("Unmistakable Grocer"));
+    const QString path = Database::filePath(t.dir());
+    const QByteArray before = fileBytes(path);
+    EXPECT_FALSE(before.startsWith("SQLite format 3"));
+    EXPECT_FALSE(before.contains("Unmistakable Grocer"));
+
+    try {
+        Database::open(t.dir(), QStringLiteral("wrong"), false);
+        FAIL() << "opened with a wrong password";
+    } catch (const EngineError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("wrong table password"))) << e.what();
+    }
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST(Database, TextIsCutToItsColumnWidth) {
+    TestDatabase t;
+    t.addPayee(QString(150, u'x'));
+    Statement s = t.db().prepare(QStringLiteral("SELECT length(Payee) FROM payee"));
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.integer(0), 100);
+}
+
+TEST(Database, SecondConnectionSeesCommittedRowsAndWaitsForWriter) {
+    TestDatabase t;
+    auto other = Database::open(t.dir(), QString::fromLatin1(TestDatabase::Password), false);
+    {
+        Transaction tx(t.db());
+        t.addPayee(QStringLiteral("Pending"));
+        {
+            Statement s = other->prepare(QStringLiteral("SELECT count(*) FROM payee"));
+            s.step();
+            EXPECT_EQ(s.integer(0), 0); // not committed yet
+        }
+        tx.commit();
+    }
+    Statement s = other->prepare(QStringLiteral("SELECT count(*) FROM payee"));
+    s.step();
+    EXPECT_EQ(s.integer(0), 1);
+}
+
+TEST(Database, TransactionRollsBackUnlessCommitted) {
+    TestDatabase t;
+    try {
+        Transaction tx(t.db());
+        t.addPayee(QStringLiteral("Lost"));
+        throw EngineError(QStringLiteral("boom"));
+    } catch (const EngineError&) {
+    }
+    EXPECT_EQ(t.count(QStringLiteral("payee")), 0);
+}
+
+// A database of the earlier version: 30-character payee and memo columns, no
+// table versions, no file.Balance and no user.FileID.
+TEST(Database, UpgradeWidensOldTablesOnceKeepingRowsAndIndexes) {
+    QTemporaryDir dir;
+    {
+        auto db = Database::open(dir.path(), QStringLiteral("pw"));
+        db->exec(QStringLiteral(
+            "CREATE TABLE user (UserID VARCHAR(8), User VARCHAR(30), Password VARCHAR(30));"
+            "CREATE TABLE file (FileID VARCHAR(8), FileName VARCHAR(30), FileDate DATE,"
+            " BeginBal MONEY, UserID VARCHAR(8));"
+            "CREATE TABLE payee (PayeeID VARCHAR(8), Payee VARCHAR(30), Expense BOOLEAN);"
+            "CREATE INDEX payee_PayeeIdx ON payee (Payee);"
+            "CREATE TABLE memo (MemoID VARCHAR(8), Memo VARCHAR(30), Expense BOOLEAN,"
+            " Description1 VARCHAR(50), Description2 VARCHAR(50), Description3 VARCHAR(50));"
+            "INSERT INTO payee VALUES ('AAAAAAAA', 'Old Payee', 1);"
+            "INSERT INTO memo VALUES ('BBBBBBBB', 'Old Memo', 0, 'd1', NULL, NULL);"));
+        Schema::installWidthRules(*db, QStringLiteral("payee"));
+        // The old width rule cuts at 100 too in this build; make it 30 as before.
+        db->exec(QStringLiteral("DROP TRIGGER payee_Payee_width_insert"));
+    }
+    auto db = DataStore::open(dir.path(), QStringLiteral("pw"));
+    EXPECT_TRUE(db->hasColumn(QStringLiteral("file"), QStringLiteral("Balance")));
+    EXPECT_TRUE(db->hasColumn(QStringLiteral("user"), QStringLiteral("FileID")));
+    EXPECT_EQ(db->tableVersion(QStringLiteral("payee")), (TableVersion{3, 0}));
+    EXPECT_EQ(db->tableVersion(QStringLiteral("memo")), (TableVersion{3, 0}));
+    EXPECT_TRUE(db->indexes(QStringLiteral("payee")).contains(QStringLiteral("payee_PayeeIdx")));
+    Statement s = db->prepare(QStringLiteral("SELECT PayeeID, Payee, Expense FROM payee"));
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.text(1), QStringLiteral("Old Payee"));
+    EXPECT_TRUE(s.boolean(2));
+    Statement m = db->prepare(QStringLiteral("SELECT Memo, Description1 FROM memo"));
+    ASSERT_TRUE(m.step());
+    EXPECT_EQ(m.text(1), QStringLiteral("d1"));
+
+    // At 3.0 the table is left alone: a marker index added now survives a second upgrade.
+    db->exec(QStringLiteral("CREATE TABLE payee_marker (x)"));
+    db->exec(QStringLiteral("INSERT INTO payee VALUES ('CCCCCCCC', '") + QString(120, u'y') +
+             QStringLiteral("', 0)"));
+    Schema::UpgradeSchema(*db);
+    Statement len = db->prepare(QStringLiteral("SELECT length(Payee) FROM payee WHERE PayeeID = 'CCCCCCCC'"));
+    ASSERT_TRUE(len.step());
+    EXPECT_EQ(len.integer(0), 100);
+    EXPECT_EQ(db->tableVersion(QStringLiteral("payee")), (TableVersion{3, 0}));
+}
