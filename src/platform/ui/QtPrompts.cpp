@@ -1,0 +1,72 @@
+#include "platform/ui/QtPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon toQt(Prompts::Icon icon) {
+    switch (icon) {
+    case Prompts::Icon::Warning: return QMessageBox::Warning;
+    case Prompts::Icon::Error: return QMessageBox::Critical;
+    case Prompts::Icon::Question: return QMessageBox::Question;
+    default: return QMessageBox::Information;
+    }
+}
+
+QMessageBox::StandardButton toQt(Prompts::Button b) {
+    switch (b) {
+    case Prompts::Button::Cancel: return QMessageBox::Cancel;
+    case Prompts::Button::Yes: return QMessageBox::Yes;
+    case Prompts::Button::No: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
+QString captionOr(const QString& caption) {
+    return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
+}
+
+} // namespace
+
+void QtPrompts::message(const QString& text, Icon icon, const QString& caption) {
+    QMessageBox box(toQt(icon), captionOr(caption), text, QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+Prompts::Button QtPrompts::ask(const QString& text, const QList<Button>& buttons, Icon icon,
+                               const QString& caption) {
+    QMessageBox box(toQt(icon), captionOr(caption), text, QMessageBox::NoButton, parent_);
+    for (Button b : buttons)
+        box.addButton(toQt(b));
+    if (!buttons.isEmpty())
+        box.setEscapeButton(toQt(buttons.last()));
+    const int result = box.exec();
+    for (Button b : buttons)
+        if (result == toQt(b))
+            return b;
+    return buttons.isEmpty() ? Button::Ok : buttons.last();
+}
+
+std::optional<QString> QtPrompts::input(const QString& caption, const QString& label,
+                                        const QString& value, bool secret) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, captionOr(caption), label,
+                                               secret ? QLineEdit::Password : QLineEdit::Normal,
+                                               value, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtPrompts::openFileName(const QString& caption, const QString& filter,
+                                const QString& directory) {
+    return QFileDialog::getOpenFileName(parent_, caption, directory, filter);
+}
+
+QString QtPrompts::saveFileName(const QString& caption, const QString& filter,
+                                const QString& fileName) {
+    return QFileDialog::getSaveFileName(parent_, caption, fileName, filter);
+}

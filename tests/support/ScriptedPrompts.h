@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/Prompts.h"
+
+#include <QStringList>
+#include <deque>
+
+// Prompts answered from a script. Every shown text is recorded in order; asks
+// take the next scripted button (default: the first button offered), inputs the
+// next scripted text (default: cancelled), file dialogs the next scripted path.
+class ScriptedPrompts : public Prompts {
+public:
+    QStringList shown;             // every message and question text
+    std::deque<Button> answers;    // for ask()
+    std::deque<std::optional<QString>> inputs;
+    std::deque<QString> files;
+
+    void message(const QString& text, Icon, const QString&) override { shown << text; }
+    Button ask(const QString& text, const QList<Button>& buttons, Icon, const QString&) override {
+        shown << text;
+        if (answers.empty())
+            return buttons.isEmpty() ? Button::Ok : buttons.first();
+        const Button b = answers.front();
+        answers.pop_front();
+        return b;
+    }
+    std::optional<QString> input(const QString&, const QString& label, const QString&,
+                                 bool) override {
+        shown << label;
+        if (inputs.empty())
+            return std::nullopt;
+        auto v = inputs.front();
+        inputs.pop_front();
+        return v;
+    }
+    QString openFileName(const QString&, const QString&, const QString&) override {
+        return nextFile();
+    }
+    QString saveFileName(const QString&, const QString&, const QString&) override {
+        return nextFile();
+    }
+
+private:
+    QString nextFile() {
+        if (files.empty())
+            return {};
+        const QString f = files.front();
+        files.pop_front();
+        return f;
+    }
+};
