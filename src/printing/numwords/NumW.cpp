@@ -89,8 +89,8 @@ QString TNumWordsLangDriver::SpellAmount(Money amount, bool euro) const {
     const int cents = static_cast<int>(hundredths % 100);
     // A negative amount may reach one unit further than a positive one.
     if (units > kMaxUnits + (raw < 0 ? 1 : 0))
-        throw NumWordsError(QStringLiteral("NumWords - Amount out of range: %1")
-                                .arg(amount.toPlainString(2)));
+        throw NumWordsError(
+            QStringLiteral("NumWords - Amount out of range: %1").arg(amount.toPlainString(2)));
     const qint32 signedUnits = raw < 0 ? static_cast<qint32>(-static_cast<std::int64_t>(units))
                                        : static_cast<qint32>(units);
     return MoneyInWords(signedUnits, cents, euro);

@@ -46,8 +46,7 @@ protected:
 
 // Word tables are written as UTF-8 in the sources and turned into QString once,
 // when a driver is made.
-template <std::size_t N>
-std::array<QString, N> utf8Words(const char* const (&words)[N]) {
+template <std::size_t N> std::array<QString, N> utf8Words(const char* const (&words)[N]) {
     std::array<QString, N> out;
     for (std::size_t i = 0; i < N; ++i)
         out[i] = QString::fromUtf8(words[i]);

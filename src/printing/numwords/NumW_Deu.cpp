@@ -2,8 +2,8 @@
 
 namespace {
 
-const char* const kTable[] = {"ein",    "zwei",     "drei",     "vier",     "fünf",    "sechs",
-                              "sieben", "acht",     "neun",     "zehn",     "elf",     "zwölf",
+const char* const kTable[] = {"ein",      "zwei",     "drei",     "vier",     "fünf",    "sechs",
+                              "sieben",   "acht",     "neun",     "zehn",     "elf",     "zwölf",
                               "dreizehn", "vierzehn", "fünfzehn", "sechzehn", "siebzehn"};
 const char* const kTens[] = {"zehn",    "zwanzig", "dreissig", "vierzig", "fünfzig",
                              "sechzig", "siebzig", "achtzig",  "neunzig"};
@@ -13,7 +13,9 @@ const char* const kTens[] = {"zehn",    "zwanzig", "dreissig", "vierzig", "fünf
 TNumWordsDeutch::TNumWordsDeutch(int country)
     : TNumWordsLangDriver(country), table_(utf8Words(kTable)), tens_(utf8Words(kTens)) {}
 
-bool TNumWordsDeutch::GenderSupported(quint8) const { return true; }
+bool TNumWordsDeutch::GenderSupported(quint8) const {
+    return true;
+}
 
 // The builder: 0 gives nothing, 1 gives "ein" (so "einhundertein").
 void TNumWordsDeutch::appendWords(QString& out, qint64 n) const {

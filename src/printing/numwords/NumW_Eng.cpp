@@ -19,7 +19,9 @@ TNumWordsEnglish::TNumWordsEnglish(int country)
     : TNumWordsLangDriver(country), ones_(utf8Words(kOnes)), teens_(utf8Words(kTeens)),
       tens_(utf8Words(kTens)) {}
 
-bool TNumWordsEnglish::GenderSupported(quint8) const { return false; }
+bool TNumWordsEnglish::GenderSupported(quint8) const {
+    return false;
+}
 
 // The last two digits: "Ten", "Eleven", "Thirty Four" (a space, no hyphen).
 void TNumWordsEnglish::appendTensAndOnes(QString& out, int n) const {

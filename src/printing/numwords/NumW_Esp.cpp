@@ -4,9 +4,9 @@
 
 namespace {
 
-const char* const kWords[] = {"uno",   "dos",  "tres", "cuatro", "cinco",
-                              "seis",  "siete", "ocho", "nueve",  "diez",
-                              "once",  "doce", "trece", "catorce", "quince"};
+const char* const kWords[] = {"uno",  "dos",   "tres",  "cuatro",  "cinco",
+                              "seis", "siete", "ocho",  "nueve",   "diez",
+                              "once", "doce",  "trece", "catorce", "quince"};
 const char* const kTens[] = {"veinte",  "treinta", "cuarenta", "cincuenta",
                              "sesenta", "setenta", "ochenta",  "noventa"};
 
@@ -15,9 +15,13 @@ const char* const kTens[] = {"veinte",  "treinta", "cuarenta", "cincuenta",
 TNumWordsEspanol::TNumWordsEspanol(int country)
     : TNumWordsLangDriver(country), words_(utf8Words(kWords)), tens_(utf8Words(kTens)) {}
 
-bool TNumWordsEspanol::GenderSupported(quint8 gender) const { return gender != 2; }
+bool TNumWordsEspanol::GenderSupported(quint8 gender) const {
+    return gender != 2;
+}
 
-const QString& TNumWordsEspanol::unit(int n) const { return n == 0 ? empty_ : words_[n - 1]; }
+const QString& TNumWordsEspanol::unit(int n) const {
+    return n == 0 ? empty_ : words_[n - 1];
+}
 
 void TNumWordsEspanol::appendHundreds(QString& out, int digit, bool restNonZero) const {
     switch (digit) {

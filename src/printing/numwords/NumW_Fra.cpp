@@ -2,10 +2,10 @@
 
 namespace {
 
-const char* const kUnits[] = {"",         "un",       "deux",     "trois",  "quatre",
-                              "cinq",     "six",      "sept",     "huit",   "neuf",
-                              "dix",      "onze",     "douze",    "treize", "quatorze",
-                              "quinze",   "seize",    "dix-sept", "dix-huit", "dix-neuf"};
+const char* const kUnits[] = {"",       "un",    "deux",     "trois",    "quatre",
+                              "cinq",   "six",   "sept",     "huit",     "neuf",
+                              "dix",    "onze",  "douze",    "treize",   "quatorze",
+                              "quinze", "seize", "dix-sept", "dix-huit", "dix-neuf"};
 const char* const kTens[] = {"vingt",    "trente",   "quarante",     "cinquante",
                              "soixante", "soixante", "quatre-vingt", "quatre-vingt"};
 
@@ -14,7 +14,9 @@ const char* const kTens[] = {"vingt",    "trente",   "quarante",     "cinquante"
 TNumWordsFrancais::TNumWordsFrancais(int country)
     : TNumWordsLangDriver(country), units_(utf8Words(kUnits)), tens_(utf8Words(kTens)) {}
 
-bool TNumWordsFrancais::GenderSupported(quint8 gender) const { return gender != 2; }
+bool TNumWordsFrancais::GenderSupported(quint8 gender) const {
+    return gender != 2;
+}
 
 // "soixante et onze", "quatre-vingt-onze", "vingt et un", "quatre-vingt-un",
 // "quatre-vingts".
@@ -89,8 +91,10 @@ QString TNumWordsFrancais::NumberInWords(qint32 n, quint8) const {
         prependGroup(s, group(6), u" million", true, false);
     if (count >= 10)
         prependGroup(s, group(9), u" milliard", true, false);
-    while (s.contains(u"  "))
-        s.replace(u"  ", u" ");
+    static const QString doubleSpace = QStringLiteral("  ");
+    static const QString space = QStringLiteral(" ");
+    while (s.contains(doubleSpace))
+        s.replace(doubleSpace, space);
     if (s.endsWith(u' '))
         s.chop(1);
     if (s.startsWith(u' '))

@@ -2,13 +2,12 @@
 
 namespace {
 
-const char* const kTable[] = {"Zero",        "Uno",        "Due",      "Tre",     "Quattro",
-                              "Cinque",      "Sei",        "Sette",    "Otto",    "Nove",
-                              "Dieci",       "Undici",     "Dodici",   "Tredici", "Quattordici",
-                              "Quindici",    "Sedici",     "Diciassette", "Diciotto",
-                              "Diciannove", "Venti"};
-const char* const kTens[] = {"Venti",     "Trenta",   "Quaranta", "Cinquanta",
-                             "Sessanta",  "Settanta", "Ottanta",  "Novanta"};
+const char* const kTable[] = {
+    "Zero",        "Uno",      "Due",    "Tre",         "Quattro",  "Cinque",     "Sei",
+    "Sette",       "Otto",     "Nove",   "Dieci",       "Undici",   "Dodici",     "Tredici",
+    "Quattordici", "Quindici", "Sedici", "Diciassette", "Diciotto", "Diciannove", "Venti"};
+const char* const kTens[] = {"Venti",    "Trenta",   "Quaranta", "Cinquanta",
+                             "Sessanta", "Settanta", "Ottanta",  "Novanta"};
 
 bool isVowel(QChar c) {
     switch (c.toUpper().unicode()) {
@@ -25,8 +24,7 @@ bool isVowel(QChar c) {
 
 // "Venti" + "Uno" gives "VentUno".
 QString joinElided(const QString& first, const QString& second) {
-    if (!first.isEmpty() && !second.isEmpty() && isVowel(first.back()) &&
-        isVowel(second.front()))
+    if (!first.isEmpty() && !second.isEmpty() && isVowel(first.back()) && isVowel(second.front()))
         return first.chopped(1) + second;
     return first + second;
 }
@@ -36,7 +34,9 @@ QString joinElided(const QString& first, const QString& second) {
 TNumWordsItaliano::TNumWordsItaliano(int country)
     : TNumWordsLangDriver(country), table_(utf8Words(kTable)), tens_(utf8Words(kTens)) {}
 
-bool TNumWordsItaliano::GenderSupported(quint8 gender) const { return gender != 2; }
+bool TNumWordsItaliano::GenderSupported(quint8 gender) const {
+    return gender != 2;
+}
 
 QString TNumWordsItaliano::below100(qint64 n) const {
     if (n == 0)
@@ -92,7 +92,9 @@ QString TNumWordsItaliano::any(qint64 n) const {
     return s;
 }
 
-QString TNumWordsItaliano::magnitude(qint64 n) const { return n < 20 ? table_[n] : any(n); }
+QString TNumWordsItaliano::magnitude(qint64 n) const {
+    return n < 20 ? table_[n] : any(n);
+}
 
 QString TNumWordsItaliano::NumberInWords(qint32 n, quint8) const {
     const qint64 v = n;
