@@ -73,6 +73,25 @@ Statement& Statement::bindTextOrNull(int index, const QString& value) {
     return value.isEmpty() ? bindNull(index) : bind(index, value);
 }
 
+Statement& Statement::bindVariant(const char* name, const QVariant& value) {
+    const int i = parameterIndex(name);
+    if (value.isNull())
+        return bindNull(i);
+    switch (value.typeId()) {
+    case QMetaType::Bool: return bind(i, value.toBool());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt: return bind(i, value.toLongLong());
+    case QMetaType::Double:
+        if (sqlite3_bind_double(stmt_, i, value.toDouble()) != SQLITE_OK)
+            fail();
+        return *this;
+    case QMetaType::QDate: return bind(i, value.toDate());
+    case QMetaType::QByteArray: return bind(i, value.toByteArray());
+    default: return bind(i, value.toString());
+    }
+}
+
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 struct sqlite3;
@@ -42,6 +43,9 @@ public:
     Statement& bindTextOrNull(const char* name, const QString& value) {
         return bindTextOrNull(parameterIndex(name), value);
     }
+
+    // Binds a QVariant of type string, integer, bool, double, date or null.
+    Statement& bindVariant(const char* name, const QVariant& value);
 
     bool step();
     // Runs a statement that returns no rows.

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "data/RegisterQuery.h"
+#include "data/RegisterRow.h"
+#include "platform/Regional.h"
+
+#include <QObject>
+#include <QString>
+#include <vector>
+
+class Database;
+
+// The register view of the open file: its rows with running balances, the
+// Beginning, Actual and Bank footer texts, its order and its filter. Windows
+// show it; every command that changes transactions calls RefreshRegister().
+class RegisterView : public QObject {
+    Q_OBJECT
+public:
+    RegisterView(const Database& db, Regional regional, QObject* parent = nullptr);
+
+    // The file whose transactions the view shows; empty for none. Does not
+    // re-open the view.
+    void setFileId(const QString& fileId) { fileId_ = fileId; }
+    const QString& fileId() const { return fileId_; }
+
+    RegisterQuery& query() { return query_; }
+    const RegisterQuery& query() const { return query_; }
+
+    // Runs the query and ComputeBalances. After opening, the last row is current.
+    void open();
+    void close();
+    bool isOpen() const { return open_; }
+
+    const std::vector<RegisterRow>& rows() const { return rows_; }
+    // Index of the row with this identifier, -1 when the view does not show it.
+    int indexOf(const QString& registerId) const;
+
+    // The Actual total: shown in footer section 1, then the view is re-opened
+    // (also when the computation failed; the error is passed on afterwards).
+    Money UpdateActualTotal();
+    // The Bank total (cleared rows only), shown in footer section 2.
+    Money UpdateBankTotal();
+    void RefreshRegister();
+    // Sets the ORDER BY line from a sort setting and re-opens the view; an
+    // empty setting keeps the current order.
+    void ApplySortOrder(const QString& setting);
+
+    Money beginBal() const { return beginBal_; }
+    Money actualTotal() const { return actual_; }
+    Money bankTotal() const { return bank_; }
+    // "Beginning $1.00", "Actual ...", "Bank ...".
+    QString footerText(int section) const { return footer_[section]; }
+
+signals:
+    void aboutToOpen(); // rows are about to change: a grid freezes
+    void opened();      // rows changed: a grid repaints
+    void footerChanged();
+
+private:
+    void ComputeBalances();
+    Money readBeginBal() const;
+    Money total(bool clearedOnly) const;
+
+    const Database& db_;
+    Regional regional_;
+    RegisterQuery query_;
+    QString fileId_;
+    std::vector<RegisterRow> rows_;
+    bool open_ = false;
+    Money beginBal_;
+    Money actual_;
+    Money bank_;
+    QString footer_[3];
+};
