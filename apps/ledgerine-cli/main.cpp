@@ -2,6 +2,8 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "app/AppPaths.h"
+#include "data/DataStore.h"
+#include "engine/EngineError.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -10,6 +12,12 @@
 std::map<QString, CliCommand>& cliCommands() {
     static std::map<QString, CliCommand> commands;
     return commands;
+}
+
+const Database& CliContext::database() {
+    if (!db)
+        db = DataStore::open(dataDir, DataStore::tablePassword(settings));
+    return *db;
 }
 
 int CliContext::fail(const QString& message) const {
@@ -66,7 +74,12 @@ int main(int argc, char** argv) {
     }
     CliContext context{paths.programDir, dataDir, user, settings,
                        Regional::fromSystem(settings), out, err};
-    const int status = it->second.run(context, args);
+    int status = CliOk;
+    try {
+        status = it->second.run(context, args);
+    } catch (const EngineError& e) {
+        status = context.fail(e.message());
+    }
     out.flush();
     err.flush();
     return status;
