@@ -8,13 +8,28 @@ namespace {
 
 const QHash<int, int>& languageCodes() {
     static const QHash<int, int> codes = {
-        {QLocale::English, 9},          {QLocale::German, 7},      {QLocale::Spanish, 10},
-        {QLocale::French, 12},          {QLocale::Italian, 16},    {QLocale::Turkish, 31},
-        {QLocale::Dutch, 19},           {QLocale::Portuguese, 22}, {QLocale::Danish, 6},
-        {QLocale::Swedish, 29},         {QLocale::Finnish, 11},    {QLocale::Greek, 8},
-        {QLocale::Polish, 21},          {QLocale::Russian, 25},    {QLocale::Japanese, 17},
-        {QLocale::Chinese, 4},          {QLocale::Czech, 5},       {QLocale::Hungarian, 14},
-        {QLocale::NorwegianBokmal, 20}, {QLocale::Arabic, 1},
+        {QLocale::English, 9},
+        {QLocale::German, 7},
+        {QLocale::Spanish, 10},
+        {QLocale::French, 12},
+        {QLocale::Italian, 16},
+        {QLocale::Turkish, 31},
+        {QLocale::Dutch, 19},
+        {QLocale::Portuguese, 22},
+        {QLocale::Danish, 6},
+        {QLocale::Swedish, 29},
+        {QLocale::Finnish, 11},
+        {QLocale::Greek, 8},
+        {QLocale::Polish, 21},
+        {QLocale::Russian, 25},
+        {QLocale::Japanese, 17},
+        {QLocale::Chinese, 4},
+        {QLocale::Czech, 5},
+        {QLocale::Hungarian, 14},
+        {QLocale::NorwegianBokmal, 20},
+        {QLocale::Arabic, 1},
+        // A system without a locale runs in "C": it takes the US defaults.
+        {QLocale::C, 9},
     };
     return codes;
 }
@@ -63,6 +78,8 @@ int countryCode(QLocale::Territory territory) {
         // The amount-in-words currency table knows the dirham under this code rather
         // than the telephone code 971.
         {QLocale::UnitedArabEmirates, 14},
+        // Only the "C" locale has no territory; like its language it reads as US.
+        {QLocale::AnyTerritory, 1},
     };
     return codes.value(territory, 0);
 }
@@ -74,7 +91,7 @@ int languageCode(QLocale::Language language) {
 QString nativeLanguageName(int languageCode) {
     const auto& codes = languageCodes();
     for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
-        if (it.value() != languageCode)
+        if (it.value() != languageCode || it.key() == QLocale::C)
             continue;
         QString name = QLocale(static_cast<QLocale::Language>(it.key())).nativeLanguageName();
         if (!name.isEmpty())

@@ -30,6 +30,7 @@ TEST(LocaleCodes, MapsLocalesOfTheAmountInWordsCurrencies) {
         {QLocale::Spanish, QLocale::Spain, 34, 10},
         {QLocale::English, QLocale::UnitedArabEmirates, 14, 9},
         {QLocale::Dutch, QLocale::Netherlands, 31, 19},
+        {QLocale::C, QLocale::AnyTerritory, 1, 9},
     };
     for (const Case& c : cases) {
         const Regional r = Regional::fromLocale(QLocale(c.language, c.territory));
@@ -43,6 +44,7 @@ TEST(LocaleCodes, MapsLocalesOfTheAmountInWordsCurrencies) {
 TEST(LocaleCodes, NativeLanguageNames) {
     EXPECT_EQ(Regional::fromLocale(QLocale(QLocale::Dutch, QLocale::Netherlands)).languageName,
               QStringLiteral("Nederlands"));
+    EXPECT_EQ(LocaleCodes::nativeLanguageName(9), QStringLiteral("American English"));
     EXPECT_EQ(LocaleCodes::nativeLanguageName(7), QStringLiteral("Deutsch"));
     EXPECT_EQ(LocaleCodes::nativeLanguageName(31), QStringLiteral("Türkçe"));
     EXPECT_EQ(LocaleCodes::nativeLanguageName(19), QStringLiteral("Nederlands"));
