@@ -1,0 +1,28 @@
+#include "users/PasswordHash.h"
+
+#include <gtest/gtest.h>
+
+TEST(PasswordHash, StoredFormVerifiesOnlyTheExactPassword) {
+    const QString stored = PasswordHash::hash(QStringLiteral("Grün-Secret 1"));
+    EXPECT_TRUE(PasswordHash::isStoredForm(stored));
+    EXPECT_FALSE(stored.contains(QStringLiteral("Secret")));
+    EXPECT_LE(stored.size(), 128); // the width of user.Password in a new database
+    EXPECT_TRUE(PasswordHash::verify(stored, QStringLiteral("Grün-Secret 1")));
+    EXPECT_FALSE(PasswordHash::verify(stored, QStringLiteral("grün-secret 1")));
+    EXPECT_FALSE(PasswordHash::verify(stored, QString()));
+    // A salt of its own: the same password never gives the same text twice.
+    EXPECT_NE(stored, PasswordHash::hash(QStringLiteral("Grün-Secret 1")));
+}
+
+TEST(PasswordHash, PasswordsInClearAreNotTakenForTheStoredForm) {
+    for (const char* clear : {"secret", "", "$argon2id$v=19$m=65536,t=2,p=1", "$argon2"})
+        EXPECT_FALSE(PasswordHash::isStoredForm(QString::fromLatin1(clear))) << clear;
+    // A clear password is never checked as if it were a hash.
+    EXPECT_FALSE(PasswordHash::verify(QStringLiteral("secret"), QStringLiteral("secret")));
+}
+
+TEST(PasswordHash, PlaceholdersAreRandom) {
+    const QString a = PasswordHash::placeholder();
+    EXPECT_FALSE(a.isEmpty());
+    EXPECT_NE(a, PasswordHash::placeholder());
+}
