@@ -3,6 +3,7 @@
 #include "data/Money.h"
 
 #include <QString>
+#include <QVarLengthArray>
 #include <QtGlobal>
 #include <array>
 #include <cstddef>
@@ -52,3 +53,32 @@ template <std::size_t N> std::array<QString, N> utf8Words(const char* const (&wo
         out[i] = QString::fromUtf8(words[i]);
     return out;
 }
+
+// Collects the pieces of a text in one buffer: a check run spells many amounts,
+// and growing a QString piece by piece costs more than the words themselves.
+class WordBuffer {
+public:
+    WordBuffer& operator+=(QStringView piece) {
+        buf_.append(piece.utf16(), piece.size());
+        return *this;
+    }
+    template <std::size_t N> WordBuffer& operator+=(const char16_t (&literal)[N]) {
+        buf_.append(literal, static_cast<qsizetype>(N - 1));
+        return *this;
+    }
+    WordBuffer& operator+=(char16_t c) {
+        buf_.append(c);
+        return *this;
+    }
+    bool isEmpty() const { return buf_.isEmpty(); }
+    qsizetype size() const { return buf_.size(); }
+    char16_t at(qsizetype i) const { return buf_.at(i); }
+    char16_t last() const { return buf_.back(); }
+    void chop(qsizetype n) { buf_.resize(buf_.size() - n); }
+    QString toString() const {
+        return QString(reinterpret_cast<const QChar*>(buf_.constData()), buf_.size());
+    }
+
+private:
+    QVarLengthArray<char16_t, 256> buf_;
+};

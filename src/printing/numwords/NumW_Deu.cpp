@@ -18,7 +18,7 @@ bool TNumWordsDeutch::GenderSupported(quint8) const {
 }
 
 // The builder: 0 gives nothing, 1 gives "ein" (so "einhundertein").
-void TNumWordsDeutch::appendWords(QString& out, qint64 n) const {
+void TNumWordsDeutch::appendWords(WordBuffer& out, qint64 n) const {
     if (n <= 0)
         return;
     if (n <= 17) {
@@ -53,7 +53,7 @@ void TNumWordsDeutch::appendWords(QString& out, qint64 n) const {
     }
 }
 
-void TNumWordsDeutch::appendNumber(QString& out, qint64 n) const {
+void TNumWordsDeutch::appendNumber(WordBuffer& out, qint64 n) const {
     if (n < 0) {
         out += u"minus ";
         n = -n;
@@ -67,15 +67,15 @@ void TNumWordsDeutch::appendNumber(QString& out, qint64 n) const {
 }
 
 QString TNumWordsDeutch::NumberInWords(qint32 n, quint8) const {
-    QString s;
+    WordBuffer s;
     appendNumber(s, n);
-    return s;
+    return s.toString();
 }
 
 // "eine Mark", "zwei Mark fünfzig", "ein Pfennig", "null Mark".
 QString TNumWordsDeutch::MoneyInWords(qint32 units, int cents, bool euro) const {
     checkCents(cents);
-    QString s;
+    WordBuffer s;
     if (units == 1) {
         s += u"eine ";
         s += unitName(1, euro);
@@ -103,5 +103,5 @@ QString TNumWordsDeutch::MoneyInWords(qint32 units, int cents, bool euro) const 
             s += subUnitName(cents, euro);
         }
     }
-    return s;
+    return s.toString();
 }

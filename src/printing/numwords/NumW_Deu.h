@@ -12,8 +12,8 @@ public:
     QString MoneyInWords(qint32 units, int cents, bool euro) const override;
 
 private:
-    void appendWords(QString& out, qint64 n) const;
-    void appendNumber(QString& out, qint64 n) const;
+    void appendWords(WordBuffer& out, qint64 n) const;
+    void appendNumber(WordBuffer& out, qint64 n) const;
 
     std::array<QString, 17> table_;
     std::array<QString, 9> tens_;

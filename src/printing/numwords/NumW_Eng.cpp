@@ -24,7 +24,7 @@ bool TNumWordsEnglish::GenderSupported(quint8) const {
 }
 
 // The last two digits: "Ten", "Eleven", "Thirty Four" (a space, no hyphen).
-void TNumWordsEnglish::appendTensAndOnes(QString& out, int n) const {
+void TNumWordsEnglish::appendTensAndOnes(WordBuffer& out, int n) const {
     const int r = n % 100;
     if (r >= 11 && r <= 19) {
         out += teens_[r - 11];
@@ -41,7 +41,7 @@ void TNumWordsEnglish::appendTensAndOnes(QString& out, int n) const {
         out += ones_[u - 1];
 }
 
-void TNumWordsEnglish::appendHundreds(QString& out, int n) const {
+void TNumWordsEnglish::appendHundreds(WordBuffer& out, int n) const {
     const int h = n / 100 % 10;
     if (h == 0) {
         appendTensAndOnes(out, n);
@@ -56,13 +56,13 @@ void TNumWordsEnglish::appendHundreds(QString& out, int n) const {
 }
 
 QString TNumWordsEnglish::Hundreds(int n) const {
-    QString s;
+    WordBuffer s;
     appendHundreds(s, n);
-    return s;
+    return s.toString();
 }
 
 // Groups of three digits joined by ", ": "One Million, Five".
-void TNumWordsEnglish::appendNumber(QString& out, qint64 n) const {
+void TNumWordsEnglish::appendNumber(WordBuffer& out, qint64 n) const {
     if (n < 0) {
         out += u"Minus ";
         n = -n;
@@ -71,7 +71,7 @@ void TNumWordsEnglish::appendNumber(QString& out, qint64 n) const {
         throw NumWordsError(QStringLiteral("Can't express more than 999,999,999 in words"));
     const int groups[3] = {static_cast<int>(n / 1000000), static_cast<int>(n / 1000 % 1000),
                            static_cast<int>(n % 1000)};
-    static constexpr char16_t const* names[3] = {u" Million", u" Thousand", u""};
+    static constexpr QStringView names[3] = {u" Million", u" Thousand", u""};
     bool any = false;
     for (int i = 0; i < 3; ++i) {
         if (groups[i] == 0)
@@ -79,21 +79,20 @@ void TNumWordsEnglish::appendNumber(QString& out, qint64 n) const {
         if (any)
             out += u", ";
         appendHundreds(out, groups[i]);
-        out += QStringView(names[i]);
+        out += names[i];
         any = true;
     }
 }
 
 QString TNumWordsEnglish::NumberInWords(qint32 n, quint8) const {
-    QString s;
+    WordBuffer s;
     appendNumber(s, n);
-    return s;
+    return s.toString();
 }
 
 QString TNumWordsEnglish::MoneyInWords(qint32 units, int cents, bool euro) const {
     checkCents(cents);
-    QString s;
-    s.reserve(112);
+    WordBuffer s;
     if (units == 0)
         s += u"no";
     else
@@ -108,5 +107,5 @@ QString TNumWordsEnglish::MoneyInWords(qint32 units, int cents, bool euro) const
         s += u' ';
         s += subUnitName(cents, euro);
     }
-    return s;
+    return s.toString();
 }

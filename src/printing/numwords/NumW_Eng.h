@@ -15,9 +15,9 @@ public:
     QString Hundreds(int n) const;
 
 private:
-    void appendTensAndOnes(QString& out, int n) const;
-    void appendHundreds(QString& out, int n) const;
-    void appendNumber(QString& out, qint64 n) const;
+    void appendTensAndOnes(WordBuffer& out, int n) const;
+    void appendHundreds(WordBuffer& out, int n) const;
+    void appendNumber(WordBuffer& out, qint64 n) const;
 
     std::array<QString, 9> ones_;
     std::array<QString, 9> teens_;

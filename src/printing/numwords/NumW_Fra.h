@@ -12,9 +12,11 @@ public:
     QString MoneyInWords(qint32 units, int cents, bool euro) const override;
 
 private:
-    QString pair(int tens, int ones) const;
+    class Reversed;
+    void appendNumber(WordBuffer& out, qint32 n) const;
+    void prependPair(Reversed& s, int tens, int ones) const;
     // Puts a group of three digits and its name in front of s.
-    void prependGroup(QString& s, int group, QStringView name, bool pluralName,
+    void prependGroup(Reversed& s, int group, QStringView name, bool pluralName,
                       bool skipLoneOne) const;
 
     std::array<QString, 20> units_; // 0 (empty) to 19

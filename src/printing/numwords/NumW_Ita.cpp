@@ -22,11 +22,14 @@ bool isVowel(QChar c) {
     }
 }
 
-// "Venti" + "Uno" gives "VentUno".
-QString joinElided(const QString& first, const QString& second) {
-    if (!first.isEmpty() && !second.isEmpty() && isVowel(first.back()) && isVowel(second.front()))
-        return first.chopped(1) + second;
-    return first + second;
+// Joins a piece to the one before it: where two vowels meet the first is dropped,
+// "Venti" + "Uno" giving "VentUno". afterPiece says whether there is a piece
+// before it to join with; plain concatenations ("Mille" + "Uno") keep both.
+void appendElided(WordBuffer& out, bool afterPiece, QStringView piece) {
+    if (afterPiece && !piece.isEmpty() && !out.isEmpty() && isVowel(QChar(out.last())) &&
+        isVowel(piece.front()))
+        out.chop(1);
+    out += piece;
 }
 
 } // namespace
@@ -38,69 +41,79 @@ bool TNumWordsItaliano::GenderSupported(quint8 gender) const {
     return gender != 2;
 }
 
-QString TNumWordsItaliano::below100(qint64 n) const {
+void TNumWordsItaliano::appendBelow100(WordBuffer& out, qint64 n, bool afterPiece) const {
     if (n == 0)
-        return {};
-    if (n <= 20)
-        return table_[n];
-    return joinElided(tens_[n / 10 - 2], n % 10 != 0 ? table_[n % 10] : QString());
+        return;
+    if (n <= 20) {
+        appendElided(out, afterPiece, table_[n]);
+        return;
+    }
+    appendElided(out, afterPiece, tens_[n / 10 - 2]);
+    if (n % 10 != 0)
+        appendElided(out, true, table_[n % 10]);
 }
 
-QString TNumWordsItaliano::below1000(qint64 n) const {
+void TNumWordsItaliano::appendBelow1000(WordBuffer& out, qint64 n) const {
     const qint64 h = n / 100;
-    QString hundreds;
-    if (h >= 2)
-        hundreds = table_[h] + u"cento";
-    else if (h == 1)
-        hundreds = QStringLiteral("Cento");
-    return joinElided(hundreds, below100(n % 100));
+    if (h >= 2) {
+        out += table_[h];
+        out += u"cento";
+    } else if (h == 1) {
+        out += u"Cento";
+    }
+    appendBelow100(out, n % 100, h > 0);
 }
 
-QString TNumWordsItaliano::belowMillion(qint64 n) const {
+void TNumWordsItaliano::appendBelowMillion(WordBuffer& out, qint64 n) const {
     const qint64 t = n / 1000;
-    QString s;
-    if (t == 1)
-        s = QStringLiteral("Mille");
-    else if (t > 1)
-        s = below1000(t) + u"mila";
+    if (t == 1) {
+        out += u"Mille";
+    } else if (t > 1) {
+        appendBelow1000(out, t);
+        out += u"mila";
+    }
     if (n % 1000 != 0)
-        s += below1000(n % 1000);
-    return s;
+        appendBelow1000(out, n % 1000);
 }
 
-QString TNumWordsItaliano::belowBillion(qint64 n) const {
+void TNumWordsItaliano::appendBelowBillion(WordBuffer& out, qint64 n) const {
     const qint64 m = n / 1000000;
-    QString s;
-    if (m == 1)
-        s = QStringLiteral("Unmilione");
-    else if (m > 1)
-        s = below1000(m) + u"milioni";
+    if (m == 1) {
+        out += u"Unmilione";
+    } else if (m > 1) {
+        appendBelow1000(out, m);
+        out += u"milioni";
+    }
     if (n % 1000000 != 0)
-        s += belowMillion(n % 1000000);
-    return s;
+        appendBelowMillion(out, n % 1000000);
 }
 
-QString TNumWordsItaliano::any(qint64 n) const {
+void TNumWordsItaliano::appendAny(WordBuffer& out, qint64 n) const {
     const qint64 b = n / 1000000000;
-    QString s;
-    if (b == 1)
-        s = QStringLiteral("Unmiliardo");
-    else if (b > 1)
-        s = belowBillion(b) + u"miliardi";
+    if (b == 1) {
+        out += u"Unmiliardo";
+    } else if (b > 1) {
+        appendBelowBillion(out, b);
+        out += u"miliardi";
+    }
     if (n % 1000000000 != 0)
-        s += belowBillion(n % 1000000000);
-    return s;
+        appendBelowBillion(out, n % 1000000000);
 }
 
-QString TNumWordsItaliano::magnitude(qint64 n) const {
-    return n < 20 ? table_[n] : any(n);
+void TNumWordsItaliano::appendMagnitude(WordBuffer& out, qint64 n) const {
+    if (n < 20)
+        out += table_[n];
+    else
+        appendAny(out, n);
 }
 
 QString TNumWordsItaliano::NumberInWords(qint32 n, quint8) const {
     const qint64 v = n;
+    WordBuffer s;
     if (v < 0)
-        return u"Meno " + magnitude(-v);
-    return magnitude(v);
+        s += u"Meno ";
+    appendMagnitude(s, v < 0 ? -v : v);
+    return s.toString();
 }
 
 QString TNumWordsItaliano::MoneyInWords(qint32 units, int cents, bool euro) const {
@@ -108,10 +121,13 @@ QString TNumWordsItaliano::MoneyInWords(qint32 units, int cents, bool euro) cons
     if (euro)
         return QStringLiteral("Euro currency support not yet included");
     const qint64 u = units;
-    QString s = magnitude(u < 0 ? -u : u);
-    if (cents != 0)
-        s += u" virgola " + any(cents < 0 ? -cents : cents);
+    WordBuffer s;
     if (u < 0 || cents < 0)
-        s.prepend(u"Meno ");
-    return s;
+        s += u"Meno ";
+    appendMagnitude(s, u < 0 ? -u : u);
+    if (cents != 0) {
+        s += u" virgola ";
+        appendAny(s, cents < 0 ? -cents : cents);
+    }
+    return s.toString();
 }

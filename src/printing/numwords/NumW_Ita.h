@@ -14,12 +14,12 @@ public:
     QString MoneyInWords(qint32 units, int cents, bool euro) const override;
 
 private:
-    QString below100(qint64 n) const;
-    QString below1000(qint64 n) const;
-    QString belowMillion(qint64 n) const;
-    QString belowBillion(qint64 n) const;
-    QString any(qint64 n) const;
-    QString magnitude(qint64 n) const;
+    void appendBelow100(WordBuffer& out, qint64 n, bool afterPiece) const;
+    void appendBelow1000(WordBuffer& out, qint64 n) const;
+    void appendBelowMillion(WordBuffer& out, qint64 n) const;
+    void appendBelowBillion(WordBuffer& out, qint64 n) const;
+    void appendAny(WordBuffer& out, qint64 n) const;
+    void appendMagnitude(WordBuffer& out, qint64 n) const;
 
     std::array<QString, 21> table_; // 0 to 20
     std::array<QString, 8> tens_;   // 2 to 9

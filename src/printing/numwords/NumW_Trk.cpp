@@ -22,7 +22,7 @@ bool TNumWordsTurkce::GenderSupported(quint8) const {
     throw NumWordsError(QStringLiteral("Gender support not available in NumW_Trk"));
 }
 
-void TNumWordsTurkce::appendHundreds(QString& out, int n) const {
+void TNumWordsTurkce::appendHundreds(WordBuffer& out, int n) const {
     const int h = n / 100 % 10;
     const int r = n % 100;
     if (h > 1) {
@@ -51,13 +51,13 @@ void TNumWordsTurkce::appendHundreds(QString& out, int n) const {
 }
 
 QString TNumWordsTurkce::Hundreds(int n) const {
-    QString s;
+    WordBuffer s;
     appendHundreds(s, n);
-    return s;
+    return s.toString();
 }
 
 // Groups joined by spaces; 1,000 to 1,999 say "bin" without "bir".
-void TNumWordsTurkce::appendNumber(QString& out, qint64 n) const {
+void TNumWordsTurkce::appendNumber(WordBuffer& out, qint64 n) const {
     if (n < 0) {
         out += u"Minus ";
         n = -n;
@@ -92,15 +92,15 @@ void TNumWordsTurkce::appendNumber(QString& out, qint64 n) const {
 }
 
 QString TNumWordsTurkce::NumberInWords(qint32 n, quint8) const {
-    QString s;
+    WordBuffer s;
     appendNumber(s, n);
-    return s;
+    return s.toString();
 }
 
 // Euro is not known here: the country's names are always used.
 QString TNumWordsTurkce::MoneyInWords(qint32 units, int cents, bool) const {
     checkCents(cents);
-    QString s;
+    WordBuffer s;
     if (units == 0)
         s += u"no";
     else
@@ -115,5 +115,5 @@ QString TNumWordsTurkce::MoneyInWords(qint32 units, int cents, bool) const {
         s += u' ';
         s += subUnitName(cents, false);
     }
-    return s;
+    return s.toString();
 }
