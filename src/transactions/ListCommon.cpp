@@ -7,8 +7,7 @@ namespace ListCommon {
 
 bool IsUsedIn(const Database& db, const QString& table, const QString& field,
               const QString& value) {
-    Statement s = db.prepare(u"SELECT 1 FROM \"" + table + u"\" WHERE " + field +
-                             u" = ?1 LIMIT 1");
+    Statement s = db.prepare(u"SELECT 1 FROM \"" + table + u"\" WHERE " + field + u" = ?1 LIMIT 1");
     s.bind(1, value);
     return s.step();
 }
@@ -32,16 +31,18 @@ bool isUsedAnywhere(const Database& db, const QString& field, const QString& id)
 QSet<QString> usedIds(const Database& db, const QString& field) {
     QSet<QString> ids;
     for (const UseTable& t : kUseTables) {
-        Statement s = db.prepare(u"SELECT DISTINCT " + field + u" FROM \"" +
-                                 QString::fromLatin1(t.table) + u"\" WHERE " + field +
-                                 u" IS NOT NULL");
+        Statement s =
+            db.prepare(u"SELECT DISTINCT " + field + u" FROM \"" + QString::fromLatin1(t.table) +
+                       u"\" WHERE " + field + u" IS NOT NULL");
         while (s.step())
             ids.insert(s.text(0));
     }
     return ids;
 }
 
-QString duplicateMessage(const QString& kind) { return kind + u" already exists.  Try again."; }
+QString duplicateMessage(const QString& kind) {
+    return kind + u" already exists.  Try again.";
+}
 
 QString deleteQuestion(const QString& kind) {
     return u"Are you sure you want to Delete the selected " + kind + u'?';

@@ -19,8 +19,7 @@ inline bool sameName(const QString& a, const QString& b) {
 
 // The order of the list windows and boxes: by name ignoring case (Unicode),
 // then by identifier so that equal names keep a stable order.
-template <typename T, typename Name>
-void sortByName(std::vector<T>& entries, Name name) {
+template <typename T, typename Name> void sortByName(std::vector<T>& entries, Name name) {
     std::stable_sort(entries.begin(), entries.end(), [&](const T& a, const T& b) {
         const int c = QString::compare(name(a), name(b), Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a.id < b.id;
@@ -29,8 +28,7 @@ void sortByName(std::vector<T>& entries, Name name) {
 
 // True when some row of table has exactly value in field (all files and users).
 // table and field are the program's own names, never user input.
-bool IsUsedIn(const Database& db, const QString& table, const QString& field,
-              const QString& value);
+bool IsUsedIn(const Database& db, const QString& table, const QString& field, const QString& value);
 
 // The tables whose rows keep a list entry alive, in the order they are checked,
 // with the words that name them in the refusal message.
@@ -53,8 +51,8 @@ bool isUsedAnywhere(const Database& db, const QString& field, const QString& id)
 // pass per table instead of one search per entry.
 QSet<QString> usedIds(const Database& db, const QString& field);
 
-QString duplicateMessage(const QString& kind);    // "Payee already exists.  Try again."
-QString deleteQuestion(const QString& kind);      // "... Delete the selected Payee?"
+QString duplicateMessage(const QString& kind);      // "Payee already exists.  Try again."
+QString deleteQuestion(const QString& kind);        // "... Delete the selected Payee?"
 QString deleteUnusedQuestion(const QString& kinds); // "... Delete All Unused Payees?"
 
 // Cuts a name to its column's width, as the table does on write.

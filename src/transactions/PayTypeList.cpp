@@ -9,7 +9,9 @@ namespace {
 
 const QString kKind = QStringLiteral("Pay Type");
 
-PayType readRow(const Statement& s) { return {s.text(0), s.text(1), s.boolean(2), s.boolean(3)}; }
+PayType readRow(const Statement& s) {
+    return {s.text(0), s.text(1), s.boolean(2), s.boolean(3)};
+}
 
 const QString kSelect =
     QStringLiteral("SELECT PayTypeID, PayType, \"Default\", Cleared FROM paytype");
@@ -34,7 +36,8 @@ std::optional<PayType> PayTypeList::find(const QString& id) const {
 }
 
 std::optional<PayType> PayTypeList::findByName(const QString& name) const {
-    const QString wanted = ListCommon::fitted(QStringLiteral("paytype"), QStringLiteral("PayType"), name);
+    const QString wanted =
+        ListCommon::fitted(QStringLiteral("paytype"), QStringLiteral("PayType"), name);
     for (const PayType& p : all())
         if (ListCommon::sameName(p.name, wanted))
             return p;

@@ -11,7 +11,9 @@ namespace {
 const QString kKind = QStringLiteral("Payee");
 const QString kSelect = QStringLiteral("SELECT PayeeID, Payee, Expense FROM payee");
 
-Payee readRow(const Statement& s) { return {s.text(0), s.text(1), s.boolean(2)}; }
+Payee readRow(const Statement& s) {
+    return {s.text(0), s.text(1), s.boolean(2)};
+}
 
 QString fittedName(const QString& name) {
     return ListCommon::fitted(QStringLiteral("payee"), QStringLiteral("Payee"), name);
@@ -38,8 +40,7 @@ std::optional<Payee> PayeeList::find(const QString& id) const {
     return readRow(s);
 }
 
-std::optional<Payee> PayeeList::findByName(const QString& name,
-                                           std::optional<bool> expense) const {
+std::optional<Payee> PayeeList::findByName(const QString& name, std::optional<bool> expense) const {
     const QString wanted = fittedName(name);
     // Simple case folding keeps the number of characters, so the length narrows
     // the search before the names are compared.

@@ -30,7 +30,8 @@ std::optional<PayeeMemory::Entry> PayeeMemory::find(const QString& payeeId) cons
 
 void PayeeMemory::remember(const QString& payeeId, const QString& memoId, Money amount) {
     if (const auto id = rowId(payeeId)) {
-        db_.prepare(QStringLiteral("UPDATE lookup SET MemoID = ?1, Amount = ?2 WHERE LookupID = ?3"))
+        db_.prepare(
+               QStringLiteral("UPDATE lookup SET MemoID = ?1, Amount = ?2 WHERE LookupID = ?3"))
             .bindTextOrNull(1, memoId)
             .bind(2, amount)
             .bind(3, *id)

@@ -119,10 +119,9 @@ bool TransactionEditor::enterPayee(const QString& text) {
             return true;
         }
     }
-    if (newPayeePrompt_ &&
-        prompts_.ask(notInListQuestion(text, QStringLiteral("Payee")),
-                     {Prompts::Button::Yes, Prompts::Button::No},
-                     Prompts::Icon::Information) != Prompts::Button::Yes)
+    if (newPayeePrompt_ && prompts_.ask(notInListQuestion(text, QStringLiteral("Payee")),
+                                        {Prompts::Button::Yes, Prompts::Button::No},
+                                        Prompts::Icon::Information) != Prompts::Button::Yes)
         return false;
     fields_.payeeId = PayeeList(db_).create(text, expenseChosen_);
     reloadSideLists();
@@ -162,10 +161,9 @@ bool TransactionEditor::enterMemo(const QString& text) {
             return true;
         }
     }
-    if (newMemoPrompt_ &&
-        prompts_.ask(notInListQuestion(text, QStringLiteral("Memo")),
-                     {Prompts::Button::Yes, Prompts::Button::No},
-                     Prompts::Icon::Information) != Prompts::Button::Yes)
+    if (newMemoPrompt_ && prompts_.ask(notInListQuestion(text, QStringLiteral("Memo")),
+                                       {Prompts::Button::Yes, Prompts::Button::No},
+                                       Prompts::Icon::Information) != Prompts::Button::Yes)
         return false;
     fields_.memoId = MemoList(db_).create(text, expenseChosen_);
     reloadSideLists();
