@@ -33,7 +33,8 @@ int runImport(CliContext& c, const QStringList& args) {
     if (!QFileInfo(path).isFile())
         return c.fail(QStringLiteral("File \"%1\" does not exist.").arg(path));
 
-    const ImportReadResult read = readImportFile(path, ImportOptions{c.regional, QDate::currentDate()});
+    const ImportReadResult read =
+        readImportFile(path, ImportOptions{c.regional, QDate::currentDate()});
     if (!dryRun)
         return c.fail(QStringLiteral("posting is not available yet"));
     // The rows read before a failure are shown too, as the wizard keeps them.

@@ -48,7 +48,7 @@ public:
 
     // Appends a row, padded with empty cells or cut to the column count.
     void appendRow(QStringList cells);
-    void clearRows() { rows_.clear(); }
+    void setCell(qsizetype row, int column, const QString& text) { rows_[row][column] = text; }
 
     // Removes column 6 when the table has exactly eight columns.
     void removeBalanceColumn();

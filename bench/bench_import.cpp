@@ -1,0 +1,92 @@
+// Reading generated QIF files of 1k, 10k and 100k transactions: decoding, the
+// reader, the date sort and the column removal, as the wizard's Next runs them.
+#include "transfer/ImportReader.h"
+#include "transfer/QifReader.h"
+#include "transfer/TextDecoding.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+QByteArray generateQif(int transactions) {
+    static const char* payees[] = {"Corner Store", "Caf\xc3\xa9 Ol\xc3\xa9",
+                                   "Landlord",     "Employer Inc",
+                                   "City Water",   "Gas Station",
+                                   "Pharmacy"};
+    static const char* kinds[] = {"DEBIT", "EFT", "DEP", "", "INT"};
+    QByteArray out = "!Type:Bank\n";
+    out.reserve(qsizetype(transactions) * 64);
+    const QDate start(2015, 1, 1);
+    for (int i = 0; i < transactions; ++i) {
+        const QDate d = start.addDays((i * 7919) % 3650);
+        out += "D" + d.toString(QStringLiteral("MM/dd/yyyy")).toLatin1() + '\n';
+        const bool deposit = i % 5 == 0;
+        const int cents = 100 + (i * 37) % 250000;
+        out += QByteArray("T") + (deposit ? "" : "-") + QByteArray::number(cents / 100) + '.' +
+               QByteArray::number(cents % 100).rightJustified(2, '0') + '\n';
+        if (i % 3 == 0)
+            out += "N" + QByteArray::number(1000 + i) + '\n';
+        else
+            out += QByteArray("N") + kinds[i % std::size(kinds)] + '\n';
+        out += QByteArray("P") + payees[i % std::size(payees)] + '\n';
+        out += "MMemo " + QByteArray::number(i % 100) + "\nLHousehold:Misc\nCX\n^\n";
+    }
+    return out;
+}
+
+// One generated file per size, kept for the whole run.
+const QString& qifFile(int transactions) {
+    static QTemporaryDir dir;
+    static std::map<int, QString> files;
+    auto it = files.find(transactions);
+    if (it == files.end()) {
+        const QString path = dir.filePath(QStringLiteral("bench-%1.qif").arg(transactions));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(generateQif(transactions));
+        it = files.emplace(transactions, path).first;
+    }
+    return it->second;
+}
+
+ImportOptions benchOptions() {
+    Regional r;
+    r.shortDateFormat = QStringLiteral("mm/dd/yyyy");
+    return ImportOptions{r, QDate(2024, 3, 15)};
+}
+
+void BM_ReadQifFile(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const QString& path = qifFile(n);
+    const ImportOptions options = benchOptions();
+    for (auto _ : state) {
+        ImportReadResult r = readImportFile(path, options);
+        if (!r.ok() || r.table.rowCount() != n)
+            state.SkipWithError("reading failed");
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ReadQifFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The reader alone, on text already decoded.
+void BM_QifReaderOnly(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const QString text = TextDecoding::decode(generateQif(n));
+    const ImportOptions options = benchOptions();
+    for (auto _ : state) {
+        ImportReadResult r = QifReader::read(text, options);
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_QifReaderOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Regional.h"
+#include "transfer/StagingTable.h"
+
+#include <QDate>
+#include <QString>
+
+// What a reader needs besides the file: the user's regional settings and the
+// date that stands for "today" (a blank date in a file means today).
+struct ImportOptions {
+    Regional regional;
+    QDate today;
+};
+
+// A reader's output: the complete transactions it read, in file order, and the
+// message of the conversion that stopped it (empty when it read to the end).
+struct ImportReadResult {
+    StagingTable table;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+enum class ImportKind { None, Qif, Ofx, Lrk, Txt, Lr3 };
+
+// The reader for a path's extension: ".qif", ".ofx" and ".ofc" (one reader for
+// both), ".lrk", ".txt" and ".lr3"; any other extension has none. The extension
+// is compared without regard to case, since file systems here keep the case the
+// user's bank chose.
+ImportKind importKindOf(const QString& path);
+
+// The wizard's Next: reads the file with the reader of its extension, then, also
+// after a failed reading, sorts the rows by date and removes the "Balance"
+// column. Extensions without a reader give the empty table. A file that cannot be
+// opened gives an error and the empty table.
+ImportReadResult readImportFile(const QString& path, const ImportOptions& options);

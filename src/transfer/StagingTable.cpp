@@ -1,0 +1,192 @@
+#include "transfer/StagingTable.h"
+
+#include "platform/RegionalText.h"
+#include "transfer/ReaderText.h"
+
+#include <QDate>
+#include <algorithm>
+#include <numeric>
+#include <optional>
+
+namespace {
+
+enum class SortKind { Date, PayCell, Text, Amount };
+
+SortKind sortKindOf(int column) {
+    switch (column) {
+    case 0:
+    case 7:
+        return SortKind::Date;
+    case 1:
+        return SortKind::PayCell;
+    case 2:
+    case 3:
+        return SortKind::Text;
+    default:
+        return SortKind::Amount;
+    }
+}
+
+// Dates sort month first or day first by the first letter of the user's format,
+// whatever order a reader wrote them in.
+QString sortDatePattern(const Regional& regional) {
+    const QChar first = regional.shortDateFormat.isEmpty() ? QChar() : regional.shortDateFormat[0];
+    if (first == u'm' || first == u'M')
+        return QStringLiteral("m/d/yyyy");
+    if (first == u'd' || first == u'D')
+        return QStringLiteral("d/m/yyyy");
+    return regional.shortDateFormat;
+}
+
+// One cell prepared for comparing: cells that do not read sort before those
+// that do.
+struct SortKey {
+    bool valid = false;
+    int rank = 0;
+    qint64 number = 0;
+    QString text;
+};
+
+SortKey keyOf(SortKind kind, const QString& cell, const QString& datePattern,
+              const Regional& regional) {
+    SortKey key;
+    switch (kind) {
+    case SortKind::Date:
+        if (const auto d = RegionalText::parseDate(cell, datePattern, regional.dateSeparator)) {
+            key.valid = true;
+            key.number = d->toJulianDay();
+        }
+        break;
+    case SortKind::Amount:
+        if (const auto m = ReaderText::readAmount(cell, regional)) {
+            key.valid = true;
+            key.number = m->raw();
+        }
+        break;
+    case SortKind::PayCell: {
+        QString stripped = cell;
+        const qsizetype at = stripped.indexOf(QLatin1String("Void"));
+        if (at >= 0)
+            stripped.remove(at, 4);
+        const std::optional<int> n = ReaderText::readWholeNumber(stripped);
+        key.valid = n && *n != 0;
+        key.number = key.valid ? *n : 0;
+        key.rank = key.valid ? 1 : (cell.isEmpty() ? 0 : 2);
+        key.text = cell;
+        break;
+    }
+    case SortKind::Text:
+        key.text = cell;
+        break;
+    }
+    return key;
+}
+
+int compareKeys(SortKind kind, const SortKey& a, const SortKey& b) {
+    const auto cmp = [](qint64 x, qint64 y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    switch (kind) {
+    case SortKind::Text:
+        return QString::compare(a.text, b.text, Qt::CaseInsensitive);
+    case SortKind::PayCell:
+        // Check numbers compare as numbers and other cells by their code units.
+        // Comparing a number with a name by text as well would not be a
+        // consistent order ("100" < "Import" < "Void 12" < "100"), so empty
+        // cells come first, then check numbers, then names.
+        if (a.rank != b.rank)
+            return a.rank < b.rank ? -1 : 1;
+        if (a.valid && a.number != b.number)
+            return cmp(a.number, b.number);
+        return QString::compare(a.text, b.text, Qt::CaseSensitive);
+    case SortKind::Date:
+    case SortKind::Amount:
+        if (a.valid != b.valid)
+            return a.valid ? 1 : -1;
+        return cmp(a.number, b.number);
+    }
+    return 0;
+}
+
+QString csvCell(const QString& cell) {
+    const bool quote = cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') ||
+                       cell.contains(u'\r') ||
+                       (!cell.isEmpty() && (cell.front().isSpace() || cell.back().isSpace()));
+    if (!quote)
+        return cell;
+    QString out = cell;
+    out.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return u'"' + out + u'"';
+}
+
+} // namespace
+
+StagingTable::StagingTable()
+    : titles_{QStringLiteral("Date"),    QStringLiteral("Pay Type"), QStringLiteral("Payee"),
+              QStringLiteral("Memo"),    QStringLiteral("Deposit"),  QStringLiteral("Withdraw"),
+              QStringLiteral("Balance"), QStringLiteral("Cleared")} {}
+
+void StagingTable::setTitle(int column, const QString& title) {
+    if (column >= 0 && column < titles_.size())
+        titles_[column] = title;
+}
+
+void StagingTable::appendRow(QStringList cells) {
+    const qsizetype n = titles_.size();
+    if (cells.size() > n)
+        cells.resize(n);
+    while (cells.size() < n)
+        cells.append(QString());
+    rows_.append(std::move(cells));
+}
+
+void StagingTable::removeBalanceColumn() {
+    if (titles_.size() != ReaderColumnCount)
+        return;
+    titles_.removeAt(Balance);
+    for (QStringList& r : rows_)
+        r.removeAt(Balance);
+}
+
+int StagingTable::compareCells(int column, const QString& a, const QString& b,
+                               const Regional& regional) {
+    const SortKind kind = sortKindOf(column);
+    const QString pattern = sortDatePattern(regional);
+    return compareKeys(kind, keyOf(kind, a, pattern, regional), keyOf(kind, b, pattern, regional));
+}
+
+void StagingTable::sortByColumn(int column, Qt::SortOrder order, const Regional& regional) {
+    if (column < 0 || column >= columnCount() || rows_.size() < 2)
+        return;
+    const SortKind kind = sortKindOf(column);
+    const QString pattern = sortDatePattern(regional);
+    QList<SortKey> keys;
+    keys.reserve(rows_.size());
+    for (const QStringList& r : std::as_const(rows_))
+        keys.append(keyOf(kind, r.value(column), pattern, regional));
+    QList<qsizetype> index(rows_.size());
+    std::iota(index.begin(), index.end(), qsizetype(0));
+    std::stable_sort(index.begin(), index.end(), [&](qsizetype x, qsizetype y) {
+        const int c = compareKeys(kind, keys[x], keys[y]);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    QList<QStringList> sorted;
+    sorted.reserve(rows_.size());
+    for (qsizetype i : std::as_const(index))
+        sorted.append(std::move(rows_[i]));
+    rows_ = std::move(sorted);
+}
+
+QString StagingTable::toCsv() const {
+    QString out;
+    const auto line = [&out](const QStringList& cells) {
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                out += u',';
+            out += csvCell(cells[i]);
+        }
+        out += u'\n';
+    };
+    line(titles_);
+    for (const QStringList& r : rows_)
+        line(r);
+    return out;
+}

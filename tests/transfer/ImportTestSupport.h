@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Regional.h"
+#include "transfer/ImportReader.h"
+
+#include <QDate>
+#include <QFile>
+#include <QString>
+#include <ostream>
+
+// Readable failure output for texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace importtest {
+
+inline QString fixture(const char* name) {
+    return QStringLiteral(LEDGERINE_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+inline QByteArray fixtureBytes(const char* name) {
+    QFile f(fixture(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline Regional regional(const char* shortDateFormat, char16_t dateSeparator = u'/',
+                         char16_t decimalSeparator = u'.') {
+    Regional r;
+    r.shortDateFormat = QString::fromLatin1(shortDateFormat);
+    r.dateSeparator = QChar(dateSeparator);
+    r.decimalSeparator = QChar(decimalSeparator);
+    r.thousandSeparator = decimalSeparator == u',' ? QChar(u'.') : QChar(u',');
+    return r;
+}
+
+inline const QDate kToday(2024, 3, 15);
+
+inline ImportOptions options(const Regional& r = regional("m/d/yyyy")) {
+    return ImportOptions{r, kToday};
+}
+
+inline QString s(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace importtest

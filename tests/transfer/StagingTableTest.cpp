@@ -1,0 +1,140 @@
+#include "transfer/StagingTable.h"
+#include "ImportTestSupport.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace importtest;
+
+namespace {
+
+StagingTable tableOf(const QList<QStringList>& rows) {
+    StagingTable t;
+    t.removeBalanceColumn();
+    for (const QStringList& r : rows)
+        t.appendRow(r);
+    return t;
+}
+
+QStringList column(const StagingTable& t, int c) {
+    QStringList out;
+    for (qsizetype i = 0; i < t.rowCount(); ++i)
+        out << t.cell(i, c);
+    return out;
+}
+
+} // namespace
+
+TEST(StagingTable, BalanceIsRemovedOnceAfterReading) {
+    StagingTable t;
+    t.appendRow({QStringLiteral("1/2/2024"),
+                 {},
+                 {},
+                 {},
+                 {},
+                 QStringLiteral("5.00"),
+                 QStringLiteral("99"),
+                 QStringLiteral("1/3/2024")});
+    t.removeBalanceColumn();
+    EXPECT_EQ(t.titles(), (QStringList{QStringLiteral("Date"), QStringLiteral("Pay Type"),
+                                       QStringLiteral("Payee"), QStringLiteral("Memo"),
+                                       QStringLiteral("Deposit"), QStringLiteral("Withdraw"),
+                                       QStringLiteral("Cleared")}));
+    EXPECT_EQ(t.cell(0, StagingTable::PostCleared), QStringLiteral("1/3/2024"));
+    t.removeBalanceColumn();
+    EXPECT_EQ(t.columnCount(), 7);
+}
+
+TEST(StagingTable, SortsByTheRuleOfTheColumnPosition) {
+    struct Case {
+        int column;
+        const char* format;
+        QStringList cells;
+        QStringList ascending;
+    };
+    const auto l = [](std::initializer_list<const char*> xs) {
+        QStringList out;
+        for (const char* x : xs)
+            out << s(x);
+        return out;
+    };
+    const Case cases[] = {
+        // Day-first cells still sort month first when the user's format starts with m.
+        {0, "m/d/yyyy", l({"12/1/2023", "1/15/2024", "", "2/1/2024", "1/2/2024"}),
+         l({"", "12/1/2023", "1/2/2024", "1/15/2024", "2/1/2024"})},
+        {0, "d/m/yyyy", l({"2/1/2024", "15/1/2024", "1/2/2024"}),
+         l({"2/1/2024", "15/1/2024", "1/2/2024"})},
+        {1, "m/d/yyyy", l({"Void 12", "3", "Import", "100", "Void", ""}),
+         l({"", "3", "Void 12", "100", "Import", "Void"})},
+        {2, "m/d/yyyy",
+         l({"beta", "alphabet",
+            "\xc3\x89"
+            "clair",
+            "Alpha"}),
+         l({"Alpha", "alphabet", "beta",
+            "\xc3\x89"
+            "clair"})},
+        {4, "m/d/yyyy", l({"  10.00", "9.5", "", "-2", "100"}),
+         l({"", "-2", "9.5", "  10.00", "100"})},
+    };
+    for (const Case& c : cases) {
+        QList<QStringList> rows;
+        for (const QString& cell : c.cells) {
+            QStringList r(7);
+            r[c.column] = cell;
+            rows << r;
+        }
+        StagingTable t = tableOf(rows);
+        t.sortByColumn(c.column, Qt::AscendingOrder, regional(c.format));
+        EXPECT_EQ(column(t, c.column), c.ascending) << "column " << c.column;
+        t.sortByColumn(c.column, Qt::DescendingOrder, regional(c.format));
+        QStringList descending = c.ascending;
+        std::reverse(descending.begin(), descending.end());
+        EXPECT_EQ(column(t, c.column), descending) << "column " << c.column;
+    }
+}
+
+TEST(StagingTable, CsvQuotesOnlyWhereNeeded) {
+    const StagingTable t = tableOf(
+        {{QStringLiteral("1/2/2024"), QStringLiteral("Import"), QStringLiteral("Smith, \"Jr\""),
+          QStringLiteral("a\nb"), QString(), QStringLiteral("   0.50"), QString()}});
+    EXPECT_EQ(t.toCsv(), QStringLiteral("Date,Pay Type,Payee,Memo,Deposit,Withdraw,Cleared\n"
+                                        "1/2/2024,Import,\"Smith, \"\"Jr\"\"\",\"a\nb\",,"
+                                        "\"   0.50\",\n"));
+}
+
+TEST(ImportReader, ReaderFollowsTheExtension) {
+    struct Case {
+        const char* path;
+        ImportKind kind;
+    };
+    const Case cases[] = {
+        {"/x/bank.qif", ImportKind::Qif},   {"/x/BANK.QIF ", ImportKind::Qif},
+        {"/x/a.ofx", ImportKind::Ofx},      {"/x/a.ofc", ImportKind::Ofx},
+        {"/x/a.lrk", ImportKind::Lrk},      {"/x/a.txt", ImportKind::Txt},
+        {"/x/a.lr3", ImportKind::Lr3},      {"/x/a.csv", ImportKind::None},
+        {"/x.qif/noext", ImportKind::None}, {"", ImportKind::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(importKindOf(s(c.path)), c.kind) << c.path;
+}
+
+TEST(ImportReader, FilesWithoutAReaderGiveTheEmptyGrid) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"a.txt", "a.lrk", "a.lr3", "a.csv"}) {
+        const QString path = dir.filePath(s(name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("!Type:Bank\nD1/2/2024\nT-1\n^\n");
+        f.close();
+        const ImportReadResult r = readImportFile(path, options());
+        EXPECT_TRUE(r.ok()) << name;
+        EXPECT_EQ(r.table.rowCount(), 0) << name;
+        EXPECT_EQ(r.table.columnCount(), StagingTable::PostColumnCount) << name;
+    }
+    const ImportReadResult missing =
+        readImportFile(dir.filePath(QStringLiteral("gone.qif")), options());
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.table.rowCount(), 0);
+}

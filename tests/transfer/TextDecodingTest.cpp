@@ -1,0 +1,37 @@
+#include "transfer/TextDecoding.h"
+#include "ImportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace importtest;
+
+TEST(TextDecoding, Utf8UnlessInvalidThenWindows1252) {
+    struct Case {
+        QByteArray bytes;
+        const char* text; // UTF-8
+    };
+    const Case cases[] = {
+        {QByteArray("Caf\xc3\xa9"), "Caf\xc3\xa9"},
+        {QByteArray("\xef\xbb\xbf"
+                    "Caf\xc3\xa9"),
+         "Caf\xc3\xa9"},
+        {QByteArray("Caf\xe9"), "Caf\xc3\xa9"},
+        {QByteArray("\x80\x8a\x9f\x81"), "\xe2\x82\xac\xc5\xa0\xc5\xb8\xc2\x81"},
+        // One stray byte makes the whole file Windows-1252, also its valid pairs.
+        {QByteArray("\xc3\xa9 \xe9"), "\xc3\x83\xc2\xa9 \xc3\xa9"},
+        {QByteArray("\xff\xfe"
+                    "C\0a\0f\0\xe9\0",
+                    10),
+         "Caf\xc3\xa9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextDecoding::decode(c.bytes), s(c.text)) << c.bytes.toHex().toStdString();
+}
+
+TEST(TextDecoding, LinesAndBlanks) {
+    EXPECT_EQ(TextDecoding::splitLines(QStringLiteral("a\r\nb\rc\n\nd\n")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QString(),
+                           QStringLiteral("d")}));
+    EXPECT_EQ(TextDecoding::splitLines(QString()), QStringList());
+    EXPECT_EQ(TextDecoding::trimBlanks(QStringLiteral("\t \x01 a b \0 ")), QStringLiteral("a b"));
+}
