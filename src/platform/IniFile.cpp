@@ -183,3 +183,12 @@ void IniFile::eraseSection(const QString& section) {
     }
     writeLines(kept);
 }
+
+void IniFile::deleteKey(const QString& section, const QString& key) {
+    QStringList lines = readLines();
+    const qsizetype i = findKey(lines, section, key);
+    if (i < 0)
+        return;
+    lines.removeAt(i);
+    writeLines(lines);
+}

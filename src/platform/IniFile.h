@@ -24,6 +24,8 @@ public:
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
     void eraseSection(const QString& section);
+    // Removes one key's line; nothing happens when it is missing.
+    void deleteKey(const QString& section, const QString& key);
 
 private:
     QStringList readLines() const;

@@ -1,0 +1,41 @@
+#include "app/ui/FooterBar.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QStandardItemModel>
+
+FooterBar::FooterBar(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), model_(new QStandardItemModel(0, 3, this)) {
+    setModel(model_);
+    for (int i = 0; i < 3; ++i)
+        model_->setHeaderData(i, Qt::Horizontal, QVariant(Qt::AlignRight | Qt::AlignVCenter),
+                              Qt::TextAlignmentRole);
+    setSectionResizeMode(QHeaderView::Interactive);
+    setSectionsMovable(true);
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setStretchLastSection(false);
+    setMinimumSectionSize(20);
+    setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void FooterBar::setSectionText(int section, const QString& text) {
+    model_->setHeaderData(section, Qt::Horizontal, text, Qt::DisplayRole);
+}
+
+QString FooterBar::sectionText(int section) const {
+    return model_->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void FooterBar::setBold(bool bold) {
+    QFont f = font();
+    f.setBold(bold);
+    setFont(f);
+    viewport()->update();
+}
+
+void FooterBar::contextMenuEvent(QContextMenuEvent* event) {
+    if (menu_)
+        menu_->popup(event->globalPos());
+    event->accept();
+}

@@ -1,0 +1,270 @@
+#include "app/MainSettings.h"
+#include "app/StartupSequence.h"
+#include "app/ui/FooterBar.h"
+#include "app/ui/RegisterModel.h"
+#include "app/ui/TfrmMain.h"
+#include "data/RegisterView.h"
+#include "platform/IniError.h"
+#include "platform/IniFile.h"
+#include "platform/ui/UiContext.h"
+
+#include "ScriptedPrompts.h"
+#include "TestDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QEnterEvent>
+#include <QFile>
+#include <QFontDialog>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A program directory with its settings file beside a test database.
+class MainWindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir programDir;
+    TestDatabase data;
+    IniFile settings{programDir.filePath(u"ledgerine.ini"_s)};
+    ScriptedPrompts prompts;
+    std::function<bool(QDialog&)> script = [](QDialog&) { return false; };
+    ScriptedModalRunner modal{[this](QDialog& d) { return script(d); }};
+    UiContext ui{prompts, modal, settings, Regional::defaults()};
+    std::unique_ptr<TfrmMain> window;
+
+    void SetUp() override {
+        settings.writeString(u"General"_s, u"TablePassword"_s,
+                             QString::fromLatin1(TestDatabase::Password));
+    }
+
+    bool start(const CommandLine& commandLine = {}) {
+        AppPaths paths = AppPaths::forProgram(programDir.path());
+        window = std::make_unique<TfrmMain>(ui, paths, data.dir());
+        return window->startUp(commandLine);
+    }
+
+    QString settingsText() const {
+        QFile f(settings.path());
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+
+    QString rememberedFile(const QString& userId) const {
+        Statement s = data.db().prepare(u"SELECT FileID FROM user WHERE UserID = ?1"_s);
+        s.bind(1, userId);
+        return s.step() ? s.text(0) : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, SingleUserWithoutPasswordOpensStraightToTheFile) {
+    const QString alice = data.addUser(u"Alice"_s);
+    const QString checking = data.addFile(alice, u"Checking"_s, Money::fromUnits(100));
+    TestDatabase::Row r;
+    r.payType = u"Check"_s;
+    r.amount = Money::fromUnits(30);
+    r.checkNo = 101;
+    r.cleared = QDate(2024, 1, 5);
+    data.addRow(checking, r);
+    r.expense = false;
+    r.checkNo.reset();
+    r.payType = u"Transfer"_s;
+    r.amount = Money::fromUnits(50);
+    r.cleared = QDate();
+    data.addRow(checking, r);
+
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'\n').toStdString();
+    EXPECT_EQ(window->windowTitle(), u"Ledgerine - Checking"_s);
+    EXPECT_EQ(window->currentUserId(), alice);
+    EXPECT_EQ(window->currentFileId(), checking);
+    EXPECT_EQ(window->registerModel()->rowCount(), 2);
+    EXPECT_EQ(window->footer()->sectionText(0), u"Beginning $100.00"_s);
+    EXPECT_EQ(window->footer()->sectionText(1), u"Actual $120.00"_s);
+    EXPECT_EQ(window->footer()->sectionText(2), u"Bank $70.00"_s);
+    EXPECT_EQ(window->statusPanel(1)->text(), u"User: Alice"_s);
+    EXPECT_EQ(window->statusPanel(1)->toolTip(), u"User: Alice"_s);
+    EXPECT_EQ(window->statusPanel(2)->toolTip(), u"Filter is OFF"_s);
+    EXPECT_TRUE(window->timer().isActive());
+
+    // The grid's texts: dates and money in the regional formats, amounts as stored.
+    RegisterModel* m = window->registerModel();
+    EXPECT_EQ(m->headerData(RegisterModel::ColCheckNo, Qt::Horizontal, Qt::DisplayRole),
+              u"Chk #"_s);
+    EXPECT_EQ(m->data(m->index(0, RegisterModel::ColDate), Qt::DisplayRole), u"1/1/2024"_s);
+    EXPECT_EQ(m->data(m->index(0, RegisterModel::ColAmount), Qt::DisplayRole), u"$30.00"_s);
+    EXPECT_EQ(m->data(m->index(0, RegisterModel::ColBalance), Qt::DisplayRole), u"$70.00"_s);
+    EXPECT_EQ(m->data(m->index(0, RegisterModel::ColCheckNo), Qt::DisplayRole), u"101"_s);
+    EXPECT_EQ(m->data(m->index(1, RegisterModel::ColCleared), Qt::DisplayRole), QString());
+    // The last row is current after the view opened.
+    EXPECT_EQ(window->gridRegister()->currentIndex().row(), 1);
+
+    window->close();
+    EXPECT_EQ(rememberedFile(alice), checking);
+}
+
+TEST_F(MainWindowTest, RememberedFileOpensAndTheOpenFileIsRememberedAtExit) {
+    const QString alice = data.addUser(u"Alice"_s);
+    const QString first = data.addFile(alice, u"First"_s);
+    const QString second = data.addFile(alice, u"Second"_s);
+    StartupSequence::rememberFile(data.db(), alice, second);
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(window->windowTitle(), u"Ledgerine - Second"_s);
+    window->setCurrentFile(first);
+    EXPECT_EQ(window->windowTitle(), u"Ledgerine - First"_s);
+    window->close();
+    EXPECT_EQ(rememberedFile(alice), first);
+}
+
+TEST_F(MainWindowTest, UserWithoutFileGetsAnUntitledFile) {
+    const QString alice = data.addUser(u"Alice"_s);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(window->windowTitle(), u"Ledgerine - Untitled"_s);
+    EXPECT_EQ(data.count(u"file"_s), 1);
+    EXPECT_EQ(window->footer()->sectionText(0), u"Beginning $0.00"_s);
+    EXPECT_EQ(window->footer()->sectionText(2), u"Bank $0.00"_s);
+    EXPECT_EQ(StartupSequence::fileChoice(data.db(), alice).firstFileId, window->currentFileId());
+}
+
+TEST_F(MainWindowTest, LoginHandOffEndsWithAMessageAndWritesNothing) {
+    const QString alice = data.addUser(u"Alice"_s, u"secret"_s);
+    const QString before = settingsText();
+    EXPECT_FALSE(start());
+    EXPECT_EQ(prompts.shown, QStringList{TfrmMain::loginNotAvailableMessage()});
+    EXPECT_FALSE(window->isVisible());
+    window->close();
+    EXPECT_EQ(data.count(u"file"_s), 0);
+    EXPECT_EQ(settingsText(), before);
+}
+
+TEST_F(MainWindowTest, EmptyDataDirectoryGetsANewDatabase) {
+    QTemporaryDir empty;
+    const QString dir = empty.filePath(u"data"_s);
+    EXPECT_FALSE(start(CommandLine{dir, false}));
+    EXPECT_EQ(window->dataDirectory(), dir + u'/');
+    EXPECT_TRUE(Database::exists(dir));
+    EXPECT_EQ(prompts.shown, QStringList{TfrmMain::loginNotAvailableMessage()});
+}
+
+TEST_F(MainWindowTest, BadColourFailsTheStart) {
+    data.addUser(u"Alice"_s);
+    settings.writeString(u"Main Grid Color"_s, u"Tag"_s, u"greenish"_s);
+    EXPECT_THROW(start(), IniError);
+    window->close();
+    EXPECT_TRUE(settingsText().contains(u"Tag=greenish"_s));
+}
+
+TEST_F(MainWindowTest, MenusToolbarAndHints) {
+    data.addUser(u"Alice"_s);
+    ASSERT_TRUE(start());
+    auto* bar = window->findChild<QToolBar*>(u"ToolBar"_s);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->actions().size(), 15);
+    for (const char* name : {"btnAdd", "miAdd", "gmAdd", "miDelete", "gmMoveUp", "btnFilter"})
+        EXPECT_FALSE(window->action(QString::fromLatin1(name))->isEnabled()) << name;
+    for (const char* name : {"miExit", "btnCalculator", "btnHelp", "miAbout", "miIncomeColor",
+                             "miFooterBold"})
+        EXPECT_TRUE(window->action(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_EQ(window->action(u"miExit"_s)->shortcut(), QKeySequence(u"Ctrl+X"_s));
+
+    QAction* add = window->action(u"btnAdd"_s);
+    EXPECT_EQ(add->toolTip(), u"Add New Transaction"_s);
+    QWidget* button = window->toolButton(u"btnAdd"_s);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->size(), QSize(27, 27));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(window->statusPanel(0)->text(), u"  Add New Transaction"_s);
+
+    // A bound command is enabled and runs.
+    int runs = 0;
+    window->bindCommand({u"miAdd"_s, u"btnAdd"_s}, [&] { ++runs; });
+    window->action(u"btnAdd"_s)->trigger();
+    window->action(u"miAdd"_s)->trigger();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(MainWindowTest, WindowCommands) {
+    data.addUser(u"Alice"_s);
+    settings.writeString(u"General"_s, u"Calculator"_s, u"/nonexistent/calculator --x"_s);
+    ASSERT_TRUE(start());
+
+    window->action(u"miCalculator"_s)->trigger();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0], u"There is a problem executing Calculator.\r"
+                                u"Use Add/Remove Programs in Control Panel to Install it."_s);
+
+    QStringList aboutTexts;
+    bool timerDuringDialog = true;
+    script = [&](QDialog& d) {
+        timerDuringDialog = window->timer().isActive();
+        for (QLabel* l : d.findChildren<QLabel*>())
+            aboutTexts << l->text();
+        return true;
+    };
+    window->action(u"miAbout"_s)->trigger();
+    EXPECT_TRUE(aboutTexts.contains(u"Version 3.08"_s));
+    EXPECT_TRUE(aboutTexts.contains(u"Data: "_s + QDir::toNativeSeparators(data.dir() + u'/')));
+    EXPECT_FALSE(timerDuringDialog);
+    EXPECT_TRUE(window->timer().isActive());
+
+    prompts.shown.clear();
+    window->action(u"miCheckForUpdate"_s)->trigger();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(prompts.shown[0].startsWith(u"No update address is set"_s));
+}
+
+TEST_F(MainWindowTest, AppearanceCommandsReachTheFileAtExit) {
+    data.addUser(u"Alice"_s);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(window->mainSettings().colors, GridColors());
+    EXPECT_EQ(window->gridRegister()->palette().color(QPalette::Base), QColor(Qt::white));
+
+    script = [](QDialog& d) {
+        static_cast<QColorDialog&>(d).setCurrentColor(QColor(255, 0, 0));
+        return true;
+    };
+    window->colorClick(TfrmMain::GridColor::Income);
+    script = [](QDialog& d) {
+        static_cast<QColorDialog&>(d).setCurrentColor(QColor(1, 2, 3));
+        return true;
+    };
+    window->colorClick(TfrmMain::GridColor::Background);
+    EXPECT_EQ(window->gridRegister()->palette().color(QPalette::Base), QColor(1, 2, 3));
+    // A cancelled font dialog changes nothing and restarts the timer.
+    script = [](QDialog& d) {
+        static_cast<QFontDialog&>(d).setCurrentFont(QFont(u"Courier"_s, 20));
+        return false;
+    };
+    window->miGridFontClick();
+    EXPECT_EQ(window->mainSettings().gridFont, FontSpec());
+    EXPECT_TRUE(window->timer().isActive());
+
+    window->action(u"miFooterBold"_s)->trigger();
+    EXPECT_TRUE(window->footer()->isBold());
+    window->footer()->resizeSection(1, 160);
+    const MainSettings held = window->mainSettings();
+    window->close();
+
+    const QString text = settingsText();
+    EXPECT_TRUE(text.contains(u"Income=clRed\n"_s));
+    EXPECT_TRUE(text.contains(u"Color=$00030201\n"_s));
+    MainSettings back;
+    back.read(settings, {});
+    EXPECT_EQ(back.colors, held.colors);
+    EXPECT_EQ(back.gridFont, held.gridFont);
+    EXPECT_TRUE(back.footerBold);
+    EXPECT_EQ(back.footerWidths[1], 160);
+    EXPECT_EQ(back.timer, 5000);
+    EXPECT_EQ(settings.readString(u"Main Grid"_s, u"Column1"_s, {}).section(u";;"_s, 0, 0),
+              u"TransDate"_s);
+}
