@@ -30,6 +30,8 @@ private:
 // longer, so a clear password that happens to begin like a hash stays clear.
 constexpr qsizetype kClearWidth = 30;
 
+PasswordHash::Cost gCost = PasswordHash::Cost::Interactive;
+
 } // namespace
 
 namespace PasswordHash {
@@ -38,8 +40,11 @@ QString hash(const QString& password) {
     ensureSodium();
     const SecretBytes secret(password);
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    const bool minimum = gCost == Cost::Minimum;
+    if (crypto_pwhash_str(
+            out, secret.data(), secret.size(),
+            minimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+            minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);
 }
@@ -58,6 +63,8 @@ bool isStoredForm(const QString& value) {
            (value.startsWith(QLatin1String("$argon2id$")) ||
             value.startsWith(QLatin1String("$argon2i$")));
 }
+
+void setCost(Cost cost) { gCost = cost; }
 
 QString placeholder() {
     ensureSodium();

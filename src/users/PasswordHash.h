@@ -13,6 +13,11 @@ bool verify(const QString& stored, const QString& password);
 // A value in the stored form rather than a password in clear.
 bool isStoredForm(const QString& value);
 
+// The work a new hash costs. Interactive suits a login; Minimum only keeps
+// test runs short. Values in either form verify whatever the current setting.
+enum class Cost { Interactive, Minimum };
+void setCost(Cost cost);
+
 // A random text for password boxes that stand for an unchanged password.
 QString placeholder();
 

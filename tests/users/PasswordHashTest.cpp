@@ -2,6 +2,26 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// Hashes at login cost are slow by design; the other tests of this program
+// hash at the minimum cost.
+class MinimumHashCost : public ::testing::Environment {
+public:
+    void SetUp() override { PasswordHash::setCost(PasswordHash::Cost::Minimum); }
+};
+const auto* const kMinimumCost = ::testing::AddGlobalTestEnvironment(new MinimumHashCost);
+
+} // namespace
+
+TEST(PasswordHash, NewHashesCostWhatALoginCanAfford) {
+    PasswordHash::setCost(PasswordHash::Cost::Interactive);
+    const QString stored = PasswordHash::hash(QStringLiteral("pw"));
+    PasswordHash::setCost(PasswordHash::Cost::Minimum);
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$"))) << stored.toStdString();
+    EXPECT_TRUE(PasswordHash::verify(stored, QStringLiteral("pw")));
+}
+
 TEST(PasswordHash, StoredFormVerifiesOnlyTheExactPassword) {
     const QString stored = PasswordHash::hash(QStringLiteral("Grün-Secret 1"));
     EXPECT_TRUE(PasswordHash::isStoredForm(stored));
