@@ -39,11 +39,14 @@ QString RegisterQuery::withTieBreak(const QString& orderBy) {
     return orderBy + QStringLiteral(", Register.RegisterID");
 }
 
+// The grouping line is kept in the text for its structure, but not run: it
+// groups on the primary key, so every group is one row, and running it would
+// make the engine sort the whole file once more before the ORDER BY.
 QString RegisterQuery::sql() const {
     QStringList out = lines_.mid(0, kGroupByLine);
     for (const Condition& c : filter_)
         out << c.line;
-    out << lines_[kGroupByLine] << withTieBreak(orderByLine());
+    out << withTieBreak(orderByLine());
     return out.join(u'\n');
 }
 
@@ -53,7 +56,7 @@ QString RegisterQuery::referenceSql() const {
                           "Paytype.PayType,")
         << QStringLiteral("Register.CheckNo,Payee.Payee,Memo.Memo,Register.Amount,"
                           "Register.Expense,");
-    out << lines_.mid(kBalanceLine, kGroupByLine - kBalanceLine + 1);
+    out << lines_.mid(kBalanceLine, kGroupByLine - kBalanceLine);
     out << withTieBreak(orderByLine());
     return out.join(u'\n');
 }

@@ -4,6 +4,9 @@
 #include "platform/RegionalText.h"
 
 #include <QHash>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -18,6 +21,30 @@ void bindAll(Statement& s, const QString& fileId, const QVector<RegisterQuery::C
         for (const auto& [name, value] : c.params)
             s.bindVariant(name.toUtf8().constData(), value);
 }
+
+// Pay types, payees and memos repeat over thousands of rows: each distinct text
+// is converted once and shared by every row that shows it.
+class TextPool {
+public:
+    QString get(QByteArrayView bytes) {
+        if (bytes.isEmpty())
+            return {};
+        const std::string_view key(bytes.data(), static_cast<size_t>(bytes.size()));
+        const auto it = pool_.find(key);
+        if (it != pool_.end())
+            return it->second;
+        const QString text = QString::fromUtf8(bytes);
+        pool_.emplace(std::string(key), text);
+        return text;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> pool_;
+};
 
 } // namespace
 
@@ -37,19 +64,20 @@ void RegisterView::open() {
     try {
         Statement s = db_.prepare(query_.sql());
         bindAll(s, fileId_, query_.filter());
+        TextPool pool;
         while (s.step()) {
             RegisterRow r;
-            r.registerId = s.text(cRegisterID);
-            r.payTypeId = s.text(cPayTypeID);
-            r.fileId = s.text(cFileID);
+            r.registerId = QString::fromLatin1(s.utf8(cRegisterID));
+            r.payTypeId = pool.get(s.utf8(cPayTypeID));
+            r.fileId = fileId_;
             r.transDate = s.date(cTransDate);
-            r.payType = s.text(cPayType);
-            r.memoId = s.text(cMemoID);
-            r.payeeId = s.text(cPayeeID);
+            r.payType = pool.get(s.utf8(cPayType));
+            r.memoId = pool.get(s.utf8(cMemoID));
+            r.payeeId = pool.get(s.utf8(cPayeeID));
             if (auto n = s.optInteger(cCheckNo))
                 r.checkNo = static_cast<int>(*n);
-            r.payee = s.text(cPayee);
-            r.memo = s.text(cMemo);
+            r.payee = pool.get(s.utf8(cPayee));
+            r.memo = pool.get(s.utf8(cMemo));
             r.amount = s.money(cAmount);
             r.expense = s.boolean(cExpense);
             r.balance = s.money(cBalance);
@@ -85,7 +113,7 @@ void RegisterView::ComputeBalances() {
         Money running;
         while (ref.step()) {
             running += ref.money(9);
-            whole.insert(ref.text(0), running);
+            whole.insert(QString::fromLatin1(ref.utf8(0)), running);
         }
         for (RegisterRow& r : rows_) {
             const auto it = whole.constFind(r.registerId);
@@ -112,14 +140,17 @@ int RegisterView::indexOf(const QString& registerId) const {
 
 Money RegisterView::total(bool clearedOnly) const {
     // Read from the table, not the view, so that a filter never changes the
-    // totals. An expense whose pay type row is missing counts nothing.
+    // totals. An expense whose pay type row is missing counts nothing. The
+    // amounts are summed per pay type first, so each pay type is looked up once.
     QString sql = QStringLiteral(
-        "SELECT File.BeginBal + COALESCE((SELECT SUM(CASE WHEN Register.Expense <> 1 "
-        "THEN Register.Amount WHEN Paytype.PayTypeID IS NULL OR Paytype.PayType = 'Void' "
-        "THEN 0 ELSE -Register.Amount END) "
-        "FROM Register LEFT OUTER JOIN Paytype ON (Paytype.PayTypeID = Register.PayTypeID) "
-        "WHERE Register.FileID = File.FileID%1), 0) FROM File WHERE File.FileID = ?1");
-    sql = sql.arg(clearedOnly ? QStringLiteral(" AND Register.ClearDate IS NOT NULL") : QString());
+        "SELECT File.BeginBal + COALESCE((SELECT SUM(CASE WHEN Sums.Expense <> 1 THEN Sums.Amount "
+        "WHEN Paytype.PayTypeID IS NULL OR Paytype.PayType = 'Void' THEN 0 "
+        "ELSE -Sums.Amount END) "
+        "FROM (SELECT Expense, PayTypeID, SUM(Amount) AS Amount FROM Register "
+        "WHERE FileID = ?1%1 GROUP BY Expense, PayTypeID) AS Sums "
+        "LEFT OUTER JOIN Paytype ON (Paytype.PayTypeID = Sums.PayTypeID)), 0) "
+        "FROM File WHERE File.FileID = ?1");
+    sql = sql.arg(clearedOnly ? QStringLiteral(" AND ClearDate IS NOT NULL") : QString());
     Statement s = db_.prepare(sql);
     s.bind(1, fileId_);
     return s.step() ? s.money(0) : Money();

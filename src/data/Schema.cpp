@@ -14,6 +14,9 @@ struct Width {
     int width;
 };
 
+// The register view looks up a pay type, payee and memo for every row: those
+// tables are stored in key order so that each look-up is one search.
+//
 // Identifier columns hold exactly 8 characters; names and texts are cut to
 // these widths.
 constexpr Width kWidths[] = {
@@ -53,18 +56,18 @@ const char* const kTables[] = {
   PayTypeID VARCHAR(8) NOT NULL PRIMARY KEY,
   PayType VARCHAR(30),
   "Default" BOOLEAN NOT NULL DEFAULT 0,
-  Cleared BOOLEAN NOT NULL DEFAULT 0))",
+  Cleared BOOLEAN NOT NULL DEFAULT 0) WITHOUT ROWID)",
     R"(CREATE TABLE "payee" (
   PayeeID VARCHAR(8) NOT NULL PRIMARY KEY,
   Payee VARCHAR(100),
-  Expense BOOLEAN NOT NULL DEFAULT 0))",
+  Expense BOOLEAN NOT NULL DEFAULT 0) WITHOUT ROWID)",
     R"(CREATE TABLE "memo" (
   MemoID VARCHAR(8) NOT NULL PRIMARY KEY,
   Memo VARCHAR(100),
   Expense BOOLEAN NOT NULL DEFAULT 0,
   Description1 VARCHAR(50),
   Description2 VARCHAR(50),
-  Description3 VARCHAR(50)))",
+  Description3 VARCHAR(50)) WITHOUT ROWID)",
     R"(CREATE TABLE "lookup" (
   LookupID VARCHAR(8) NOT NULL PRIMARY KEY,
   PayeeID VARCHAR(8),
@@ -107,6 +110,8 @@ const char* const kIndexes[] = {
     R"(CREATE INDEX user_UserIdx ON "user" ("User" COLLATE NOCASE))",
     R"(CREATE INDEX file_UserIDIdx ON "file" (UserID, FileID))",
     R"(CREATE INDEX register_FileIDIdx ON "register" (FileID, TransDate, RegisterID))",
+    // The footer totals read only these columns of the open file.
+    R"(CREATE INDEX register_TotalsIdx ON "register" (FileID, Expense, PayTypeID, ClearDate, Amount))",
     R"(CREATE INDEX paytype_PayTypeIdx ON "paytype" (PayType COLLATE NOCASE))",
     R"(CREATE INDEX payee_PayeeIdx ON "payee" (Payee COLLATE NOCASE))",
     R"(CREATE INDEX memo_MemoIdx ON "memo" (Memo COLLATE NOCASE))",
@@ -174,6 +179,9 @@ void installWidthRules(const Database& db, const QString& table) {
         if (table != QLatin1String(w.table))
             continue;
         const QString column = QString::fromLatin1(w.column);
+        // Every table's key column is its name followed by "ID".
+        QString key = table + QStringLiteral("ID");
+        key[0] = key[0].toUpper();
         const QString width = QString::number(w.width);
         for (const char* when : {"INSERT", "UPDATE"}) {
             const QString name = table + u'_' + column + u"_width_" + QString::fromLatin1(when).toLower();
@@ -181,7 +189,8 @@ void installWidthRules(const Database& db, const QString& table) {
             db.exec(u"CREATE TRIGGER " + name + u" AFTER " + QLatin1String(when) + u" ON \"" +
                     table + u"\" WHEN length(NEW.\"" + column + u"\") > " + width +
                     u" BEGIN UPDATE \"" + table + u"\" SET \"" + column + u"\" = substr(NEW.\"" +
-                    column + u"\", 1, " + width + u") WHERE rowid = NEW.rowid; END");
+                    column + u"\", 1, " + width + u") WHERE " + key + u" = NEW." + key +
+                    u"; END");
         }
     }
 }

@@ -38,7 +38,9 @@ std::unique_ptr<Database> Database::open(const QString& directory, const QString
             throw EngineError(QStringLiteral("Cannot create the data directory %1.").arg(directory));
     }
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // One connection is only ever used by one thread: no locking per call.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
                                    : QStringLiteral("out of memory");
@@ -61,7 +63,10 @@ std::unique_ptr<Database> Database::open(const QString& directory, const QString
                           e.code());
     }
     result->exec(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; "
-                                "PRAGMA temp_store = MEMORY"));
+                                "PRAGMA temp_store = MEMORY; "
+                                // Decrypted pages stay cached between refreshes
+                                // until another program writes.
+                                "PRAGMA cache_size = -65536"));
     result->exec(u"CREATE TABLE IF NOT EXISTS " + kCatalog +
                  u" (TableName TEXT PRIMARY KEY, Major INTEGER NOT NULL, Minor INTEGER NOT NULL)");
     return result;

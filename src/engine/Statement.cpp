@@ -134,6 +134,11 @@ QString Statement::text(int i) const {
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i)) : QString();
 }
 
+QByteArrayView Statement::utf8(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(stmt_, i)) : QByteArrayView();
+}
+
 qint64 Statement::integer(int i) const { return sqlite3_column_int64(stmt_, i); }
 
 std::optional<qint64> Statement::optInteger(int i) const {
@@ -145,9 +150,20 @@ std::optional<qint64> Statement::optInteger(int i) const {
 Money Statement::money(int i) const { return Money::fromRaw(integer(i)); }
 
 QDate Statement::date(int i) const {
-    if (isNull(i))
+    // Dates are stored as "yyyy-mm-dd"; read them without building a string.
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    if (!p || sqlite3_column_bytes(stmt_, i) != 10 || p[4] != '-' || p[7] != '-')
         return {};
-    return QDate::fromString(text(i), Qt::ISODate);
+    auto digits = [p](int from, int count) {
+        int v = 0;
+        for (int k = from; k < from + count; ++k) {
+            if (p[k] < '0' || p[k] > '9')
+                return -1;
+            v = v * 10 + (p[k] - '0');
+        }
+        return v;
+    };
+    return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
 }
 
 bool Statement::boolean(int i) const { return integer(i) != 0; }

@@ -3,6 +3,7 @@
 #include "data/Money.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -58,6 +59,9 @@ public:
 
     bool isNull(int i) const;
     QString text(int i) const;
+    // The column's UTF-8 bytes, valid until the next step (for callers that
+    // share equal strings instead of converting each one).
+    QByteArrayView utf8(int i) const;
     qint64 integer(int i) const;
     std::optional<qint64> optInteger(int i) const;
     Money money(int i) const;

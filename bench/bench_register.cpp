@@ -1,0 +1,74 @@
+// Register refresh and view opening on generated files of 1k, 10k and 100k rows,
+// beside the plain query that reads the same rows in the same order.
+#include "BenchDatabase.h"
+#include "data/RegisterView.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+BenchDatabase& bench(int n) {
+    static std::map<int, BenchDatabase> cache;
+    auto it = cache.find(n);
+    if (it == cache.end())
+        it = cache.emplace(n, BenchDatabase::open(n)).first;
+    return it->second;
+}
+
+void BM_RefreshRegister(benchmark::State& state) {
+    BenchDatabase& b = bench(static_cast<int>(state.range(0)));
+    RegisterView view(*b.db, Regional::defaults());
+    view.setFileId(b.fileId);
+    view.RefreshRegister(); // warm the page cache, as a running program has it
+    for (auto _ : state) {
+        view.RefreshRegister();
+        benchmark::DoNotOptimize(view.rows().data());
+    }
+    state.counters["rows"] = static_cast<double>(view.rows().size());
+}
+
+void BM_SortedByPayee(benchmark::State& state) {
+    BenchDatabase& b = bench(static_cast<int>(state.range(0)));
+    RegisterView view(*b.db, Regional::defaults());
+    view.setFileId(b.fileId);
+    view.open();
+    for (auto _ : state)
+        view.ApplySortOrder(QStringLiteral("\"Payee.Payee= ASC\";\"Register.Amount= DESC\""));
+}
+
+void BM_FilteredUncleared(benchmark::State& state) {
+    BenchDatabase& b = bench(static_cast<int>(state.range(0)));
+    RegisterView view(*b.db, Regional::defaults());
+    view.setFileId(b.fileId);
+    view.query().setFilter({{QStringLiteral("AND (Register.ClearDate IS NULL)"), {}}});
+    view.open();
+    for (auto _ : state)
+        view.open();
+    state.counters["rows"] = static_cast<double>(view.rows().size());
+}
+
+// The floor: the same joined rows in the same order, read into nothing.
+void BM_PlainQuery(benchmark::State& state) {
+    BenchDatabase& b = bench(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Statement s = b.db->prepare(QStringLiteral(
+            "SELECT r.RegisterID, r.PayTypeID, r.FileID, r.TransDate, p.PayType, r.MemoID, "
+            "r.PayeeID, r.CheckNo, y.Payee, m.Memo, r.Amount, r.Expense, r.ClearDate, r.Tag, "
+            "r.Print FROM register r LEFT JOIN paytype p ON p.PayTypeID = r.PayTypeID "
+            "LEFT JOIN payee y ON y.PayeeID = r.PayeeID LEFT JOIN memo m ON m.MemoID = r.MemoID "
+            "WHERE r.FileID = ?1 ORDER BY r.TransDate, r.RegisterID"));
+        s.bind(1, b.fileId);
+        qint64 n = 0;
+        while (s.step())
+            n += s.integer(10);
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_RefreshRegister)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainQuery)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortedByPayee)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilteredUncleared)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
