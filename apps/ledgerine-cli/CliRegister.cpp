@@ -7,6 +7,8 @@
 #include "data/RegisterView.h"
 #include "platform/RegionalText.h"
 
+#include <memory>
+
 namespace {
 
 struct Options {
@@ -31,24 +33,39 @@ std::optional<Options> parse(const QStringList& args, const QStringList& extraOp
 
 QString amount(Money m) { return m.toPlainString(2); }
 
-int registerCommand(CliContext& c, const QStringList& args) {
+// The refreshed register view of the user's file named by --file; empty (the
+// reason written) when the arguments, the user or the file are not right.
+std::unique_ptr<RegisterView> openView(CliContext& c, const QStringList& args,
+                                       const QString& usage, int* status) {
     const auto o = parse(args, {});
-    if (!o)
-        return c.usage(QStringLiteral("register --file NAME"));
+    if (!o) {
+        *status = c.usage(usage);
+        return {};
+    }
+    *status = CliFailed;
     const auto userId = requireUser(c);
     if (!userId)
-        return CliFailed;
+        return {};
     const auto fileId = requireFile(c, *userId, o->file);
     if (!fileId)
-        return CliFailed;
-    RegisterView view(c.database(), c.regional);
-    view.setFileId(*fileId);
-    view.RefreshRegister();
+        return {};
+    auto view = std::make_unique<RegisterView>(c.database(), c.regional);
+    view->setFileId(*fileId);
+    view->RefreshRegister();
+    *status = CliOk;
+    return view;
+}
+
+int registerCommand(CliContext& c, const QStringList& args) {
+    int status = CliOk;
+    const auto view = openView(c, args, QStringLiteral("register --file NAME"), &status);
+    if (!view)
+        return status;
     c.out << csvLine({QStringLiteral("Date"), QStringLiteral("Pay Type"), QStringLiteral("Chk #"),
                       QStringLiteral("Payee"), QStringLiteral("Memo"), QStringLiteral("Amount"),
                       QStringLiteral("Balance"), QStringLiteral("Cleared")})
           << '\n';
-    for (const RegisterRow& r : view.rows()) {
+    for (const RegisterRow& r : view->rows()) {
         c.out << csvLine({RegionalText::isoDate(r.transDate), r.payType,
                           r.checkNo ? QString::number(*r.checkNo) : QString(), r.payee, r.memo,
                           amount(r.amount), amount(r.balance),
@@ -59,22 +76,14 @@ int registerCommand(CliContext& c, const QStringList& args) {
 }
 
 int totalsCommand(CliContext& c, const QStringList& args) {
-    const auto o = parse(args, {});
-    if (!o)
-        return c.usage(QStringLiteral("totals --file NAME"));
-    const auto userId = requireUser(c);
-    if (!userId)
-        return CliFailed;
-    const auto fileId = requireFile(c, *userId, o->file);
-    if (!fileId)
-        return CliFailed;
-    RegisterView view(c.database(), c.regional);
-    view.setFileId(*fileId);
-    view.RefreshRegister();
+    int status = CliOk;
+    const auto view = openView(c, args, QStringLiteral("totals --file NAME"), &status);
+    if (!view)
+        return status;
     c.out << csvLine({QStringLiteral("Beginning"), QStringLiteral("Actual"), QStringLiteral("Bank")})
           << '\n'
-          << csvLine({amount(view.beginBal()), amount(view.actualTotal()),
-                      amount(view.bankTotal())})
+          << csvLine({amount(view->beginBal()), amount(view->actualTotal()),
+                      amount(view->bankTotal())})
           << '\n';
     return CliOk;
 }
