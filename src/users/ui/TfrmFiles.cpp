@@ -146,15 +146,13 @@ TfrmFiles::TfrmFiles(UiContext& ui, const Database& db, const QString& userId,
     selectFile(openFileId);
 }
 
-TfrmFiles::~TfrmFiles() = default;
-
-void TfrmFiles::done(int result) {
+// The layout is saved however the window ends.
+TfrmFiles::~TfrmFiles() {
     try {
         Appearance::saveGridLayout(*grid_, ui_.settings, GridSection, gridColumns());
     } catch (const std::runtime_error&) {
         // A settings file that cannot be written keeps the old layout.
     }
-    QDialog::done(result);
 }
 
 void TfrmFiles::refreshFooters() {

@@ -45,7 +45,6 @@ public:
 
 protected:
     void reject() override { CancelBtnClick(); }
-    void done(int result) override;
 
 private:
     void refreshFooters();
