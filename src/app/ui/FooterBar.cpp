@@ -17,6 +17,23 @@ FooterBar::FooterBar(QWidget* parent)
     setStretchLastSection(false);
     setMinimumSectionSize(20);
     setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A cut text keeps its amount, which stands at the right.
+    setTextElideMode(Qt::ElideLeft);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    fitHeight();
+}
+
+void FooterBar::fitHeight() { setFixedHeight(QFontMetrics(font()).height() + 10); }
+
+void FooterBar::fitSections() {
+    if (!growToFit_)
+        return;
+    const QFontMetrics fm(font());
+    for (int i = 0; i < count(); ++i) {
+        const int needed = fm.horizontalAdvance(sectionText(i)) + 16;
+        if (sectionSize(i) < needed)
+            resizeSection(i, needed);
+    }
 }
 
 void FooterBar::setSectionText(int section, const QString& text) {
@@ -31,6 +48,8 @@ void FooterBar::setBold(bool bold) {
     QFont f = font();
     f.setBold(bold);
     setFont(f);
+    fitHeight();
+    fitSections();
     viewport()->update();
 }
 

@@ -17,6 +17,10 @@ public:
     void setBold(bool bold);
     bool isBold() const { return font().bold(); }
 
+    // While set, a section too narrow for its text grows to fit it.
+    void setGrowToFit(bool grow) { growToFit_ = grow; }
+    void fitSections();
+
     // The pop-up menu of the strip.
     void setMenu(QMenu* menu) { menu_ = menu; }
 
@@ -24,6 +28,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void fitHeight();
+
     QStandardItemModel* model_;
     QMenu* menu_ = nullptr;
+    bool growToFit_ = false;
 };

@@ -109,10 +109,18 @@ void TfrmHelp::openKeyword() {
         browser_->setSource(QUrl::fromLocalFile(dir_ + u'/' + page));
 }
 
+void TfrmHelp::showOverParent() {
+    if (!placed_ && parentWidget()) {
+        placed_ = true;
+        move(parentWidget()->window()->geometry().center() - rect().center());
+    }
+    show();
+}
+
 void TfrmHelp::showContents() {
     searchPane_->setVisible(false);
     browser_->setSource(QUrl::fromLocalFile(dir_ + u'/' + contentsPage()));
-    show();
+    showOverParent();
     raise();
     activateWindow();
 }
@@ -123,7 +131,7 @@ void TfrmHelp::showSearch(const QString& key) {
     filter(key);
     if (browser_->source().isEmpty())
         browser_->setSource(QUrl::fromLocalFile(dir_ + u'/' + contentsPage()));
-    show();
+    showOverParent();
     raise();
     activateWindow();
     search_->setFocus();

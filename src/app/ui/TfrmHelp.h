@@ -29,6 +29,7 @@ public:
     const QMultiMap<QString, QString>& index() const { return index_; }
 
 private:
+    void showOverParent();
     void buildIndex();
     void filter(const QString& key);
     void openKeyword();
@@ -39,4 +40,5 @@ private:
     QLineEdit* search_;
     QListWidget* keywords_;
     QMultiMap<QString, QString> index_;
+    bool placed_ = false;
 };

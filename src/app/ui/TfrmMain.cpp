@@ -11,8 +11,10 @@
 #include "app/ui/TfrmHelp.h"
 #include "data/DataStore.h"
 #include "data/RegisterView.h"
+#include "data/Schema.h"
 #include "engine/EngineError.h"
 #include "platform/IniError.h"
+#include "platform/RegionalText.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
@@ -378,10 +380,39 @@ void TfrmMain::readSettings() {
     applyTitleFont();
     for (int i = 0; i < 3; ++i)
         footer_->resizeSection(i, settings_.footerWidths[static_cast<size_t>(i)]);
+    // Until widths are stored, sections grow to show their whole text.
+    footer_->setGrowToFit(!ui_.settings.valueExists(QStringLiteral("Footer"),
+                                                    QStringLiteral("Section1")));
     ThreadedTimer1.setInterval(settings_.timer);
     Appearance::restorePlacement(*this, settings_.placement);
+    const bool storedLayout = ui_.settings.valueExists(kGridLayoutSection, QStringLiteral("Column1"));
     Appearance::restoreGridLayout(*grid_, ui_.settings, kGridLayoutSection,
                                   RegisterModel::defaultColumns());
+    if (!storedLayout)
+        fitDefaultColumns();
+}
+
+void TfrmMain::fitDefaultColumns() {
+    // The default widths leave dates and amounts cut in most fonts; until the
+    // user has a layout of his own those columns fit their usual texts.
+    const QFontMetrics fm(grid_->font());
+    const QString date = RegionalText::formatDate(QDate(2024, 12, 28), ui_.regional);
+    const QString amount = RegionalText::formatCurrency(Money::fromUnits(8888), ui_.regional);
+    const QString balance = RegionalText::formatCurrency(Money::fromUnits(-88888), ui_.regional);
+    const std::pair<int, QString> samples[] = {{RegisterModel::ColDate, date},
+                                               {RegisterModel::ColCleared, date},
+                                               {RegisterModel::ColAmount, amount},
+                                               {RegisterModel::ColBalance, balance}};
+    for (const auto& [column, text] : samples)
+        grid_->setColumnWidth(column,
+                              qMax(grid_->columnWidth(column), fm.horizontalAdvance(text) + 12));
+    // The pay type column gives back what the names of the usual pay types
+    // do not need, so that the register fits the window's default width.
+    int payTypes = 0;
+    for (const QString& name : Schema::defaultPayTypes())
+        payTypes = qMax(payTypes, fm.horizontalAdvance(name) + 16);
+    grid_->setColumnWidth(RegisterModel::ColPayType,
+                          qMin(grid_->columnWidth(RegisterModel::ColPayType), payTypes));
 }
 
 void TfrmMain::applyGridFont() {
@@ -495,6 +526,7 @@ void TfrmMain::setFilterIndicator(bool on) {
 void TfrmMain::updateFooter() {
     for (int i = 0; i < 3; ++i)
         footer_->setSectionText(i, view_->footerText(i));
+    footer_->fitSections();
 }
 
 void TfrmMain::selectLastRow() {

@@ -115,6 +115,7 @@ private:
     void runRepairAtStart();
     bool runOpeningSequence();
     void readSettings();
+    void fitDefaultColumns();
     void applyGridFont();
     void applyTitleFont();
     void applyColors();
