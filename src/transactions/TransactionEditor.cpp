@@ -24,6 +24,13 @@ TransactionEditor::TransactionEditor(const Database& db, Prompts& prompts, QStri
 void TransactionEditor::reloadLists() {
     payTypes_ = PayTypeList(db_).all();
     reloadSideLists();
+    // An entry deleted in a list window meanwhile must not be saved.
+    if (!fields_.payTypeId.isEmpty() && !PayTypeList(db_).find(fields_.payTypeId))
+        fields_.payTypeId.clear();
+    if (!fields_.payeeId.isEmpty() && !PayeeList(db_).find(fields_.payeeId))
+        fields_.payeeId.clear();
+    if (!fields_.memoId.isEmpty() && !MemoList(db_).find(fields_.memoId))
+        fields_.memoId.clear();
 }
 
 void TransactionEditor::reloadSideLists() {

@@ -73,7 +73,8 @@ public:
     const std::vector<PayType>& payTypes() const { return payTypes_; }
     const std::vector<Payee>& payees() const { return payees_; }
     const std::vector<Memo>& memos() const { return memos_; }
-    // Re-reads the three lists (after a list window closed).
+    // Re-reads the three lists (after a list window closed); a chosen entry
+    // that was deleted meanwhile is no longer chosen.
     void reloadLists();
 
     // The Expense/Income choice. Income disables the pay type and check number
