@@ -7,8 +7,14 @@
 #include "platform/IniError.h"
 #include "platform/IniFile.h"
 #include "platform/ui/UiContext.h"
+#include "users/ui/TfrmFiles.h"
 
+// GCC 12 sees a false "maybe uninitialized" in the scripted input queue once
+// this file's inlining reaches it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "ScriptedPrompts.h"
+#pragma GCC diagnostic pop
 #include "TestDatabase.h"
 
 #include <QAction>
@@ -18,6 +24,7 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -111,11 +118,47 @@ TEST_F(MainWindowTest, SingleUserWithoutPasswordOpensStraightToTheFile) {
     EXPECT_EQ(rememberedFile(alice), checking);
 }
 
+// The settings file holds nothing but the test database's password.
+TEST_F(MainWindowTest, GridPaintsTheDefaultColoursWithoutAppearanceSettings) {
+    const QString alice = data.addUser(u"Alice"_s);
+    const QString file = data.addFile(alice, u"Checking"_s);
+    TestDatabase::Row r;
+    r.payType = u"Check"_s;
+    r.amount = Money::fromUnits(5);
+    r.cleared = QDate(2024, 2, 1);
+    for (int day = 1; day <= 5; ++day) {
+        r.date = QDate(2024, 1, day);
+        r.cleared = day <= 2 ? QDate(2024, 2, 1) : QDate();
+        r.tag = day == 4;
+        data.addRow(file, r);
+    }
+    ASSERT_TRUE(start());
+
+    QTableView* grid = window->gridRegister();
+    const QImage image = grid->viewport()->grab().toImage();
+    auto background = [&](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, RegisterModel::ColMemo));
+        return QColor(image.pixel(cell.right() - 3, cell.center().y()));
+    };
+    EXPECT_EQ(background(0), QColor(255, 255, 255)) << "clWhite";
+    EXPECT_EQ(background(1), QColor(255, 251, 240)) << "clCream on the second row";
+    EXPECT_EQ(background(2), QColor(0, 255, 255)) << "clAqua while uncleared";
+    EXPECT_EQ(background(3), QColor(192, 220, 192)) << "clMoneyGreen when tagged";
+    EXPECT_EQ(background(4), QColor(166, 202, 240)) << "clSkyBlue on the selected row";
+}
+
 TEST_F(MainWindowTest, RememberedFileOpensAndTheOpenFileIsRememberedAtExit) {
     const QString alice = data.addUser(u"Alice"_s);
     const QString first = data.addFile(alice, u"First"_s);
     const QString second = data.addFile(alice, u"Second"_s);
     StartupSequence::rememberFile(data.db(), alice, second);
+    // The chooser opens over the first file with the remembered one selected.
+    script = [&](QDialog& d) {
+        EXPECT_EQ(window->windowTitle(), u"Ledgerine - First"_s);
+        EXPECT_EQ(static_cast<TfrmFiles&>(d).selectedFileId(), second);
+        d.findChild<QPushButton*>(u"OkBtn"_s)->click();
+        return true;
+    };
 
     ASSERT_TRUE(start());
     EXPECT_EQ(window->windowTitle(), u"Ledgerine - Second"_s);
@@ -135,11 +178,17 @@ TEST_F(MainWindowTest, UserWithoutFileGetsAnUntitledFile) {
     EXPECT_EQ(StartupSequence::fileChoice(data.db(), alice).firstFileId, window->currentFileId());
 }
 
-TEST_F(MainWindowTest, LoginHandOffEndsWithAMessageAndWritesNothing) {
+TEST_F(MainWindowTest, CancelledLoginEndsAndWritesNothing) {
     const QString alice = data.addUser(u"Alice"_s, u"secret"_s);
     const QString before = settingsText();
+    QStringList windows;
+    script = [&](QDialog& d) {
+        windows << d.objectName();
+        return false;
+    };
     EXPECT_FALSE(start());
-    EXPECT_EQ(prompts.shown, QStringList{TfrmMain::loginNotAvailableMessage()});
+    EXPECT_EQ(windows, QStringList{u"TfrmLogin"_s});
+    EXPECT_TRUE(prompts.shown.isEmpty());
     EXPECT_FALSE(window->isVisible());
     window->close();
     EXPECT_EQ(data.count(u"file"_s), 0);
@@ -152,7 +201,8 @@ TEST_F(MainWindowTest, EmptyDataDirectoryGetsANewDatabase) {
     EXPECT_FALSE(start(CommandLine{dir, false}));
     EXPECT_EQ(window->dataDirectory(), dir + u'/');
     EXPECT_TRUE(Database::exists(dir));
-    EXPECT_EQ(prompts.shown, QStringList{TfrmMain::loginNotAvailableMessage()});
+    // No user yet: the login dialog, cancelled here.
+    EXPECT_TRUE(prompts.shown.isEmpty());
 }
 
 TEST_F(MainWindowTest, BadColourFailsTheStart) {
