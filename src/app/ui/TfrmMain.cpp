@@ -18,6 +18,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
+#include "users/ui/UserCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -91,6 +92,7 @@ TfrmMain::TfrmMain(UiContext& ui, AppPaths paths, QString dataDirectory, QWidget
     buildToolBar();
     buildStatusBar();
     bindWindowCommands();
+    UserCommands::bind(*this);
 
     tray_ = new QSystemTrayIcon(AppIcons::program(), this);
     tray_->setToolTip(QStringLiteral("Ledgerine "));
@@ -459,38 +461,16 @@ bool TfrmMain::runOpeningSequence() {
     return true;
 }
 
-QString TfrmMain::loginNotAvailableMessage() {
-    return QStringLiteral(
-        "This database needs the login window, which this version of Ledgerine does not "
-        "have yet.\nLedgerine opens a database without a login only when it holds a single "
-        "user without a password.");
-}
-
 bool TfrmMain::runLogin() {
-    const QString id = StartupSequence::userWithoutLogin(*db_);
-    if (id.isEmpty()) {
-        ui_.prompts.message(loginNotAvailableMessage(), Prompts::Icon::Information);
+    const std::optional<QString> id = UserCommands::login(*this);
+    if (!id)
         return false;
-    }
-    userId_ = id;
+    userId_ = *id;
     return true;
 }
 
 bool TfrmMain::runFileChoice() {
-    const StartupSequence::FileChoice choice = StartupSequence::fileChoice(*db_, userId_);
-    if (!choice.hasFiles()) {
-        setUntitledTitle();
-        show();
-        // What a cancelled file dialog stores: the user always ends this step
-        // with a file.
-        fileId_ = StartupSequence::addUntitledFile(*db_, userId_, QDate::currentDate());
-        return true;
-    }
-    setCurrentFile(choice.firstFileId);
-    show();
-    // The chooser opens with the remembered file selected; taking that
-    // selection is what its OK does.
-    fileId_ = choice.preselected();
+    fileId_ = UserCommands::chooseStartFile(*this);
     return true;
 }
 

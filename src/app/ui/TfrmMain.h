@@ -97,8 +97,6 @@ public:
     void colorClick(GridColor which);
     void miFooterBoldClick();
 
-    static QString loginNotAvailableMessage();
-
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

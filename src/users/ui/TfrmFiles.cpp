@@ -247,6 +247,7 @@ void TfrmFiles::OkBtnClick() {
         return showError(e.message());
     }
     fileToOpen_ = selectedFileId();
+    finished_ = true;
     done(QDialog::Accepted);
 }
 
@@ -256,6 +257,7 @@ void TfrmFiles::CancelBtnClick() {
     } catch (const EngineError& e) {
         showError(e.message());
     }
+    finished_ = true;
     done(QDialog::Rejected);
 }
 
@@ -266,5 +268,8 @@ std::optional<QString> TfrmFiles::run(UiContext& ui, const Database& db, const Q
     TfrmFiles window(ui, db, userId, user ? user->name : QString(), openFileId, parent);
     window.selectFile(selectFileId);
     ui.modal.run(window);
+    // A window closed other than by its buttons has cancelled.
+    if (!window.finished_)
+        window.CancelBtnClick();
     return window.fileToOpen();
 }

@@ -54,6 +54,7 @@ private:
     UiContext& ui_;
     FileList list_;
     std::optional<QString> fileToOpen_;
+    bool finished_ = false;
     FilesModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QWidget* footer_ = nullptr;
