@@ -1,6 +1,11 @@
 #pragma once
 
+// GCC 12 sees a false "maybe uninitialized" in the scripted input queue once
+// the inlining of a test file reaches it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "ScriptedPrompts.h"
+#pragma GCC diagnostic pop
 #include "TestDatabase.h"
 
 #include "data/RecordId.h"

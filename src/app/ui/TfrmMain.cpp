@@ -18,6 +18,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
+#include "transactions/ui/TransactionMainCommands.h"
 #include "users/ui/UserCommands.h"
 
 #include <QApplication>
@@ -92,6 +93,7 @@ TfrmMain::TfrmMain(UiContext& ui, AppPaths paths, QString dataDirectory, QWidget
     buildToolBar();
     buildStatusBar();
     bindWindowCommands();
+    TransactionMainCommands::bind(*this);
     UserCommands::bind(*this);
 
     tray_ = new QSystemTrayIcon(AppIcons::program(), this);

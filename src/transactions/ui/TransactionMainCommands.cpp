@@ -1,0 +1,92 @@
+#include "transactions/ui/TransactionMainCommands.h"
+
+#include "app/DueTimer.h"
+#include "app/ui/TfrmMain.h"
+#include "data/RegisterView.h"
+#include "engine/EngineError.h"
+#include "platform/ui/UiContext.h"
+#include "transactions/ui/TransactionWindows.h"
+
+namespace TransactionMainCommands {
+
+namespace {
+
+TransactionCommands::Session session(TfrmMain& main) {
+    return {main.database(), main.ui().prompts, main.registerView(), main.currentUserId(),
+            main.currentFileId()};
+}
+
+ListGridLook look(TfrmMain& main) {
+    return ListGridLook::fromMain(main.mainSettings());
+}
+
+template <typename F> void guarded(TfrmMain& main, F&& f) {
+    try {
+        f();
+    } catch (const EngineError& e) {
+        main.ui().prompts.error(e.message());
+    }
+}
+
+} // namespace
+
+void bind(TfrmMain& main) {
+    using TransactionCommands::AddDate;
+    main.bindCommand({QStringLiteral("miAdd"), QStringLiteral("btnAdd")},
+                     [&main] { btnAddClick(main, AddDate::Today); });
+    main.bindCommand({QStringLiteral("miAddUsingDate"), QStringLiteral("gmAdd")},
+                     [&main] { btnAddClick(main, AddDate::CurrentRow); });
+    main.bindCommand(
+        {QStringLiteral("miEdit"), QStringLiteral("btnEdit"), QStringLiteral("gmEdit")},
+        [&main] { miEditClick(main); });
+    main.bindCommand({QStringLiteral("gmPayTypes")}, [&main] { miPayTypesClick(main); });
+    main.bindCommand({QStringLiteral("gmPayees")}, [&main] { miPayeesClick(main); });
+    main.bindCommand({QStringLiteral("gmMemos")}, [&main] { miMemosClick(main); });
+}
+
+void btnAddClick(TfrmMain& main, TransactionCommands::AddDate from) {
+    TimerPause pause(main.timer());
+    guarded(main, [&] {
+        TransactionCommands::Session s = session(main);
+        TransactionCommands::add(
+            s, from, main.selectedRegisterId(), main.mainSettings().repeat,
+            TransactionWindows::editorShower(main.ui(), main.database(), look(main), &main),
+            [&main](const QString& id) { main.selectRegisterRow(id); });
+    });
+}
+
+void miEditClick(TfrmMain& main) {
+    if (main.registerView().rows().empty())
+        return;
+    TimerPause pause(main.timer());
+    guarded(main, [&] {
+        TransactionCommands::Session s = session(main);
+        TransactionCommands::edit(
+            s, main.selectedRegisterId(),
+            TransactionWindows::editorShower(main.ui(), main.database(), look(main), &main),
+            [&main](const QString& id) { main.selectRegisterRow(id); });
+    });
+}
+
+void miPayTypesClick(TfrmMain& main) {
+    TimerPause pause(main.timer());
+    guarded(main, [&] {
+        TransactionWindows::showPayTypes(main.ui(), main.database(), look(main), &main);
+    });
+}
+
+void miPayeesClick(TfrmMain& main) {
+    TimerPause pause(main.timer());
+    guarded(main, [&] {
+        TransactionWindows::showPayees(main.ui(), main.database(), look(main), true, &main);
+    });
+}
+
+void miMemosClick(TfrmMain& main) {
+    TimerPause pause(main.timer());
+    guarded(main, [&] {
+        TransactionWindows::showMemos(main.ui(), main.database(), look(main), true, &main);
+    });
+}
+
+} // namespace TransactionMainCommands
