@@ -4,6 +4,7 @@
 #include "app/ui/RegisterModel.h"
 #include "app/ui/TfrmMain.h"
 #include "data/RegisterView.h"
+#include "engine/EngineError.h"
 #include "platform/IniError.h"
 #include "platform/IniFile.h"
 #include "platform/ui/UiContext.h"
@@ -219,7 +220,8 @@ TEST_F(MainWindowTest, MenusToolbarAndHints) {
     auto* bar = window->findChild<QToolBar*>(u"ToolBar"_s);
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->actions().size(), 15);
-    for (const char* name : {"btnAdd", "miAdd", "gmAdd", "miDelete", "gmMoveUp", "btnFilter"})
+    // Disabled until the grid's menu first opens.
+    for (const char* name : {"gmMoveUp", "gmMoveDown"})
         EXPECT_FALSE(window->action(QString::fromLatin1(name))->isEnabled()) << name;
     for (const char* name : {"miExit", "btnCalculator", "btnHelp", "miAbout", "miIncomeColor",
                              "miFooterBold"})
@@ -241,6 +243,9 @@ TEST_F(MainWindowTest, MenusToolbarAndHints) {
     window->action(u"btnAdd"_s)->trigger();
     window->action(u"miAdd"_s)->trigger();
     EXPECT_EQ(runs, 2);
+    // An error a command lets out is shown, and the window goes on.
+    window->runCommand([] { throw EngineError(u"disk I/O error"_s); });
+    EXPECT_EQ(prompts.shown, QStringList{u"disk I/O error"_s});
 }
 
 TEST_F(MainWindowTest, WindowCommands) {

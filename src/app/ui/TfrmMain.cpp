@@ -98,6 +98,8 @@ TfrmMain::TfrmMain(UiContext& ui, AppPaths paths, QString dataDirectory, QWidget
 
     tray_ = new QSystemTrayIcon(AppIcons::program(), this);
     tray_->setToolTip(QStringLiteral("Ledgerine "));
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        tray_->show();
 
     connect(&ThreadedTimer1, &DueTimer::tick, this, &TfrmMain::ThreadedTimer1Timer);
 
@@ -324,8 +326,6 @@ void TfrmMain::buildCentre() {
         if (QAction* edit = action(QStringLiteral("miEdit")))
             edit->trigger(); // does nothing while the command is not bound
     });
-    // After every opening of the view its last row is current.
-    connect(model_, &QAbstractItemModel::modelReset, this, &TfrmMain::selectLastRow);
     for (int i = 0; i < RegisterModel::ColumnCount; ++i)
         grid_->setColumnWidth(i, Appearance::charsToPixels(grid_->font(),
                                                            RegisterModel::defaultColumns()[i].width));
@@ -450,6 +450,10 @@ bool TfrmMain::runOpeningSequence() {
     view_->query().setFilter({});
     connect(view_.get(), &RegisterView::footerChanged, this, &TfrmMain::updateFooter);
     model_->setView(view_.get());
+    // After every opening of the view its last row is current. Connected after
+    // the grid's model, so that it runs once every view of the model has
+    // taken the reset (a reset clears the selection).
+    connect(view_.get(), &RegisterView::opened, this, &TfrmMain::selectLastRow);
 
     if (!runLogin())
         return false;
@@ -477,6 +481,10 @@ bool TfrmMain::runFileChoice() {
 }
 
 // ---- state other windows use ----
+
+Database& TfrmMain::database() { return *db_; }
+
+RegisterView& TfrmMain::registerView() { return *view_; }
 
 void TfrmMain::setCurrentUser(const QString& userId) {
     userId_ = userId;
@@ -513,10 +521,21 @@ void TfrmMain::updateFooter() {
 
 void TfrmMain::selectLastRow() {
     const int rows = model_->rowCount();
-    if (rows > 0) {
-        grid_->selectRow(rows - 1);
-        grid_->scrollToBottom();
-    }
+    if (rows > 0)
+        selectRowAt(rows - 1);
+}
+
+void TfrmMain::selectRowAt(int row) {
+    // Through the selection model: QTableView::selectRow() finds its column
+    // from the title strip's geometry, which may not be laid out yet.
+    const QHeaderView* titles = grid_->horizontalHeader();
+    int column = titles->count() > 0 ? titles->logicalIndex(0) : 0;
+    if (column < 0)
+        column = 0;
+    const QModelIndex index = model_->index(row, column);
+    grid_->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid_->scrollTo(index);
 }
 
 bool TfrmMain::selectRegisterRow(const QString& registerId) {
@@ -525,8 +544,7 @@ bool TfrmMain::selectRegisterRow(const QString& registerId) {
     const int row = view_->indexOf(registerId);
     if (row < 0)
         return false;
-    grid_->selectRow(row);
-    grid_->scrollTo(model_->index(row, 0));
+    selectRowAt(row);
     return true;
 }
 
@@ -550,7 +568,21 @@ void TfrmMain::bindCommand(const QStringList& objectNames, const std::function<v
         if (!a)
             continue;
         a->setEnabled(true);
-        connect(a, &QAction::triggered, this, [handler] { handler(); });
+        connect(a, &QAction::triggered, this, [this, handler] { runCommand(handler); });
+    }
+}
+
+void TfrmMain::runCommand(const std::function<void()>& command) {
+    // An error that a command did not show itself ends the command, not the
+    // program: nothing may leave through the event loop.
+    try {
+        command();
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+    } catch (const IniError& e) {
+        ui_.prompts.error(e.message());
+    } catch (const std::exception& e) {
+        ui_.prompts.error(QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -636,6 +668,7 @@ void TfrmMain::miAboutClick() {
 }
 
 void TfrmMain::btnCalculatorClick() {
+    TimerPause pause(ThreadedTimer1);
     if (!Calculator::launch(Calculator::command(ui_.settings)))
         ui_.prompts.message(Calculator::failureMessage(), Prompts::Icon::Error);
 }

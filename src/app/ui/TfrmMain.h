@@ -49,8 +49,8 @@ public:
     const AppPaths& paths() const { return paths_; }
     const QString& dataDirectory() const { return dataDir_; }
     // Valid once the opening sequence has connected the database.
-    Database& database() { return *db_; }
-    RegisterView& registerView() { return *view_; }
+    Database& database();
+    RegisterView& registerView();
     DueTimer& timer() { return ThreadedTimer1; }
     // The appearance, sort and Repeat values held from start to exit.
     MainSettings& mainSettings() { return settings_; }
@@ -72,7 +72,9 @@ public:
 
     QAction* action(const QString& objectName) const;
     // Enables the named actions and runs handler when any of them is triggered.
+    // An error the handler lets out is shown with its message.
     void bindCommand(const QStringList& objectNames, const std::function<void()>& handler);
+    void runCommand(const std::function<void()>& command);
 
     QTableView* gridRegister() const { return grid_; }
     RegisterModel* registerModel() const { return model_; }
@@ -121,6 +123,7 @@ private:
     void ThreadedTimer1Timer();
     void updateFooter();
     void selectLastRow();
+    void selectRowAt(int row);
     quint32& colorRef(GridColor which);
 
     UiContext& ui_;
