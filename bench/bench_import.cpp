@@ -1,5 +1,10 @@
-// Reading generated QIF files of 1k, 10k and 100k transactions: decoding, the
-// reader, the date sort and the column removal, as the wizard's Next runs them.
+// Reading generated QIF files of 1k, 10k and 100k transactions (decoding, the
+// reader, the date sort and the column removal, as the wizard's Next runs them)
+// and posting every row into an empty register file, as Finish does.
+#include "data/DataStore.h"
+#include "data/RecordId.h"
+#include "engine/Database.h"
+#include "transfer/ImportPoster.h"
 #include "transfer/ImportReader.h"
 #include "transfer/QifReader.h"
 #include "transfer/TextDecoding.h"
@@ -86,6 +91,37 @@ void BM_QifReaderOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_QifReaderOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Posting into a new database each time: payees, memos and pay types are made
+// by the first rows and found in the cache afterwards.
+void BM_PostQifRows(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const ImportOptions options = benchOptions();
+    const ImportReadResult read = readImportFile(qifFile(n), options);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        std::unique_ptr<Database> db = DataStore::open(dir.path(), QStringLiteral("bench"));
+        const QString fileId = NewRecordId();
+        db->prepare(QStringLiteral("INSERT INTO file (FileID, FileName, BeginBal) "
+                                   "VALUES (?1, 'Bench', 0)"))
+            .bind(1, fileId)
+            .exec();
+        state.ResumeTiming();
+        const ImportPostResult posted =
+            ImportPoster(*db, options.regional).post(fileId, read.table.rows());
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+        if (!posted.ok() || posted.registerIds.size() != n) {
+            state.SkipWithError(QString(u"posting failed: " + posted.error).toStdString().c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_PostQifRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostQifRows)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

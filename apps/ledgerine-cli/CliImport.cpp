@@ -1,8 +1,10 @@
 // import FILE --file NAME [--dry-run]: reads FILE with the reader of its
-// extension and posts every row into the register file NAME; --dry-run prints
-// the staging grid instead.
+// extension, selects every row and posts them into the user's register file
+// NAME; --dry-run prints the staging grid as CSV instead.
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "CliSession.h"
+#include "transfer/ImportPoster.h"
 #include "transfer/ImportReader.h"
 
 #include <QDate>
@@ -35,14 +37,28 @@ int runImport(CliContext& c, const QStringList& args) {
 
     const ImportReadResult read =
         readImportFile(path, ImportOptions{c.regional, QDate::currentDate()});
-    if (!dryRun)
-        return c.fail(QStringLiteral("posting is not available yet"));
-    // The rows read before a failure are shown too, as the wizard keeps them.
-    c.out << read.table.toCsv();
-    c.out.flush();
+    if (dryRun) {
+        // The rows read before a failure are shown too, as the wizard keeps them.
+        c.out << csvLine(read.table.titles()) << '\n';
+        for (const QStringList& row : read.table.rows())
+            c.out << csvLine(row) << '\n';
+        c.out.flush();
+        return read.ok() ? CliOk : c.fail(read.error);
+    }
+    // A file that does not read to its end posts nothing.
     if (!read.ok())
         return c.fail(read.error);
-    return CliOk;
+
+    const auto userId = requireUser(c);
+    if (!userId)
+        return CliFailed;
+    const auto fileId = requireFile(c, *userId, fileName);
+    if (!fileId)
+        return CliFailed;
+    const ImportPostResult posted =
+        ImportPoster(c.database(), c.regional).post(*fileId, read.table.rows());
+    c.out << "Transactions imported: " << posted.registerIds.size() << Qt::endl;
+    return posted.ok() ? CliOk : c.fail(posted.error);
 }
 
 const CliRegistration reg(QStringLiteral("import"), {kUsage, runImport});

@@ -106,17 +106,6 @@ int compareKeys(SortKind kind, const SortKey& a, const SortKey& b) {
     return 0;
 }
 
-QString csvCell(const QString& cell) {
-    const bool quote = cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') ||
-                       cell.contains(u'\r') ||
-                       (!cell.isEmpty() && (cell.front().isSpace() || cell.back().isSpace()));
-    if (!quote)
-        return cell;
-    QString out = cell;
-    out.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return u'"' + out + u'"';
-}
-
 } // namespace
 
 StagingTable::StagingTable()
@@ -153,17 +142,18 @@ int StagingTable::compareCells(int column, const QString& a, const QString& b,
     return compareKeys(kind, keyOf(kind, a, pattern, regional), keyOf(kind, b, pattern, regional));
 }
 
-void StagingTable::sortByColumn(int column, Qt::SortOrder order, const Regional& regional) {
+QList<qsizetype> StagingTable::sortByColumn(int column, Qt::SortOrder order,
+                                            const Regional& regional) {
+    QList<qsizetype> index(rows_.size());
+    std::iota(index.begin(), index.end(), qsizetype(0));
     if (column < 0 || column >= columnCount() || rows_.size() < 2)
-        return;
+        return index;
     const SortKind kind = sortKindOf(column);
     const QString pattern = sortDatePattern(regional);
     QList<SortKey> keys;
     keys.reserve(rows_.size());
     for (const QStringList& r : std::as_const(rows_))
         keys.append(keyOf(kind, r.value(column), pattern, regional));
-    QList<qsizetype> index(rows_.size());
-    std::iota(index.begin(), index.end(), qsizetype(0));
     std::stable_sort(index.begin(), index.end(), [&](qsizetype x, qsizetype y) {
         const int c = compareKeys(kind, keys[x], keys[y]);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
@@ -173,20 +163,5 @@ void StagingTable::sortByColumn(int column, Qt::SortOrder order, const Regional&
     for (qsizetype i : std::as_const(index))
         sorted.append(std::move(rows_[i]));
     rows_ = std::move(sorted);
-}
-
-QString StagingTable::toCsv() const {
-    QString out;
-    const auto line = [&out](const QStringList& cells) {
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            if (i > 0)
-                out += u',';
-            out += csvCell(cells[i]);
-        }
-        out += u'\n';
-    };
-    line(titles_);
-    for (const QStringList& r : rows_)
-        line(r);
-    return out;
+    return index;
 }

@@ -55,16 +55,13 @@ public:
 
     // Sorts the rows by one column with the order its position gives: positions 0
     // and 7 as dates, 1 as pay cells, 2 and 3 as text ignoring case, every other
-    // position as amounts. Rows that compare equal keep their order.
-    void sortByColumn(int column, Qt::SortOrder order, const Regional& regional);
+    // position as amounts. Rows that compare equal keep their order. Returns, for
+    // each new position, the row's position before the sort.
+    QList<qsizetype> sortByColumn(int column, Qt::SortOrder order, const Regional& regional);
     // Negative, zero or positive as cell a sorts before, with or after cell b in
     // the column at that position.
     static int compareCells(int column, const QString& a, const QString& b,
                             const Regional& regional);
-
-    // Comma-separated text: the title row, then one line per row; a cell is
-    // quoted when it holds a comma, a quote, a line break or blanks at its ends.
-    QString toCsv() const;
 
 private:
     QStringList titles_;

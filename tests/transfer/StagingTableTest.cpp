@@ -85,22 +85,17 @@ TEST(StagingTable, SortsByTheRuleOfTheColumnPosition) {
             rows << r;
         }
         StagingTable t = tableOf(rows);
-        t.sortByColumn(c.column, Qt::AscendingOrder, regional(c.format));
+        const QList<qsizetype> from =
+            t.sortByColumn(c.column, Qt::AscendingOrder, regional(c.format));
         EXPECT_EQ(column(t, c.column), c.ascending) << "column " << c.column;
+        ASSERT_EQ(from.size(), rows.size());
+        for (qsizetype i = 0; i < from.size(); ++i)
+            EXPECT_EQ(t.row(i), rows[from[i]]) << "column " << c.column << " row " << i;
         t.sortByColumn(c.column, Qt::DescendingOrder, regional(c.format));
         QStringList descending = c.ascending;
         std::reverse(descending.begin(), descending.end());
         EXPECT_EQ(column(t, c.column), descending) << "column " << c.column;
     }
-}
-
-TEST(StagingTable, CsvQuotesOnlyWhereNeeded) {
-    const StagingTable t = tableOf(
-        {{QStringLiteral("1/2/2024"), QStringLiteral("Import"), QStringLiteral("Smith, \"Jr\""),
-          QStringLiteral("a\nb"), QString(), QStringLiteral("   0.50"), QString()}});
-    EXPECT_EQ(t.toCsv(), QStringLiteral("Date,Pay Type,Payee,Memo,Deposit,Withdraw,Cleared\n"
-                                        "1/2/2024,Import,\"Smith, \"\"Jr\"\"\",\"a\nb\",,"
-                                        "\"   0.50\",\n"));
 }
 
 TEST(ImportReader, ReaderFollowsTheExtension) {

@@ -1,0 +1,215 @@
+#include "transfer/ImportPoster.h"
+
+#include "data/RecordId.h"
+#include "engine/Database.h"
+#include "engine/EngineError.h"
+#include "platform/RegionalText.h"
+#include "transactions/ListCommon.h"
+#include "transactions/MemoList.h"
+#include "transactions/PayTypeList.h"
+#include "transactions/PayeeList.h"
+#include "transfer/ReaderText.h"
+#include "transfer/StagingTable.h"
+#include "transfer/TextDecoding.h"
+
+#include <optional>
+#include <sqlite3.h>
+
+using TextDecoding::trimBlanks;
+
+namespace {
+
+constexpr int kIdAttempts = 5;
+
+// Names that match ignoring case share one cache entry; the name is cut to its
+// column first, as the table would store it.
+QString cacheKey(const char* table, const char* column, const QString& name) {
+    return ListCommon::fitted(QLatin1String(table), QLatin1String(column), name).toCaseFolded();
+}
+
+// A row converted from its cells before anything is written, so that a cell
+// that does not read leaves no payee, memo or pay type behind.
+struct PostRow {
+    QDate date;
+    QDate cleared;
+    bool expense = false;
+    bool deposit = false;
+    Money amount;
+    std::optional<int> checkNo;
+    QString payTypeName; // empty: no pay type
+};
+
+QString convert(const QStringList& cells, const Regional& regional, PostRow& out) {
+    const auto cell = [&cells](int c) { return cells.value(c); };
+    const QString dateText = cell(StagingTable::PostDate);
+    const std::optional<QDate> date = RegionalText::parseDate(dateText, regional);
+    if (!date)
+        return ReaderText::invalidDateMessage(dateText);
+    out.date = *date;
+
+    const QString clearedText = cell(StagingTable::PostCleared);
+    if (!trimBlanks(clearedText).isEmpty()) {
+        const std::optional<QDate> cleared = RegionalText::parseDate(clearedText, regional);
+        if (!cleared)
+            return ReaderText::invalidDateMessage(clearedText);
+        out.cleared = *cleared;
+    }
+
+    const QString pay = cell(StagingTable::PostPayCell);
+    const QString t = trimBlanks(pay);
+    out.expense = !t.isEmpty();
+
+    const auto readMoney = [&regional](const QString& text, Money& amount) {
+        if (trimBlanks(text).isEmpty()) {
+            amount = Money();
+            return true;
+        }
+        const std::optional<Money> m = ReaderText::readAmount(text, regional);
+        if (m)
+            amount = *m;
+        return m.has_value();
+    };
+    const QString deposit = cell(StagingTable::PostDeposit);
+    if (!trimBlanks(deposit).isEmpty()) {
+        out.deposit = true;
+        if (!readMoney(deposit, out.amount))
+            return ReaderText::invalidNumberMessage(deposit);
+        return {};
+    }
+    const QString withdraw = cell(StagingTable::PostWithdraw);
+    if (!readMoney(withdraw, out.amount))
+        return ReaderText::invalidNumberMessage(withdraw);
+
+    const std::optional<int> number = ReaderText::readWholeNumber(t);
+    const qsizetype voidAt = pay.indexOf(QLatin1String("Void"));
+    if (number && *number != -1) {
+        out.checkNo = *number;
+        out.payTypeName = PayTypeList::Check;
+    } else if (voidAt >= 0) {
+        const QString rest = trimBlanks(QString(pay).remove(voidAt, 4));
+        if (!rest.isEmpty()) {
+            const std::optional<int> voided = ReaderText::readWholeNumber(rest);
+            if (!voided)
+                return QStringLiteral("'%1' is not a valid integer value").arg(rest);
+            out.checkNo = *voided;
+        }
+        out.payTypeName = PayTypeList::Void;
+    } else {
+        out.payTypeName = t;
+    }
+    return {};
+}
+
+} // namespace
+
+ImportPoster::ImportPoster(const Database& db, const Regional& regional)
+    : db_(db), regional_(regional) {}
+
+QString ImportPoster::progressText(int percent) {
+    return QStringLiteral("Importing %1%").arg(percent);
+}
+
+QString ImportPoster::FindOrCreatePayType(const QString& name) {
+    if (name.isEmpty())
+        return {};
+    const QString key = cacheKey("paytype", "PayType", name);
+    auto it = payTypes_.constFind(key);
+    if (it == payTypes_.constEnd())
+        it = payTypes_.insert(key, PayTypeList(db_).findOrCreate(name));
+    return *it;
+}
+
+QString ImportPoster::payeeFor(const QString& name, bool expense) {
+    if (name.isEmpty())
+        return {};
+    const QString key = cacheKey("payee", "Payee", name);
+    auto it = payees_.constFind(key);
+    if (it == payees_.constEnd()) {
+        PayeeList list(db_);
+        const std::optional<Payee> found = list.findByName(name);
+        it = payees_.insert(key, found ? found->id : list.create(name, expense));
+    }
+    return *it;
+}
+
+QString ImportPoster::memoFor(const QString& text, bool expense) {
+    if (text.isEmpty())
+        return {};
+    const QString key = cacheKey("memo", "Memo", text);
+    auto it = memos_.constFind(key);
+    if (it == memos_.constEnd()) {
+        MemoList list(db_);
+        const std::optional<Memo> found = list.findByName(text);
+        it = memos_.insert(key, found ? found->id : list.create(text, expense));
+    }
+    return *it;
+}
+
+ImportPostResult ImportPoster::post(const QString& fileId, const QList<QStringList>& rows,
+                                    const Progress& progress) {
+    ImportPostResult result;
+    if (rows.isEmpty())
+        return result;
+    QStringList written;
+    try {
+        Transaction tx(db_);
+        Statement insert = db_.prepare(QStringLiteral(
+            "INSERT INTO register (RegisterID, FileID, TransDate, CheckNo, ClearDate, PayTypeID, "
+            "PayeeID, MemoID, Expense, Amount, Tag, Print) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 1, 0)"));
+        const double step = 100.0 / static_cast<double>(rows.size());
+        double percent = 0;
+        for (const QStringList& cells : rows) {
+            percent += step;
+            if (progress)
+                progress(static_cast<int>(percent));
+            PostRow row;
+            if (QString error = convert(cells, regional_, row); !error.isEmpty()) {
+                result.error = error;
+                break;
+            }
+            try {
+                const QString payeeId = payeeFor(cells.value(StagingTable::PostPayee), row.expense);
+                const QString memoId = memoFor(cells.value(StagingTable::PostMemo), row.expense);
+                const QString payTypeId =
+                    row.deposit ? QString() : FindOrCreatePayType(row.payTypeName);
+                insert.bind(2, fileId)
+                    .bind(3, row.date)
+                    .bind(4, row.deposit ? std::nullopt : row.checkNo)
+                    .bind(5, row.cleared)
+                    .bindTextOrNull(6, payTypeId)
+                    .bindTextOrNull(7, payeeId)
+                    .bindTextOrNull(8, memoId)
+                    .bind(9, row.expense)
+                    .bind(10, row.amount);
+                // Identifiers made in a fast burst can repeat one made moments
+                // before; the only constraint this insert can break is the key,
+                // so a repeated one is replaced by a fresh one.
+                for (int attempt = 1;; ++attempt) {
+                    const QString id = NewRecordId();
+                    insert.bind(1, id);
+                    try {
+                        insert.exec();
+                        written << id;
+                        break;
+                    } catch (const EngineError& e) {
+                        if ((e.code() & 0xff) != SQLITE_CONSTRAINT || attempt == kIdAttempts)
+                            throw;
+                    }
+                }
+            } catch (const EngineError& e) {
+                result.error = e.message();
+                break;
+            }
+        }
+        // Rows written before a failure stay.
+        tx.commit();
+        result.registerIds = written;
+    } catch (const EngineError& e) {
+        if (result.error.isEmpty())
+            result.error = e.message();
+    }
+    if (progress && result.ok())
+        progress(100);
+    return result;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/Regional.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Database;
+
+// What a posting did: the rows it wrote (kept also when a later row failed) and
+// the message of the failure that stopped it.
+struct ImportPostResult {
+    QStringList registerIds;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Writes staging rows (the seven posting columns) as register rows of one file,
+// tagged, with payees, memos and pay types found by name ignoring case or made.
+// All rows go in one database transaction; when a row fails, the rows before it
+// are committed and the failure is reported. Each distinct name is looked up
+// once per poster.
+class ImportPoster {
+public:
+    ImportPoster(const Database& db, const Regional& regional);
+
+    // Called after each row with the running percentage's whole part.
+    using Progress = std::function<void(int percent)>;
+    ImportPostResult post(const QString& fileId, const QList<QStringList>& rows,
+                          const Progress& progress = {});
+
+    // The pay type of that name ignoring case, made when missing (not default,
+    // not cleared); an empty name has none.
+    QString FindOrCreatePayType(const QString& name);
+
+    // "Importing 42%".
+    static QString progressText(int percent);
+
+private:
+    QString payeeFor(const QString& name, bool expense);
+    QString memoFor(const QString& text, bool expense);
+
+    const Database& db_;
+    Regional regional_;
+    QHash<QString, QString> payTypes_;
+    QHash<QString, QString> payees_;
+    QHash<QString, QString> memos_;
+};
