@@ -1,0 +1,97 @@
+#include "users/FileStore.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// ledgerine-cli run on a data directory of its own, with standard input from
+// a pipe (never a terminal) and the environment given.
+class CliUsersTest : public ::testing::Test {
+protected:
+    QTemporaryDir data;
+    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../ledgerine-cli");
+
+    struct Result {
+        int status;
+        QString out;
+        QString err;
+    };
+
+    void SetUp() override {
+        if (!QFileInfo(program).isExecutable())
+            GTEST_SKIP() << "ledgerine-cli is not built";
+    }
+
+    Result run(const QStringList& args, const QStringList& env = {}, const QByteArray& input = {}) {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove(QStringLiteral("LEDGERINE_PASSWORD"));
+        e.remove(QStringLiteral("LEDGERINE_NEW_PASSWORD"));
+        for (const QString& kv : env)
+            e.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
+        p.setProcessEnvironment(e);
+        p.start(program, QStringList{QStringLiteral("--data"), data.path()} + args);
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(60000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError()).trimmed()};
+    }
+};
+
+QStringList args(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* a : list)
+        out << QString::fromUtf8(a);
+    return out;
+}
+
+TEST_F(CliUsersTest, UsersWithTheDialogsRules) {
+    EXPECT_EQ(run(args({"user", "add", "Ann"}), {}, "\n").status, 0);
+    EXPECT_EQ(run(args({"user", "add", "bob"}), {QStringLiteral("LEDGERINE_PASSWORD=Pw")}).status,
+              0);
+    const Result dup = run(args({"user", "add", "ANN"}), {QStringLiteral("LEDGERINE_PASSWORD=")});
+    EXPECT_EQ(dup.status, 1);
+    EXPECT_EQ(dup.err, QStringLiteral("User already exists."));
+    EXPECT_EQ(run(args({"user", "add", "  "}), {}, "\n").err,
+              QStringLiteral("Sorry, 'User' cannot be blank.  Try again"));
+    EXPECT_EQ(run(args({"users"})).out, QStringLiteral("User,Password\nAnn,no\nbob,yes\n"));
+
+    // Two users: who acts must be named; a password must be right.
+    EXPECT_EQ(run(args({"files"})).err, QStringLiteral("Select or create a User to log in."));
+    EXPECT_EQ(run(args({"--user", "BOB", "files"}), {QStringLiteral("LEDGERINE_PASSWORD=pw")}).err,
+              QStringLiteral("Invalid password."));
+    EXPECT_EQ(run(args({"--user", "BOB", "files"}), {}, "Pw\n").status, 0);
+
+    // A new password from the environment; an empty one removes it.
+    EXPECT_EQ(run(args({"user", "passwd", "bob"}),
+                  {QStringLiteral("LEDGERINE_PASSWORD=Pw"), QStringLiteral("LEDGERINE_NEW_PASSWORD=")})
+                  .status,
+              0);
+    EXPECT_EQ(run(args({"users"})).out, QStringLiteral("User,Password\nAnn,no\nbob,no\n"));
+}
+
+TEST_F(CliUsersTest, FilesWithBalancesAndTheNeverWithoutAFileRule) {
+    ASSERT_EQ(run(args({"user", "add", "Ann"}), {}, "\n").status, 0);
+    EXPECT_EQ(run(args({"file", "add", "Check, ing", "--date", "2024-01-02", "--begin", "100.5"}))
+                  .status,
+              0);
+    EXPECT_EQ(run(args({"file", "add", "x", "--date", "2024-13-01"})).status, 2);
+    EXPECT_EQ(run(args({"files"})).out,
+              QStringLiteral("File,Date,Beginning,Balance\n\"Check, ing\",2024-01-02,100.50,100.50\n"));
+
+    const Result refused = run(args({"file", "delete", "check, ing"}));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.startsWith(FileText::ConfirmDelete)) << refused.err.toStdString();
+    EXPECT_EQ(run(args({"file", "delete", "Nothing", "--yes"})).status, 1);
+    EXPECT_EQ(run(args({"file", "delete", "check, ing", "--yes"})).status, 0);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(run(args({"files"})).out,
+              u"File,Date,Beginning,Balance\nUntitled," + today + u",0.00,0.00\n");
+}
+
+} // namespace
