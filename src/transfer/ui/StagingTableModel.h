@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Regional.h"
+#include "transfer/StagingTable.h"
+
+#include <QAbstractTableModel>
+
+// The staging grid's rows for a view: texts as the readers wrote them, the
+// title row centred, Deposit, Withdraw and Cleared (positions 4 to 6) right
+// aligned and the rest left aligned.
+class StagingTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit StagingTableModel(Regional regional, QObject* parent = nullptr);
+
+    const StagingTable& table() const { return table_; }
+    void setTable(StagingTable table);
+    // Sorts by the column's position rule; returns for each new row its row
+    // before the sort, so that a view can keep its selection.
+    QList<qsizetype> sortRows(int column, Qt::SortOrder order);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    Regional regional_;
+    StagingTable table_;
+};

@@ -1,0 +1,268 @@
+#include "transfer/ui/TfrmImport.h"
+
+#include "platform/ui/Hint.h"
+#include "platform/ui/UiContext.h"
+#include "transfer/ImportPoster.h"
+#include "transfer/ImportReader.h"
+#include "transfer/ui/StagingTableModel.h"
+#include "transfer/ui/TfrmProgress.h"
+
+#include <QAction>
+#include <QDate>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+const QString TfrmImport::OpenFilter = QStringLiteral(
+    "Quicken Files (*.qif);;Microsoft Money Files (*.ofc);;Ledgerine Files (*.lrk);;"
+    "Open Financial Exchange (*.ofx);;Text Files (*.txt);;Ledgerine 3 Export (*.lr3)");
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QLabel* wrappedLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+TfrmImport::TfrmImport(UiContext& ui, const Database& db, const QString& fileId,
+                       const QString& programDir, const QColor& alternate, QWidget* parent)
+    : QDialog(parent), ui_(ui), db_(db), fileId_(fileId), programDir_(programDir),
+      path_(QStringLiteral("c:\\")) {
+    setObjectName(QStringLiteral("TfrmImport"));
+    setWindowTitle(QStringLiteral("Import Wizard"));
+
+    pages = new QStackedWidget(this);
+
+    Welcome = new QWidget(pages);
+    Welcome->setObjectName(QStringLiteral("Welcome"));
+    lblPath = new QLabel(Welcome);
+    lblPath->setObjectName(QStringLiteral("lblPath"));
+    lblPath->setFrameShape(QFrame::StyledPanel);
+    lblPath->setMinimumWidth(360);
+    btnBrowse = new QPushButton(QStringLiteral("&Browse"), Welcome);
+    btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
+    Hint::set(btnBrowse, QStringLiteral("Browse for File|Browse for File"));
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(lblPath, 1);
+    pathRow->addWidget(btnBrowse);
+    auto* welcomeLayout = new QVBoxLayout(Welcome);
+    welcomeLayout->addWidget(wrappedLabel(
+        QStringLiteral("Click Browse to locate the file you want to import."), Welcome));
+    welcomeLayout->addLayout(pathRow);
+    welcomeLayout->addStretch(1);
+
+    SelectTransactions = new QWidget(pages);
+    SelectTransactions->setObjectName(QStringLiteral("SelectTransactions"));
+    model_ = new StagingTableModel(ui.regional, this);
+    gridImport = new QTableView(SelectTransactions);
+    gridImport->setObjectName(QStringLiteral("gridImport"));
+    gridImport->setModel(model_);
+    gridImport->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridImport->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    gridImport->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridImport->verticalHeader()->hide();
+    gridImport->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    gridImport->horizontalHeader()->setSectionsClickable(true);
+    gridImport->horizontalHeader()->setHighlightSections(false);
+    gridImport->setAlternatingRowColors(true);
+    QPalette palette = gridImport->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::AlternateBase, alternate);
+    gridImport->setPalette(palette);
+    connect(gridImport->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TfrmImport::gridImportTitleClick);
+
+    miSelectAll = new QAction(QStringLiteral("Select All"), gridImport);
+    miSelectAll->setObjectName(QStringLiteral("miSelectAll"));
+    miSelectAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    miSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    miUnselectAll = new QAction(QStringLiteral("Unselect All"), gridImport);
+    miUnselectAll->setObjectName(QStringLiteral("miUnselectAll"));
+    gridImport->addAction(miSelectAll);
+    gridImport->addAction(miUnselectAll);
+    gridImport->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(miSelectAll, &QAction::triggered, this, &TfrmImport::miSelectAllClick);
+    connect(miUnselectAll, &QAction::triggered, this, &TfrmImport::miUnselectAllClick);
+
+    auto* selectLayout = new QVBoxLayout(SelectTransactions);
+    selectLayout->addWidget(wrappedLabel(
+        QStringLiteral("Select transactions and click Finish to add them to your register."),
+        SelectTransactions));
+    selectLayout->addWidget(wrappedLabel(
+        QStringLiteral("Select using Ctrl + Click, Shift + Click, or with your mouse."),
+        SelectTransactions));
+    selectLayout->addWidget(gridImport, 1);
+
+    pages->addWidget(Welcome);
+    pages->addWidget(SelectTransactions);
+
+    btnBack = new QPushButton(QStringLiteral("< &Back"), this);
+    btnBack->setObjectName(QStringLiteral("btnBack"));
+    btnNext = new QPushButton(QStringLiteral("&Next >"), this);
+    btnNext->setObjectName(QStringLiteral("btnNext"));
+    btnFinish = new QPushButton(QStringLiteral("&Finish"), this);
+    btnFinish->setObjectName(QStringLiteral("btnFinish"));
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnHelp = new QPushButton(QStringLiteral("&Help"), this);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    for (QPushButton* b : {btnBack, btnNext, btnFinish, btnCancel, btnHelp})
+        b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {btnBack, btnNext, btnFinish, btnCancel, btnHelp})
+        buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages, 1);
+    layout->addLayout(buttons);
+
+    connect(btnBrowse, &QPushButton::clicked, this, &TfrmImport::btnBrowseClick);
+    connect(btnNext, &QPushButton::clicked, this, &TfrmImport::WelcomeNextButtonClick);
+    connect(btnBack, &QPushButton::clicked, this, &TfrmImport::SelectTransactionsBackButtonClick);
+    connect(btnFinish, &QPushButton::clicked, this,
+            &TfrmImport::SelectTransactionsFinishButtonClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnHelp, &QPushButton::clicked, this, &TfrmImport::helpRequested);
+
+    resize(640, 420);
+    setFixedSize(size());
+    showPage(Welcome);
+    showPath();
+}
+
+TfrmImport::~TfrmImport() = default;
+
+void TfrmImport::setPath(const QString& path) {
+    path_ = path;
+    showPath();
+}
+
+void TfrmImport::showPath() {
+    lblPath->setToolTip(path_);
+    lblPath->setText(lblPath->fontMetrics().elidedText(path_, Qt::ElideMiddle,
+                                                       std::max(lblPath->width() - 8, 40)));
+}
+
+void TfrmImport::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    showPath();
+}
+
+void TfrmImport::showPage(QWidget* page) {
+    pages->setCurrentWidget(page);
+    const bool first = page == Welcome;
+    btnBack->setEnabled(!first);
+    btnNext->setVisible(first);
+    btnFinish->setVisible(!first);
+    (first ? btnNext : btnFinish)->setDefault(true);
+}
+
+QList<int> TfrmImport::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& i : gridImport->selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TfrmImport::btnBrowseClick() {
+    // The name keeps its letter case: file names here are case-sensitive.
+    const QString chosen =
+        ui_.prompts.openFileName(QStringLiteral("Open"), OpenFilter, programDir_);
+    if (!chosen.isEmpty())
+        setPath(chosen);
+}
+
+void TfrmImport::WelcomeNextButtonClick() {
+    if (!QFileInfo(path_).isFile())
+        return;
+    ImportReadResult read;
+    {
+        WaitCursor wait;
+        read = readImportFile(path_, ImportOptions{ui_.regional, QDate::currentDate()});
+    }
+    sortColumn_ = -1;
+    model_->setTable(std::move(read.table));
+    miSelectAllClick();
+    if (!read.ok()) {
+        ui_.prompts.error(read.error);
+        return;
+    }
+    showPage(SelectTransactions);
+}
+
+void TfrmImport::SelectTransactionsBackButtonClick() {
+    miUnselectAllClick();
+    showPage(Welcome);
+}
+
+void TfrmImport::miSelectAllClick() {
+    gridImport->selectAll();
+}
+
+void TfrmImport::miUnselectAllClick() {
+    gridImport->clearSelection();
+}
+
+void TfrmImport::gridImportTitleClick(int column) {
+    sortOrder_ = column == sortColumn_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                           : Qt::AscendingOrder;
+    sortColumn_ = column;
+    const QList<int> before = selectedRows();
+    const QList<qsizetype> from = model_->sortRows(column, sortOrder_);
+    // The same transactions stay selected at their new places.
+    QItemSelection selection;
+    for (int row = 0; row < from.size(); ++row) {
+        if (std::binary_search(before.begin(), before.end(), static_cast<int>(from[row])))
+            selection.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
+    }
+    gridImport->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void TfrmImport::SelectTransactionsFinishButtonClick() {
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty()) {
+        accept();
+        return;
+    }
+    QList<QStringList> cells;
+    cells.reserve(rows.size());
+    for (int r : rows)
+        cells << model_->table().row(r);
+
+    TfrmProgress progress(this);
+    progress.show();
+    int shown = -1;
+    ImportPoster poster(db_, ui_.regional);
+    const ImportPostResult result = poster.post(fileId_, cells, [&](int percent) {
+        if (percent == shown)
+            return;
+        shown = percent;
+        progress.showProgress(percent, ImportPoster::progressText(percent));
+    });
+    progress.close();
+    postedIds_ = result.registerIds;
+    if (!result.ok())
+        ui_.prompts.error(result.error);
+    accept();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QStringList>
+
+class Database;
+class QAction;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class StagingTableModel;
+struct UiContext;
+
+// The Import Wizard: the first page picks a file, Next reads it into the
+// staging grid, the second page selects rows and Finish posts them into the
+// open register file.
+class TfrmImport : public QDialog {
+    Q_OBJECT
+public:
+    // alternate: the register grid's colour of every second row.
+    TfrmImport(UiContext& ui, const Database& db, const QString& fileId, const QString& programDir,
+               const QColor& alternate, QWidget* parent = nullptr);
+    ~TfrmImport() override;
+
+    // The file to read; the label shows it shortened in the middle.
+    const QString& path() const { return path_; }
+    void setPath(const QString& path);
+    StagingTableModel* model() const { return model_; }
+    // The grid rows selected, top to bottom.
+    QList<int> selectedRows() const;
+    // The register rows Finish wrote.
+    const QStringList& postedIds() const { return postedIds_; }
+
+    void btnBrowseClick();
+    void WelcomeNextButtonClick();
+    void SelectTransactionsBackButtonClick();
+    void SelectTransactionsFinishButtonClick();
+    void miSelectAllClick();
+    void miUnselectAllClick();
+    // A click on a column title: ascending first, then alternating.
+    void gridImportTitleClick(int column);
+
+    QStackedWidget* pages = nullptr;
+    QWidget* Welcome = nullptr;
+    QWidget* SelectTransactions = nullptr;
+    QLabel* lblPath = nullptr;
+    QPushButton* btnBrowse = nullptr;
+    QTableView* gridImport = nullptr;
+    QAction* miSelectAll = nullptr;
+    QAction* miUnselectAll = nullptr;
+    QPushButton* btnBack = nullptr;
+    QPushButton* btnNext = nullptr;
+    QPushButton* btnFinish = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnHelp = nullptr;
+
+    static const QString OpenFilter;
+
+signals:
+    void helpRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showPage(QWidget* page);
+    void showPath();
+
+    UiContext& ui_;
+    const Database& db_;
+    QString fileId_;
+    QString programDir_;
+    QString path_;
+    StagingTableModel* model_ = nullptr;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    QStringList postedIds_;
+};

@@ -1,0 +1,41 @@
+#include "transfer/ui/TransferMainCommands.h"
+
+#include "app/DueTimer.h"
+#include "app/ui/TfrmMain.h"
+#include "data/RegisterView.h"
+#include "engine/EngineError.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/UiContext.h"
+#include "transfer/ui/TfrmImport.h"
+
+namespace TransferMainCommands {
+
+void bind(TfrmMain& main) {
+    main.bindCommand({QStringLiteral("miImportWizard"), QStringLiteral("btnWizard")},
+                     [&main] { miImportWizardClick(main); });
+}
+
+void miImportWizardClick(TfrmMain& main) {
+    TimerPause pause(main.timer());
+    const QString current = main.selectedRegisterId();
+    try {
+        TfrmImport wizard(main.ui(), main.database(), main.currentFileId(), main.paths().programDir,
+                          Appearance::toQColor(main.mainSettings().colors.alternate), &main);
+        QObject::connect(&wizard, &TfrmImport::helpRequested, &main, [&main] {
+            if (TfrmHelp* help = main.helpWindow())
+                help->showContents();
+        });
+        main.ui().modal.run(wizard);
+    } catch (const EngineError& e) {
+        main.ui().prompts.error(e.message());
+    }
+    // Closing the wizard, after Finish or Cancel, shows the register again.
+    try {
+        main.registerView().RefreshRegister();
+        main.selectRegisterRow(current);
+    } catch (const EngineError& e) {
+        main.ui().prompts.error(e.message());
+    }
+}
+
+} // namespace TransferMainCommands

@@ -1,0 +1,206 @@
+// GCC 12 sees a false "maybe uninitialized" in the scripted input queue once
+// the inlining of a test file reaches it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "ScriptedPrompts.h"
+#pragma GCC diagnostic pop
+#include "ImportTestSupport.h"
+#include "TestDatabase.h"
+
+#include "app/ui/TfrmMain.h"
+#include "data/RegisterView.h"
+#include "engine/Database.h"
+#include "platform/IniFile.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/UiContext.h"
+#include "transfer/ui/StagingTableModel.h"
+#include "transfer/ui/TfrmImport.h"
+#include "transfer/ui/TransferMainCommands.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace importtest;
+
+namespace {
+
+class ImportWizardTest : public ::testing::Test {
+protected:
+    TestDatabase t;
+    QString fileId = t.addFile(t.addUser(QStringLiteral("Ann")), QStringLiteral("Checking"));
+    QTemporaryDir programDir;
+    IniFile settings{programDir.filePath(QStringLiteral("ledgerine.ini"))};
+    ScriptedPrompts prompts;
+    ScriptedModalRunner modal{[](QDialog&) { return false; }};
+    UiContext ui{prompts, modal, settings, regional("mm/dd/yyyy")};
+    TfrmImport wizard{ui, t.db(), fileId, programDir.path(), QColor(Qt::yellow)};
+
+    QStringList payees() const {
+        QStringList out;
+        for (int r = 0; r < wizard.model()->rowCount(); ++r)
+            out << wizard.model()->table().cell(r, StagingTable::PostPayee);
+        return out;
+    }
+    QStringList selectedPayees() const {
+        QStringList out;
+        for (int r : wizard.selectedRows())
+            out << wizard.model()->table().cell(r, StagingTable::PostPayee);
+        return out;
+    }
+    void browseTo(const char* fixtureName) {
+        prompts.files.push_back(fixture(fixtureName));
+        wizard.btnBrowse->click();
+    }
+};
+
+} // namespace
+
+TEST_F(ImportWizardTest, NextReadsSortsAndSelectsEveryRowThenFinishPostsThem) {
+    EXPECT_EQ(wizard.path(), QStringLiteral("c:\\"));
+    wizard.btnNext->click();
+    EXPECT_EQ(wizard.pages->currentWidget(), wizard.Welcome);
+
+    browseTo("ofx-line-form-several-statements.ofx");
+    EXPECT_EQ(wizard.lblPath->toolTip(), fixture("ofx-line-form-several-statements.ofx"));
+    wizard.btnNext->click();
+    ASSERT_EQ(wizard.pages->currentWidget(), wizard.SelectTransactions);
+    EXPECT_TRUE(wizard.btnFinish->isVisibleTo(&wizard));
+    EXPECT_FALSE(wizard.btnNext->isVisibleTo(&wizard));
+    EXPECT_EQ(payees(), (QStringList{QStringLiteral("Employer Inc"), QStringLiteral("Landlord"),
+                                     QStringLiteral("Number before amount"),
+                                     QStringLiteral("Corner Store")}));
+    EXPECT_EQ(wizard.selectedRows(), (QList<int>{0, 1, 2, 3}));
+
+    const StagingTableModel& m = *wizard.model();
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Pay Type"));
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignCenter);
+    EXPECT_TRUE(m.index(0, 4).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    EXPECT_TRUE(m.index(0, 3).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
+    EXPECT_EQ(wizard.gridImport->palette().color(QPalette::AlternateBase), QColor(Qt::yellow));
+
+    wizard.btnFinish->click();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(wizard.postedIds().size(), 4);
+    EXPECT_EQ(t.count(QStringLiteral("register")), 4);
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'\n').toStdString();
+}
+
+TEST_F(ImportWizardTest, FailedReadingStaysOnTheFirstPageWithTheRowsReadSoFar) {
+    ui.regional = regional("m/d/yyyy");
+    TfrmImport w{ui, t.db(), fileId, programDir.path(), QColor(Qt::white)};
+    prompts.files.push_back(fixture("qif-stops-at-bad-amount.qif"));
+    w.btnBrowse->click();
+    w.btnNext->click();
+    EXPECT_EQ(w.pages->currentWidget(), w.Welcome);
+    EXPECT_EQ(prompts.shown,
+              QStringList{QStringLiteral("'12..5' is not a valid floating point value")});
+    EXPECT_EQ(w.model()->rowCount(), 2);
+}
+
+TEST_F(ImportWizardTest, SelectionFollowsSortingAndOnlySelectedRowsPost) {
+    browseTo("ofx-line-form-several-statements.ofx");
+    wizard.btnNext->click();
+    wizard.miUnselectAll->trigger();
+    EXPECT_TRUE(wizard.selectedRows().isEmpty());
+    auto* sel = wizard.gridImport->selectionModel();
+    for (int r : {1, 3})
+        sel->select(wizard.model()->index(r, 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(selectedPayees(),
+              (QStringList{QStringLiteral("Landlord"), QStringLiteral("Corner Store")}));
+
+    wizard.gridImportTitleClick(StagingTable::PostPayee);
+    EXPECT_EQ(payees(),
+              (QStringList{QStringLiteral("Corner Store"), QStringLiteral("Employer Inc"),
+                           QStringLiteral("Landlord"), QStringLiteral("Number before amount")}));
+    EXPECT_EQ(selectedPayees(),
+              (QStringList{QStringLiteral("Corner Store"), QStringLiteral("Landlord")}));
+    wizard.gridImportTitleClick(StagingTable::PostPayee);
+    EXPECT_EQ(payees().first(), QStringLiteral("Number before amount"));
+
+    wizard.btnFinish->click();
+    ASSERT_EQ(wizard.postedIds().size(), 2);
+    EXPECT_EQ(t.count(QStringLiteral("register")), 2);
+}
+
+TEST_F(ImportWizardTest, BackClearsTheSelectionAndFinishWithoutRowsPostsNothing) {
+    browseTo("qif-without-type-line.qif");
+    wizard.btnNext->click();
+    ASSERT_EQ(wizard.pages->currentWidget(), wizard.SelectTransactions);
+    wizard.btnBack->click();
+    EXPECT_EQ(wizard.pages->currentWidget(), wizard.Welcome);
+    EXPECT_TRUE(wizard.selectedRows().isEmpty());
+    // A reading selects every row again.
+    wizard.btnNext->click();
+    EXPECT_EQ(wizard.selectedRows().size(), 2);
+    wizard.miUnselectAll->trigger();
+    wizard.btnFinish->click();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(t.count(QStringLiteral("register")), 0);
+    wizard.miSelectAll->trigger();
+    EXPECT_EQ(wizard.selectedRows().size(), 2);
+}
+
+namespace {
+
+// The main window on a database with one user without a password and one file.
+class ImportCommandTest : public ::testing::Test {
+protected:
+    TestDatabase t;
+    QString fileId = t.addFile(t.addUser(QStringLiteral("Ann")), QStringLiteral("Checking"));
+    QTemporaryDir programDir;
+    IniFile settings{programDir.filePath(QStringLiteral("ledgerine.ini"))};
+    ScriptedPrompts prompts;
+    std::function<bool(QDialog&)> script = [](QDialog&) { return false; };
+    ScriptedModalRunner modal{[this](QDialog& d) { return script(d); }};
+    UiContext ui{prompts, modal, settings, regional("m/d/yyyy")};
+    std::unique_ptr<TfrmMain> window;
+
+    void SetUp() override {
+        settings.writeString(QStringLiteral("General"), QStringLiteral("TablePassword"),
+                             QString::fromLatin1(TestDatabase::Password));
+        window = std::make_unique<TfrmMain>(ui, AppPaths::forProgram(programDir.path()), t.dir());
+        ASSERT_TRUE(window->startUp({}));
+        TransferMainCommands::bind(*window);
+    }
+};
+
+} // namespace
+
+TEST_F(ImportCommandTest, WizardRunsWithTheTimerStoppedAndTheRegisterShowsTheNewRows) {
+    bool timerStopped = false;
+    script = [&](QDialog& d) {
+        auto* wizard = dynamic_cast<TfrmImport*>(&d);
+        EXPECT_NE(wizard, nullptr);
+        if (!wizard)
+            return false;
+        timerStopped = !window->timer().isActive();
+        wizard->setPath(fixture("qif-account-blocks-and-options.qif"));
+        wizard->btnNext->click();
+        wizard->btnFinish->click();
+        return true;
+    };
+    ASSERT_TRUE(window->timer().isActive());
+    QAction* command = window->action(QStringLiteral("miImportWizard"));
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    EXPECT_TRUE(timerStopped);
+    EXPECT_TRUE(window->timer().isActive());
+    EXPECT_EQ(window->registerView().rows().size(), 3u);
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'\n').toStdString();
+
+    // Cancel posts nothing and still refreshes.
+    script = [](QDialog& d) {
+        static_cast<TfrmImport&>(d).btnCancel->click();
+        return false;
+    };
+    window->action(QStringLiteral("btnWizard"))->trigger();
+    EXPECT_EQ(window->registerView().rows().size(), 3u);
+}
