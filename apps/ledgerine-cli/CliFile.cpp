@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString kFileUsage = QStringLiteral(
-    "file add NAME [--date yyyy-mm-dd] [--begin AMOUNT] | file delete NAME [--yes]");
+const QString kFileUsage =
+    QStringLiteral("file add NAME [--date yyyy-mm-dd] [--begin AMOUNT] | file delete NAME [--yes]");
 
 int addFile(CliContext& c, const QStringList& args) {
     FileEntry entry;
@@ -128,16 +128,16 @@ int runFiles(CliContext& c, const QStringList& args) {
                       QStringLiteral("Balance")})
           << '\n';
     for (const FileRecord& f : store.files(*userId))
-        c.out << csvLine({f.fileName, RegionalText::isoDate(f.fileDate),
-                          f.beginBal.toPlainString(), f.balance.toPlainString()})
+        c.out << csvLine({f.fileName, RegionalText::isoDate(f.fileDate), f.beginBal.toPlainString(),
+                          f.balance.toPlainString()})
               << '\n';
     c.out.flush();
     return CliOk;
 }
 
 const CliRegistration regFile(QStringLiteral("file"), {kFileUsage, runFile});
-const CliRegistration regFiles(
-    QStringLiteral("files"),
-    {QStringLiteral("files                 list the user's register files"), runFiles});
+const CliRegistration
+    regFiles(QStringLiteral("files"),
+             {QStringLiteral("files                 list the user's register files"), runFiles});
 
 } // namespace

@@ -41,7 +41,9 @@ QString readHidden(CliContext& c, const QString& prompt) {
 
 } // namespace
 
-bool stdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+bool stdinIsTerminal() {
+    return isatty(STDIN_FILENO) == 1;
+}
 
 QString readSecret(CliContext& c, const char* environmentVariable, const QString& prompt) {
     if (qEnvironmentVariableIsSet(environmentVariable))

@@ -38,10 +38,10 @@ int changePassword(CliContext& c, const QString& name) {
         if (!store.CheckPassword(user->userId, typed))
             return c.fail(UserText::InvalidPassword);
     }
-    const QString password = readSecret(c, "LEDGERINE_NEW_PASSWORD",
-                                        QStringLiteral("New password (empty for none): "));
-    const QString retype = readRetype(c, "LEDGERINE_NEW_PASSWORD", password,
-                                      QStringLiteral("Retype new password: "));
+    const QString password =
+        readSecret(c, "LEDGERINE_NEW_PASSWORD", QStringLiteral("New password (empty for none): "));
+    const QString retype =
+        readRetype(c, "LEDGERINE_NEW_PASSWORD", password, QStringLiteral("Retype new password: "));
     const QString refusal = UserStore::checkEntry(user->name, password, retype);
     if (!refusal.isEmpty())
         return c.fail(refusal);

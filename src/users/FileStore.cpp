@@ -50,8 +50,9 @@ QString FileStore::addFile(const QString& userId, const FileEntry& entry,
                            const QDate& today) const {
     const FileEntry e = entry.completed(today);
     const QString id = NewRecordId();
-    db_.prepare(QStringLiteral("INSERT INTO \"file\" (FileID, FileName, FileDate, BeginBal, UserID) "
-                               "VALUES (?1, ?2, ?3, ?4, ?5)"))
+    db_.prepare(
+           QStringLiteral("INSERT INTO \"file\" (FileID, FileName, FileDate, BeginBal, UserID) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5)"))
         .bind(1, id)
         .bind(2, e.fileName)
         .bind(3, e.fileDate)

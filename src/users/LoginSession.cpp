@@ -13,7 +13,9 @@ LoginSession::LoginSession(const Database& db, IniFile& settings, Prompts& promp
     reload();
 }
 
-void LoginSession::reload() { users_ = store_.users(); }
+void LoginSession::reload() {
+    users_ = store_.users();
+}
 
 QStringList LoginSession::names() const {
     QStringList result;

@@ -41,10 +41,10 @@ QString hash(const QString& password) {
     const SecretBytes secret(password);
     char out[crypto_pwhash_STRBYTES];
     const bool minimum = gCost == Cost::Minimum;
-    if (crypto_pwhash_str(
-            out, secret.data(), secret.size(),
-            minimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
-            minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(out, secret.data(), secret.size(),
+                          minimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          minimum ? crypto_pwhash_MEMLIMIT_MIN
+                                  : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);
 }
@@ -59,12 +59,13 @@ bool verify(const QString& stored, const QString& password) {
 }
 
 bool isStoredForm(const QString& value) {
-    return value.size() > kClearWidth &&
-           (value.startsWith(QLatin1String("$argon2id$")) ||
-            value.startsWith(QLatin1String("$argon2i$")));
+    return value.size() > kClearWidth && (value.startsWith(QLatin1String("$argon2id$")) ||
+                                          value.startsWith(QLatin1String("$argon2i$")));
 }
 
-void setCost(Cost cost) { gCost = cost; }
+void setCost(Cost cost) {
+    gCost = cost;
+}
 
 QString placeholder() {
     ensureSodium();

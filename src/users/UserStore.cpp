@@ -78,8 +78,7 @@ bool UserStore::CheckPassword(const QString& userId, const QString& typed) const
     return true;
 }
 
-QString UserStore::checkEntry(const QString& name, const QString& password,
-                              const QString& retype) {
+QString UserStore::checkEntry(const QString& name, const QString& password, const QString& retype) {
     if (name.trimmed().isEmpty())
         return UserText::BlankUser;
     if (password != retype)
@@ -125,9 +124,9 @@ void UserStore::setPassword(const QString& userId, const QString& password) cons
 QString UserStore::deleteRefusal(const QString& userId, const QString& typed) const {
     if (!CheckPassword(userId, typed))
         return UserText::InvalidPassword;
-    Statement s = db_.prepare(QStringLiteral(
-        "SELECT 1 FROM \"file\" f WHERE f.UserID = ?1 AND EXISTS "
-        "(SELECT 1 FROM register r WHERE r.FileID = f.FileID) LIMIT 1"));
+    Statement s =
+        db_.prepare(QStringLiteral("SELECT 1 FROM \"file\" f WHERE f.UserID = ?1 AND EXISTS "
+                                   "(SELECT 1 FROM register r WHERE r.FileID = f.FileID) LIMIT 1"));
     s.bind(1, userId);
     if (s.step())
         return UserText::FilesWithData;

@@ -48,8 +48,7 @@ public:
 
     // The checks of the user dialog's OK: the refusal to show, empty when the
     // entries are acceptable.
-    static QString checkEntry(const QString& name, const QString& password,
-                              const QString& retype);
+    static QString checkEntry(const QString& name, const QString& password, const QString& retype);
 
     struct AddResult {
         QString userId; // empty when refused

@@ -68,8 +68,8 @@ TEST_F(CliUsersTest, UsersWithTheDialogsRules) {
     EXPECT_EQ(run(args({"--user", "BOB", "files"}), {}, "Pw\n").status, 0);
 
     // A new password from the environment; an empty one removes it.
-    EXPECT_EQ(run(args({"user", "passwd", "bob"}),
-                  {QStringLiteral("LEDGERINE_PASSWORD=Pw"), QStringLiteral("LEDGERINE_NEW_PASSWORD=")})
+    EXPECT_EQ(run(args({"user", "passwd", "bob"}), {QStringLiteral("LEDGERINE_PASSWORD=Pw"),
+                                                    QStringLiteral("LEDGERINE_NEW_PASSWORD=")})
                   .status,
               0);
     EXPECT_EQ(run(args({"users"})).out, QStringLiteral("User,Password\nAnn,no\nbob,no\n"));
@@ -77,12 +77,13 @@ TEST_F(CliUsersTest, UsersWithTheDialogsRules) {
 
 TEST_F(CliUsersTest, FilesWithBalancesAndTheNeverWithoutAFileRule) {
     ASSERT_EQ(run(args({"user", "add", "Ann"}), {}, "\n").status, 0);
-    EXPECT_EQ(run(args({"file", "add", "Check, ing", "--date", "2024-01-02", "--begin", "100.5"}))
-                  .status,
-              0);
+    EXPECT_EQ(
+        run(args({"file", "add", "Check, ing", "--date", "2024-01-02", "--begin", "100.5"})).status,
+        0);
     EXPECT_EQ(run(args({"file", "add", "x", "--date", "2024-13-01"})).status, 2);
-    EXPECT_EQ(run(args({"files"})).out,
-              QStringLiteral("File,Date,Beginning,Balance\n\"Check, ing\",2024-01-02,100.50,100.50\n"));
+    EXPECT_EQ(
+        run(args({"files"})).out,
+        QStringLiteral("File,Date,Beginning,Balance\n\"Check, ing\",2024-01-02,100.50,100.50\n"));
 
     const Result refused = run(args({"file", "delete", "check, ing"}));
     EXPECT_EQ(refused.status, 1);

@@ -1,11 +1,13 @@
-#include "UsersTestSupport.h"
 #include "users/FileStore.h"
+#include "UsersTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+Money money(const char* text) {
+    return *Money::parse(QString::fromLatin1(text));
+}
 
 struct FileStoreTest : ::testing::Test {
     TestDatabase t;

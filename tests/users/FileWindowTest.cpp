@@ -9,7 +9,9 @@
 
 namespace {
 
-Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+Money money(const char* text) {
+    return *Money::parse(QString::fromLatin1(text));
+}
 
 struct FileWindowTest : WindowFixture {
     QString ann = t.addUser(QStringLiteral("Ann"));
@@ -18,7 +20,9 @@ struct FileWindowTest : WindowFixture {
     static Script fileDialog(const QString& name, const QString& date, const QString& amount) {
         return [=](QDialog& d) {
             type(d, "edtFileName", name);
-            d.findChild<QWidget*>(QStringLiteral("edtDate"))->findChild<QLineEdit*>()->setText(date);
+            d.findChild<QWidget*>(QStringLiteral("edtDate"))
+                ->findChild<QLineEdit*>()
+                ->setText(date);
             type(d, "edtBeginBalance", amount);
             click(d, "OkBtn");
             return false;
@@ -93,8 +97,8 @@ TEST_F(FileWindowTest, OkOpensTheSelectedFileAndEditRecomputes) {
     const QString first = t.addFile(ann, QStringLiteral("First"));
     const QString second = t.addFile(ann, QStringLiteral("Second"));
     scripts.push_back([this](QDialog& d) {
-        scripts.push_back(fileDialog(QStringLiteral("Renamed"), QStringLiteral("3/4/2024"),
-                                     QStringLiteral("7")));
+        scripts.push_back(
+            fileDialog(QStringLiteral("Renamed"), QStringLiteral("3/4/2024"), QStringLiteral("7")));
         static_cast<TfrmFiles&>(d).btnEditClick();
         EXPECT_EQ(cell(d, 1, 0), QStringLiteral("Renamed"));
         EXPECT_EQ(label(d, "footerBalance"), QStringLiteral("$7.00"));

@@ -1,6 +1,6 @@
+#include "users/LoginSession.h"
 #include "UsersTestSupport.h"
 #include "platform/IniFile.h"
-#include "users/LoginSession.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -21,8 +21,8 @@ TEST_F(LoginWindowTest, FirstStartCreatesTheFirstUserWhoMustThenBeChosen) {
 
         QAction* f2 = d.findChild<QAction*>(QStringLiteral("actAddUser"));
         EXPECT_EQ(f2->shortcut(), QKeySequence(Qt::Key_F2));
-        scripts.push_back(enterUser(QStringLiteral("Ann"), QStringLiteral("pw"),
-                                    QStringLiteral("pw")));
+        scripts.push_back(
+            enterUser(QStringLiteral("Ann"), QStringLiteral("pw"), QStringLiteral("pw")));
         f2->trigger();
         EXPECT_EQ(users->count(), 1);
         EXPECT_EQ(users->currentIndex(), -1);
@@ -93,8 +93,8 @@ TEST_F(LoginWindowTest, LastUserIsPreselectedAndUserDialogRefusalsKeepItOpen) {
         return false;
     });
     EXPECT_EQ(TfrmLogin::run(ui, t.db(), nullptr), bob);
-    EXPECT_EQ(prompts.shown, (QStringList{UserText::BlankUser, UserText::PasswordsDiffer,
-                                          UserText::UserExists}));
+    EXPECT_EQ(prompts.shown,
+              (QStringList{UserText::BlankUser, UserText::PasswordsDiffer, UserText::UserExists}));
     EXPECT_EQ(t.count(QStringLiteral("user")), 2);
 }
 
@@ -117,7 +117,8 @@ TEST_F(LoginWindowTest, DeleteUserFromTheContextMenu) {
 }
 
 TEST_F(LoginWindowTest, UserSettingsKeepsOrRemovesThePassword) {
-    const QString ann = UserStore(t.db()).addUser(QStringLiteral("Ann"), QStringLiteral("pw")).userId;
+    const QString ann =
+        UserStore(t.db()).addUser(QStringLiteral("Ann"), QStringLiteral("pw")).userId;
     const QString before = rawPassword(t, ann);
     scripts.push_back([](QDialog& d) {
         QLineEdit* name = d.findChild<QLineEdit*>(QStringLiteral("edtUser"));

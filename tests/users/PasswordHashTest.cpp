@@ -18,7 +18,8 @@ TEST(PasswordHash, NewHashesCostWhatALoginCanAfford) {
     PasswordHash::setCost(PasswordHash::Cost::Interactive);
     const QString stored = PasswordHash::hash(QStringLiteral("pw"));
     PasswordHash::setCost(PasswordHash::Cost::Minimum);
-    EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$"))) << stored.toStdString();
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$")))
+        << stored.toStdString();
     EXPECT_TRUE(PasswordHash::verify(stored, QStringLiteral("pw")));
 }
 

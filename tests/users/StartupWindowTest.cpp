@@ -25,8 +25,8 @@ struct StartupWindowTest : WindowFixture {
                                     QString::fromLatin1(TestDatabase::Password));
     }
     bool start() {
-        window = std::make_unique<TfrmMain>(programUi, AppPaths::forProgram(programDir.path()),
-                                            t.dir());
+        window =
+            std::make_unique<TfrmMain>(programUi, AppPaths::forProgram(programDir.path()), t.dir());
         return window->startUp(CommandLine{});
     }
     void trigger(const char* action) {
@@ -158,7 +158,8 @@ TEST_F(StartupWindowTest, NewFileBecomesTheOpenOneAndCancelSavesNothing) {
 }
 
 TEST_F(StartupWindowTest, UserSettingsRemovingThePasswordSkipsTheNextLogin) {
-    const QString ann = UserStore(t.db()).addUser(QStringLiteral("Ann"), QStringLiteral("pw")).userId;
+    const QString ann =
+        UserStore(t.db()).addUser(QStringLiteral("Ann"), QStringLiteral("pw")).userId;
     t.addFile(ann, QStringLiteral("First"));
     scripts.push_back([](QDialog& d) {
         combo(d, "cboUser")->setCurrentIndex(0);

@@ -1,6 +1,6 @@
+#include "users/UserStore.h"
 #include "UsersTestSupport.h"
 #include "users/PasswordHash.h"
-#include "users/UserStore.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +49,8 @@ TEST_F(UserStoreTest, NamesAreUniqueIgnoringCaseAndKeptAsTyped) {
     QStringList names;
     for (const UserRecord& u : store.users())
         names << u.name;
-    EXPECT_EQ(names, (QStringList{QStringLiteral(" Bob"), QStringLiteral("bob"),
-                                  QStringLiteral("Éric")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral(" Bob"), QStringLiteral("bob"), QStringLiteral("Éric")}));
 }
 
 TEST_F(UserStoreTest, NameLongerThanItsColumnIsComparedAsStored) {
@@ -71,8 +71,9 @@ TEST_F(UserStoreTest, PasswordsAreStoredHashedAndCompareWithCase) {
         const char* typed;
         bool ok;
     } cases[] = {
-        {withPw, "Secret", true}, {withPw, "secret", false}, {withPw, "", false},
-        {without, "", true},      {without, "x", false},     {QStringLiteral("NoSuchId"), "", false},
+        {withPw, "Secret", true}, {withPw, "secret", false},
+        {withPw, "", false},      {without, "", true},
+        {without, "x", false},    {QStringLiteral("NoSuchId"), "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(store.CheckPassword(c.userId, QString::fromUtf8(c.typed)), c.ok) << c.typed;

@@ -8,7 +8,6 @@
 #include "TestDatabase.h"
 #include "data/RecordId.h"
 
-// Recurring and due items of a file, for the deletion cascades.
 // A register row from the few fields a case needs.
 inline TestDatabase::Row row(Money amount, bool expense = true, const QString& payType = {},
                              std::optional<int> checkNo = std::nullopt) {
@@ -20,6 +19,7 @@ inline TestDatabase::Row row(Money amount, bool expense = true, const QString& p
     return r;
 }
 
+// Recurring and due items of a file, for the deletion cascades.
 inline void addReoccur(const TestDatabase& t, const QString& userId, const QString& fileId) {
     t.db()
         .prepare(QStringLiteral("INSERT INTO reoccur (ReoccurID, UserID, FileID, NextDate, "
@@ -43,8 +43,8 @@ inline void addDue(const TestDatabase& t, const QString& userId, const QString& 
 
 inline qint64 countWhere(const TestDatabase& t, const QString& table, const QString& column,
                          const QString& value) {
-    Statement s = t.db().prepare(u"SELECT count(*) FROM \"" + table + u"\" WHERE " + column +
-                                 u" = ?1");
+    Statement s =
+        t.db().prepare(u"SELECT count(*) FROM \"" + table + u"\" WHERE " + column + u" = ?1");
     s.bind(1, value);
     s.step();
     return s.integer(0);

@@ -48,8 +48,7 @@ struct WindowFixture : ::testing::Test {
         return d.findChild<QComboBox*>(QLatin1String(name));
     }
     // A user dialog filled and confirmed.
-    static Script enterUser(const QString& name, const QString& password,
-                            const QString& retype) {
+    static Script enterUser(const QString& name, const QString& password, const QString& retype) {
         return [=](QDialog& d) {
             type(d, "edtUser", name);
             type(d, "edtPassword", password);

@@ -34,9 +34,13 @@ void DateBox::setDate(const QDate& date) {
     edit_->setText(date.isValid() ? RegionalText::formatDate(date, regional_) : QString());
 }
 
-QString DateBox::text() const { return edit_->text(); }
+QString DateBox::text() const {
+    return edit_->text();
+}
 
-void DateBox::setText(const QString& text) { edit_->setText(text); }
+void DateBox::setText(const QString& text) {
+    edit_->setText(text);
+}
 
 void DateBox::showCalendar() {
     QMenu menu(this);

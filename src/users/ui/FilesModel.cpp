@@ -6,9 +6,11 @@
 #include <QColor>
 
 FilesModel::FilesModel(Regional regional, QObject* parent)
-    : QAbstractTableModel(parent), regional_(std::move(regional)),
-      titles_{QStringLiteral("File Name"), QStringLiteral("File Date"),
-              QStringLiteral("Begin Balance"), QStringLiteral("Balance")} {}
+    : QAbstractTableModel(parent),
+      regional_(std::move(regional)), titles_{QStringLiteral("File Name"),
+                                              QStringLiteral("File Date"),
+                                              QStringLiteral("Begin Balance"),
+                                              QStringLiteral("Balance")} {}
 
 void FilesModel::setFiles(const std::vector<FileRecord>& files) {
     beginResetModel();
@@ -32,17 +34,23 @@ QVariant FilesModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case FileName: return f.fileName;
-        case FileDate: return RegionalText::formatDate(f.fileDate, regional_);
-        case BeginBal: return RegionalText::formatCurrency(f.beginBal, regional_);
-        case Balance: return RegionalText::formatCurrency(f.balance, regional_);
+        case FileName:
+            return f.fileName;
+        case FileDate:
+            return RegionalText::formatDate(f.fileDate, regional_);
+        case BeginBal:
+            return RegionalText::formatCurrency(f.beginBal, regional_);
+        case Balance:
+            return RegionalText::formatCurrency(f.balance, regional_);
         }
         return {};
     case Qt::TextAlignmentRole:
         return money ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                      : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    case Qt::ForegroundRole: return QBrush(Qt::black);
-    case Qt::UserRole: return f.fileId;
+    case Qt::ForegroundRole:
+        return QBrush(Qt::black);
+    case Qt::UserRole:
+        return f.fileId;
     }
     return {};
 }

@@ -81,7 +81,9 @@ void TfrmFile::OkBtnClick() {
     accept();
 }
 
-void TfrmFile::CancelBtnClick() { QDialog::reject(); }
+void TfrmFile::CancelBtnClick() {
+    QDialog::reject();
+}
 
 std::optional<FileEntry> TfrmFile::run(UiContext& ui, const FileEntry& entry, QWidget* parent,
                                        const QString& caption) {

@@ -40,7 +40,9 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QString colorName(quint32 value) { return Appearance::toQColor(value).name(); }
+QString colorName(quint32 value) {
+    return Appearance::toQColor(value).name();
+}
 
 } // namespace
 
@@ -67,8 +69,8 @@ TfrmFiles::TfrmFiles(UiContext& ui, const Database& db, const QString& userId,
     GridColors colors;
     try {
         colors = MainSettings::readColors(ui.settings);
-        grid_->setFont(Appearance::toQFont(
-            FontSpec::read(ui.settings, QStringLiteral("Main Grid Font"))));
+        grid_->setFont(
+            Appearance::toQFont(FontSpec::read(ui.settings, QStringLiteral("Main Grid Font"))));
         grid_->horizontalHeader()->setFont(Appearance::toQFont(
             FontSpec::read(ui.settings, QStringLiteral("Main Grid Title Font"))));
     } catch (const std::runtime_error&) {
@@ -186,7 +188,9 @@ QString TfrmFiles::selectedFileId() const {
     return model_->data(rows.first(), Qt::UserRole).toString();
 }
 
-void TfrmFiles::showError(const QString& message) { ui_.prompts.error(message); }
+void TfrmFiles::showError(const QString& message) {
+    ui_.prompts.error(message);
+}
 
 void TfrmFiles::btnEditClick() {
     const QString fileId = selectedFileId();

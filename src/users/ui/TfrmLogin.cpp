@@ -84,12 +84,13 @@ void TfrmLogin::fillUsers(int select) {
     cboUser->setCurrentIndex(select);
 }
 
-void TfrmLogin::showError(const QString& message) { ui_.prompts.error(message); }
+void TfrmLogin::showError(const QString& message) {
+    ui_.prompts.error(message);
+}
 
 void TfrmLogin::OkBtnClick() {
     try {
-        const std::optional<QString> id =
-            session_.ok(cboUser->currentIndex(), edtPassword->text());
+        const std::optional<QString> id = session_.ok(cboUser->currentIndex(), edtPassword->text());
         if (!id)
             return;
         chosenUserId_ = *id;
@@ -101,7 +102,9 @@ void TfrmLogin::OkBtnClick() {
     accept();
 }
 
-void TfrmLogin::CancelBtnClick() { done(QDialog::Rejected); }
+void TfrmLogin::CancelBtnClick() {
+    done(QDialog::Rejected);
+}
 
 void TfrmLogin::btnAddUserClick() {
     TfrmUser dialog(ui_, this);

@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-TfrmUser::TfrmUser(UiContext& ui, QWidget* parent) : EnterFocusDialog(parent), ui_(ui) { build(); }
+TfrmUser::TfrmUser(UiContext& ui, QWidget* parent) : EnterFocusDialog(parent), ui_(ui) {
+    build();
+}
 
 TfrmUser::TfrmUser(UiContext& ui, const Database& db, const QString& userId, QWidget* parent)
     : EnterFocusDialog(parent), ui_(ui) {
@@ -61,9 +63,13 @@ void TfrmUser::build() {
     edtUser->setFocus();
 }
 
-QString TfrmUser::userName() const { return edtUser->text(); }
+QString TfrmUser::userName() const {
+    return edtUser->text();
+}
 
-QString TfrmUser::password() const { return edtPassword->text(); }
+QString TfrmUser::password() const {
+    return edtPassword->text();
+}
 
 void TfrmUser::OkBtnClick() {
     const QString refusal =
@@ -86,7 +92,9 @@ void TfrmUser::OkBtnClick() {
     accept();
 }
 
-void TfrmUser::CancelBtnClick() { QDialog::reject(); }
+void TfrmUser::CancelBtnClick() {
+    QDialog::reject();
+}
 
 bool TfrmUser::runUserSettings(UiContext& ui, const Database& db, const QString& userId,
                                QWidget* parent) {

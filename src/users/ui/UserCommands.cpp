@@ -34,8 +34,8 @@ QString chooseStartFile(TfrmMain& main) {
     main.setCurrentFile(first);
     main.show();
     const std::optional<UserRecord> user = UserStore(db).user(userId);
-    const std::optional<QString> chosen = TfrmFiles::run(
-        main.ui(), db, userId, first, user ? user->fileId : QString(), &main);
+    const std::optional<QString> chosen =
+        TfrmFiles::run(main.ui(), db, userId, first, user ? user->fileId : QString(), &main);
     return chosen.value_or(first);
 }
 
