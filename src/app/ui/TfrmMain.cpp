@@ -6,6 +6,7 @@
 #include "app/ui/AppIcons.h"
 #include "app/ui/FooterBar.h"
 #include "app/ui/RegisterCellDelegate.h"
+#include "app/ui/RegisterCommandsUi.h"
 #include "app/ui/RegisterModel.h"
 #include "app/ui/TfrmAbout.h"
 #include "app/ui/TfrmHelp.h"
@@ -95,6 +96,7 @@ TfrmMain::TfrmMain(UiContext& ui, AppPaths paths, QString dataDirectory, QWidget
     bindWindowCommands();
     TransactionMainCommands::bind(*this);
     UserCommands::bind(*this);
+    installRegisterCommands(*this);
 
     tray_ = new QSystemTrayIcon(AppIcons::program(), this);
     tray_->setToolTip(QStringLiteral("Ledgerine "));

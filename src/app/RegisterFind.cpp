@@ -1,0 +1,57 @@
+#include "app/RegisterFind.h"
+
+#include "platform/RegionalText.h"
+
+#include <algorithm>
+
+namespace RegisterFind {
+
+QStringList columnTitles() {
+    return {QStringLiteral("Date"),    QStringLiteral("Pay Type"), QStringLiteral("Chk #"),
+            QStringLiteral("Payee"),   QStringLiteral("Memo"),     QStringLiteral("Amount"),
+            QStringLiteral("Balance"), QStringLiteral("Cleared")};
+}
+
+QStringList cellTexts(const RegisterRow& r, int column, const Regional& regional) {
+    switch (column) {
+    case Date:
+        return {RegionalText::formatDate(r.transDate, regional)};
+    case PayType:
+        return {r.payType};
+    case CheckNo:
+        return {r.checkNo ? QString::number(*r.checkNo) : QString()};
+    case Payee:
+        return {r.payee};
+    case Memo:
+        return {r.memo};
+    case Amount:
+    case Balance: {
+        const Money m = column == Amount ? r.amount : r.balance;
+        return {RegionalText::formatCurrency(m, regional),
+                RegionalText::formatNumber(m, regional, regional.currencyDecimals)};
+    }
+    case Cleared:
+        return {r.clearDate.isValid() ? RegionalText::formatDate(r.clearDate, regional)
+                                      : QString()};
+    default:
+        return {};
+    }
+}
+
+int findNext(const std::vector<RegisterRow>& rows, int column, const QString& text, int from,
+             const Regional& regional) {
+    if (text.isEmpty())
+        return -1;
+    for (int i = std::max(from + 1, 0); i < static_cast<int>(rows.size()); ++i) {
+        for (const QString& cell : cellTexts(rows[static_cast<size_t>(i)], column, regional))
+            if (cell.startsWith(text, Qt::CaseInsensitive))
+                return i;
+    }
+    return -1;
+}
+
+QString notFoundMessage() {
+    return QStringLiteral("No further transaction matches.");
+}
+
+} // namespace RegisterFind
