@@ -19,6 +19,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
+#include "recurring/ui/RecurringCommands.h"
 #include "transactions/ui/TransactionMainCommands.h"
 #include "users/ui/UserCommands.h"
 
@@ -96,6 +97,7 @@ TfrmMain::TfrmMain(UiContext& ui, AppPaths paths, QString dataDirectory, QWidget
     bindWindowCommands();
     TransactionMainCommands::bind(*this);
     UserCommands::bind(*this);
+    installRecurringCommands(*this);
     installRegisterCommands(*this);
 
     tray_ = new QSystemTrayIcon(AppIcons::program(), this);

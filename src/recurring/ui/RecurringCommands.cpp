@@ -1,0 +1,84 @@
+#include "recurring/ui/RecurringCommands.h"
+
+#include "app/DueTimer.h"
+#include "app/ui/TfrmMain.h"
+#include "data/RegisterView.h"
+#include "engine/EngineError.h"
+#include "platform/ui/Hint.h"
+#include "platform/ui/UiContext.h"
+#include "recurring/DueScan.h"
+#include "recurring/ui/TfrmDue.h"
+#include "recurring/ui/TfrmReoccur.h"
+#include "users/FileStore.h"
+#include "users/UserStore.h"
+
+#include <QAction>
+
+namespace {
+
+template <typename F> void guarded(TfrmMain& main, F&& f) {
+    try {
+        f();
+    } catch (const EngineError& e) {
+        main.ui().prompts.error(e.message());
+    }
+}
+
+void showDueWindow(TfrmMain& main) {
+    const Database& db = main.database();
+    TfrmDue window(main.ui(), db, main.currentUserId(), main.currentFileId(),
+                   ListGridLook::fromMain(main.mainSettings()), &main);
+    const auto file = FileStore(db).file(main.currentFileId());
+    window.setWindowTitle(window.windowTitle() + u" in file: " +
+                          (file ? file->fileName : QString()));
+    window.setAfterPost([&main](const QString& lastRegisterId) {
+        main.registerView().RefreshRegister();
+        main.selectRegisterRow(lastRegisterId);
+    });
+    window.openQuery();
+    main.ui().modal.run(window);
+}
+
+} // namespace
+
+void installRecurringCommands(TfrmMain& main) {
+    QObject::connect(&main.timer(), &DueTimer::tick, &main,
+                     [&main] { RecurringCommands::DueScan(main); });
+    main.bindCommand({QStringLiteral("gmDue")}, [&main] { RecurringCommands::miDueClick(main); });
+    if (QAction* due = main.action(QStringLiteral("gmDue")))
+        Hint::set(due, QStringLiteral("View Due Transactions|View Due Transactions"));
+    main.bindCommand({QStringLiteral("miReoccur"), QStringLiteral("btnReoccur")},
+                     [&main] { RecurringCommands::btnReoccurClick(main); });
+}
+
+namespace RecurringCommands {
+
+void DueScan(TfrmMain& main) {
+    if (main.currentUserId().isEmpty() || main.currentFileId().isEmpty())
+        return;
+    ::DueScan scan(main.database());
+    if (!scan.tick(main.currentUserId(), main.currentFileId(), QDate::currentDate()))
+        return;
+    TimerPause pause(main.timer());
+    guarded(main, [&] { showDueWindow(main); });
+}
+
+void miDueClick(TfrmMain& main) {
+    TimerPause pause(main.timer());
+    guarded(main, [&] { showDueWindow(main); });
+}
+
+void btnReoccurClick(TfrmMain& main) {
+    TimerPause pause(main.timer());
+    guarded(main, [&] {
+        const Database& db = main.database();
+        TfrmReoccur window(main.ui(), db, main.currentUserId(),
+                           ListGridLook::fromMain(main.mainSettings()), &main);
+        const auto user = UserStore(db).user(main.currentUserId());
+        window.setWindowTitle(window.windowTitle() + u" for " + (user ? user->name : QString()));
+        window.openQuery();
+        main.ui().modal.run(window);
+    });
+}
+
+} // namespace RecurringCommands

@@ -1,0 +1,123 @@
+#include "recurring/ui/RecurringGrid.h"
+
+#include "platform/ui/Appearance.h"
+#include "transactions/ui/ListGridLook.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+RecurringGridModel::RecurringGridModel(QList<GridColumn> columns, QList<int> rightAligned,
+                                       QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)),
+      rightAligned_(std::move(rightAligned)) {}
+
+void RecurringGridModel::setTextColors(const QColor& income, const QColor& expense) {
+    income_ = income;
+    expense_ = expense;
+}
+
+void RecurringGridModel::setRows(std::vector<Row> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int RecurringGridModel::indexOf(const QString& id) const {
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].id == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int RecurringGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int RecurringGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant RecurringGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    const Row& r = rows_[static_cast<size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return r.texts.value(index.column());
+    case Qt::ForegroundRole:
+        return r.expense ? expense_ : income_;
+    case Qt::TextAlignmentRole:
+        return rightAligned_.contains(index.column()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                      : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant RecurringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < columnCount())
+        return columns_[section].title;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool RecurringGridModel::setHeaderData(int section, Qt::Orientation orientation,
+                                       const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= columnCount())
+        return false;
+    columns_[section].title = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+void RecurringGridDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                            const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->palette.setColor(QPalette::HighlightedText, option->palette.color(QPalette::Text));
+}
+
+namespace RecurringGrid {
+
+void setUp(QTableView& grid, RecurringGridModel& model, const ListGridLook& look,
+           bool multiSelect) {
+    grid.setModel(&model);
+    grid.setItemDelegate(new RecurringGridDelegate(&grid));
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
+                                      : QAbstractItemView::SingleSelection);
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.setWordWrap(false);
+    grid.verticalHeader()->hide();
+    look.applyTo(grid);
+    grid.verticalHeader()->setDefaultSectionSize(QFontMetrics(grid.font()).height() + 6);
+    model.setTextColors(Appearance::toQColor(look.colors.income),
+                        Appearance::toQColor(look.colors.expense));
+    QHeaderView* header = grid.horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setHighlightSections(false);
+    for (int i = 0; i < model.columns().size(); ++i)
+        grid.setColumnWidth(i, Appearance::charsToPixels(grid.font(), model.columns()[i].width));
+}
+
+void showMarks(QTableView& grid, const SortedQuery& query, const QStringList& fields) {
+    QHeaderView* header = grid.horizontalHeader();
+    for (int i = 0; i < fields.size(); ++i) {
+        switch (query.mark(fields[i])) {
+        case SortedQuery::Mark::Ascending:
+            header->setSortIndicator(i, Qt::AscendingOrder);
+            return;
+        case SortedQuery::Mark::Descending:
+            header->setSortIndicator(i, Qt::DescendingOrder);
+            return;
+        case SortedQuery::Mark::None:
+            break;
+        }
+    }
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+} // namespace RecurringGrid

@@ -1,0 +1,231 @@
+#include "recurring/ui/TfrmDue.h"
+
+#include "engine/EngineError.h"
+#include "platform/IniError.h"
+#include "platform/RegionalText.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Hint.h"
+#include "platform/ui/UiContext.h"
+#include "recurring/DuePosting.h"
+#include "recurring/ui/RecurringGrid.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPlacement = QStringLiteral("Due");
+const QString kGridSection = QStringLiteral("Due Grid");
+
+QList<GridColumn> dueColumns() {
+    const QStringList& f = DueList::columnFields();
+    return {{f[0], 10, QStringLiteral("Date")},
+            {f[1], 9, QStringLiteral("Pay Type")},
+            {f[2], 15, QStringLiteral("Payee")},
+            {f[3], 16, QStringLiteral("Memo")},
+            {f[4], 6, QStringLiteral("Amount")}};
+}
+
+} // namespace
+
+TfrmDue::TfrmDue(UiContext& ui, const Database& db, const QString& userId, const QString& fileId,
+                 const ListGridLook& look, QWidget* parent)
+    : QDialog(parent), ui_(ui), db_(db), fileId_(fileId), list_(db, userId, fileId), look_(look),
+      model_(new RecurringGridModel(dueColumns(), {4}, this)) {
+    setObjectName(QStringLiteral("frmDue"));
+    setWindowTitle(QStringLiteral("Due Transactions"));
+    resize(560, 320);
+
+    gridDue = new QTableView(this);
+    gridDue->setObjectName(QStringLiteral("gridDue"));
+    RecurringGrid::setUp(*gridDue, *model_, look_, true);
+    Appearance::restoreGridLayout(*gridDue, ui_.settings, kGridSection, dueColumns());
+
+    RadioGroup1 = new QGroupBox(QStringLiteral("Show"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    rbUnreviewed = new QRadioButton(QStringLiteral("Unreviewed"), RadioGroup1);
+    rbUnreviewed->setObjectName(QStringLiteral("rbUnreviewed"));
+    rbReviewed = new QRadioButton(QStringLiteral("Reviewed"), RadioGroup1);
+    rbReviewed->setObjectName(QStringLiteral("rbReviewed"));
+    rbUnreviewed->setChecked(true);
+    auto* radios = new QHBoxLayout(RadioGroup1);
+    radios->addWidget(rbUnreviewed);
+    radios->addWidget(rbReviewed);
+
+    btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    Hint::set(btnClose, QStringLiteral("Close|Close"));
+    btnClose->setDefault(true);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(RadioGroup1);
+    bottom->addStretch();
+    bottom->addWidget(btnClose, 0, Qt::AlignBottom);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(gridDue, 1);
+    layout->addLayout(bottom);
+
+    popMenu = new QMenu(this);
+    miDelete = popMenu->addAction(QStringLiteral("Delete"));
+    miDelete->setObjectName(QStringLiteral("Delete2"));
+    miDelete->setShortcut(QKeySequence(Qt::Key_Delete));
+    miDelete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Hint::set(miDelete, QStringLiteral("Delete Selected Due Transactions|Delete Selected Due "
+                                       "Transactions"));
+    addAction(miDelete);
+    gridDue->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gridDue, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { popMenu->popup(gridDue->viewport()->mapToGlobal(pos)); });
+    connect(miDelete, &QAction::triggered, this, &TfrmDue::Delete2Click);
+    for (QRadioButton* rb : {rbUnreviewed, rbReviewed})
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                RadioGroup1Click();
+        });
+    connect(gridDue->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TfrmDue::gridDueTitleButtonClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Without a stored placement the window opens centred over its parent.
+    if (ui_.settings.valueExists(kPlacement, QStringLiteral("Left")))
+        Appearance::restorePlacement(*this, ui_.settings, kPlacement);
+}
+
+TfrmDue::~TfrmDue() = default;
+
+void TfrmDue::openQuery() {
+    all_ = list_.load();
+    showRows();
+}
+
+void TfrmDue::showRows(const QString& selectId) {
+    const bool reviewed = rbReviewed->isChecked();
+    shown_.clear();
+    std::vector<RecurringGridModel::Row> rows;
+    for (const DueEntry& e : all_) {
+        if (e.reviewed != reviewed)
+            continue;
+        shown_.push_back(e);
+        rows.push_back({e.dueId,
+                        {RegionalText::formatDate(e.dueDate, ui_.regional), e.payType, e.payee,
+                         e.memo, RegionalText::formatCurrency(e.amount, ui_.regional)},
+                        e.expense});
+    }
+    model_->setRows(std::move(rows));
+    RecurringGrid::showMarks(*gridDue, list_.query(), DueList::columnFields());
+    const int row = selectId.isEmpty() ? -1 : model_->indexOf(selectId);
+    if (row >= 0) {
+        gridDue->selectRow(row);
+        gridDue->scrollTo(model_->index(row, 0));
+    } else if (model_->rowCount() > 0) {
+        // The current row is the first one, as the grid opens, but nothing is
+        // selected for posting until the user selects it.
+        gridDue->selectionModel()->setCurrentIndex(model_->index(0, 0),
+                                                   QItemSelectionModel::NoUpdate);
+    }
+}
+
+void TfrmDue::RadioGroup1Click() {
+    showRows();
+}
+
+void TfrmDue::gridDueTitleButtonClick(int column) {
+    if (shown_.empty() || column < 0 || column >= DueList::columnFields().size())
+        return;
+    const QModelIndex current = gridDue->currentIndex();
+    const QString currentId =
+        current.isValid() ? shown_[static_cast<size_t>(current.row())].dueId : QString();
+    gridDue->setUpdatesEnabled(false);
+    try {
+        if (list_.query().titleClick(DueList::columnFields()[column]))
+            all_ = list_.load();
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+    }
+    showRows(currentId);
+    gridDue->setUpdatesEnabled(true);
+}
+
+QStringList TfrmDue::selectedIds() const {
+    QStringList ids;
+    for (const QModelIndex& index : gridDue->selectionModel()->selectedRows())
+        ids << shown_[static_cast<size_t>(index.row())].dueId;
+    return ids;
+}
+
+void TfrmDue::Delete2Click() {
+    const QStringList ids = selectedIds();
+    if (ids.isEmpty() || shown_.empty())
+        return;
+    try {
+        list_.remove(ids, ui_.prompts);
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+    }
+    try {
+        all_ = list_.load();
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+    }
+    showRows();
+}
+
+void TfrmDue::done(int result) {
+    DuePosting posting(db_, fileId_);
+    // Only the rows this window read are marked: a row another program added
+    // meanwhile has not been seen yet.
+    QStringList unreviewed;
+    for (const DueEntry& e : all_)
+        if (!e.reviewed)
+            unreviewed << e.dueId;
+    try {
+        posting.markReviewed(unreviewed);
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+    }
+
+    std::vector<DueEntry> selected;
+    QList<int> selectedRows;
+    for (const QModelIndex& index : gridDue->selectionModel()->selectedRows()) {
+        selected.push_back(shown_[static_cast<size_t>(index.row())]);
+        selectedRows << index.row();
+    }
+    if (!selected.empty()) {
+        const DuePosting::Result posted = posting.post(selected, today());
+        if (!posted.registerIds.isEmpty() && afterPost_)
+            afterPost_(posted.lastRegisterId());
+        if (posted.error) {
+            // The rows posted are no longer selected, so that closing again
+            // does not post them twice.
+            for (int i = 0; i < posted.postedDueIds.size(); ++i)
+                gridDue->selectionModel()->select(model_->index(selectedRows[i], 0),
+                                                  QItemSelectionModel::Deselect |
+                                                      QItemSelectionModel::Rows);
+            ui_.prompts.error(*posted.error);
+            return;
+        }
+    }
+    saveSettings();
+    QDialog::done(result);
+}
+
+void TfrmDue::saveSettings() {
+    try {
+        Appearance::savePlacement(*this, ui_.settings, kPlacement);
+        Appearance::saveGridLayout(*gridDue, ui_.settings, kGridSection, dueColumns());
+        Appearance::toFontSpec(gridDue->font(), look_.font.color)
+            .write(ui_.settings, QStringLiteral("Due Grid Font"));
+        Appearance::toFontSpec(gridDue->horizontalHeader()->font(), look_.titleFont.color)
+            .write(ui_.settings, QStringLiteral("Due Grid Title Font"));
+    } catch (const IniError& e) {
+        ui_.prompts.error(e.message());
+    }
+}
