@@ -1,0 +1,294 @@
+// recurring list: the user's recurring transactions of all files, as CSV.
+// recurring add --file NAME --next yyyy-mm-dd --repeat KIND [--days-before N] --payee TEXT
+//     [--memo TEXT] --amount AMOUNT [--income] [--paytype NAME]
+//   adds a recurring transaction through the dialog's rules, as if typed into
+//   its boxes in their order.
+// due scan --file NAME [--today yyyy-mm-dd]: one due scan of the file; prints
+//   the due rows it made.
+// due post --file NAME: posts every unreviewed due row of the file into the
+//   register, as closing the due window with all of them selected does, and
+//   prints the transactions posted.
+#include "CliCommand.h"
+#include "CliContext.h"
+#include "CliSession.h"
+
+#include "data/RegisterView.h"
+#include "platform/Prompts.h"
+#include "platform/RegionalText.h"
+#include "recurring/DueList.h"
+#include "recurring/DuePosting.h"
+#include "recurring/DueScan.h"
+#include "recurring/ReoccurEditor.h"
+#include "recurring/ReoccurList.h"
+#include "recurring/Schedule.h"
+#include "transactions/ListCommon.h"
+
+#include <QMap>
+
+namespace {
+
+const QString kRecurringUsage = QStringLiteral(
+    "recurring list | recurring add --file NAME --next yyyy-mm-dd --repeat KIND "
+    "[--days-before N] --payee TEXT [--memo TEXT] --amount AMOUNT [--income] [--paytype NAME]");
+const QString kDueUsage =
+    QStringLiteral("due scan --file NAME [--today yyyy-mm-dd] | due post --file NAME");
+
+// The dialog's messages go to standard error. A payee or memo named on the
+// command line is meant to be used: it is added without asking.
+class CliPrompts : public Prompts {
+public:
+    explicit CliPrompts(CliContext& c) : c_(c) {}
+    void message(const QString& text, Icon, const QString&) override { c_.err << text << '\n'; }
+    Button ask(const QString&, const QList<Button>& buttons, Icon, const QString&) override {
+        return buttons.isEmpty() ? Button::Ok : buttons.first();
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
+        return std::nullopt;
+    }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+
+private:
+    CliContext& c_;
+};
+
+// Options NAME VALUE from the list valued, and the flags; false on anything
+// else or an option given twice.
+bool parseOptions(const QStringList& args, const QStringList& valued, const QStringList& flags,
+                  QMap<QString, QString>& out) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (out.contains(args[i]))
+            return false;
+        if (flags.contains(args[i])) {
+            out.insert(args[i], QString());
+        } else if (valued.contains(args[i]) && i + 1 < args.size()) {
+            out.insert(args[i], args[i + 1]);
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString side(bool expense) {
+    return expense ? QStringLiteral("Expense") : QStringLiteral("Income");
+}
+
+void printItems(CliContext& c, const std::vector<ReoccurEntry>& items) {
+    c.out << csvLine({QStringLiteral("Next Date"), QStringLiteral("Repeat"),
+                      QStringLiteral("Days Before"), QStringLiteral("File Name"),
+                      QStringLiteral("Pay Type"), QStringLiteral("Payee"), QStringLiteral("Memo"),
+                      QStringLiteral("Amount"), QStringLiteral("Type")})
+          << '\n';
+    for (const ReoccurEntry& e : items)
+        c.out << csvLine({RegionalText::isoDate(e.nextDate), e.repeat,
+                          QString::number(e.daysBefore), e.fileName, e.payType, e.payee, e.memo,
+                          e.amount.toPlainString(2), side(e.expense)})
+              << '\n';
+}
+
+int listItems(CliContext& c, const QStringList& args) {
+    if (!args.isEmpty())
+        return c.usage(kRecurringUsage);
+    const auto userId = requireUser(c);
+    if (!userId)
+        return CliFailed;
+    printItems(c, ReoccurList(c.database(), *userId).load());
+    return CliOk;
+}
+
+int addItem(CliContext& c, const QStringList& args) {
+    QMap<QString, QString> o;
+    if (!parseOptions(args,
+                      {QStringLiteral("--file"), QStringLiteral("--next"),
+                       QStringLiteral("--repeat"), QStringLiteral("--days-before"),
+                       QStringLiteral("--payee"), QStringLiteral("--memo"),
+                       QStringLiteral("--amount"), QStringLiteral("--paytype")},
+                      {QStringLiteral("--income")}, o))
+        return c.usage(kRecurringUsage);
+    for (const char* required : {"--file", "--next", "--repeat", "--payee", "--amount"})
+        if (!o.contains(QLatin1String(required)))
+            return c.usage(kRecurringUsage);
+    const bool income = o.contains(QStringLiteral("--income"));
+
+    const QString nextText = o.value(QStringLiteral("--next"));
+    const auto next = RegionalText::parseIsoDate(nextText);
+    if (!next)
+        return c.fail(QStringLiteral("'%1' is not a valid date.").arg(nextText));
+    const QString repeat = o.value(QStringLiteral("--repeat"));
+    if (!Schedule::isRepeatKind(repeat))
+        return c.fail(QStringLiteral("'%1' is not a repeat kind; one of: %2.")
+                          .arg(repeat, Schedule::repeatKinds().join(QStringLiteral(", "))));
+    std::optional<int> daysBefore = 0;
+    if (o.contains(QStringLiteral("--days-before"))) {
+        bool ok = false;
+        const QString text = o.value(QStringLiteral("--days-before"));
+        daysBefore = text.toInt(&ok);
+        if (!ok || *daysBefore > ReoccurEditor::MaxDaysBefore)
+            return c.fail(QStringLiteral("'%1' is not a number of days from 0 to %2.")
+                              .arg(text)
+                              .arg(ReoccurEditor::MaxDaysBefore));
+    }
+    const QString amountText = o.value(QStringLiteral("--amount"));
+    const auto amount = Money::parse(amountText);
+    if (!amount)
+        return c.fail(QStringLiteral("'%1' is not a valid amount.").arg(amountText));
+
+    const auto userId = requireUser(c);
+    if (!userId)
+        return CliFailed;
+    const auto fileId = requireFile(c, *userId, o.value(QStringLiteral("--file")));
+    if (!fileId)
+        return CliFailed;
+
+    CliPrompts prompts(c);
+    ReoccurEditor editor(c.database(), prompts, *userId);
+    editor.setNewPayeePrompt(false);
+    editor.setNewMemoPrompt(false);
+    editor.startAdd();
+    if (income)
+        editor.chooseExpense(false);
+    editor.fields().nextDate = *next;
+    if (o.contains(QStringLiteral("--paytype"))) {
+        const QString name = o.value(QStringLiteral("--paytype"));
+        QString id;
+        for (const PayType& p : editor.payTypes())
+            if (id.isEmpty() && ListCommon::sameName(p.name, name))
+                id = p.id;
+        if (id.isEmpty())
+            return c.fail(QStringLiteral("Pay Type \"%1\" does not exist.").arg(name));
+        editor.fields().payTypeId = id;
+    }
+    editor.fields().repeat = repeat;
+    editor.fields().daysBefore = daysBefore;
+    editor.chooseFile(*fileId);
+    if (!editor.enterPayee(o.value(QStringLiteral("--payee"))))
+        return CliFailed;
+    editor.leavePayee();
+    if (o.contains(QStringLiteral("--memo")) &&
+        !editor.enterMemo(o.value(QStringLiteral("--memo"))))
+        return CliFailed;
+    editor.fields().amount = *amount;
+    if (!editor.ok())
+        return CliFailed;
+    editor.save();
+
+    std::vector<ReoccurEntry> added;
+    for (ReoccurEntry& e : ReoccurList(c.database(), *userId).load())
+        if (e.reoccurId == editor.fields().reoccurId)
+            added.push_back(std::move(e));
+    printItems(c, added);
+    return CliOk;
+}
+
+int runRecurring(CliContext& c, const QStringList& args) {
+    if (args.isEmpty())
+        return c.usage(kRecurringUsage);
+    if (args[0] == QLatin1String("list"))
+        return listItems(c, args.mid(1));
+    if (args[0] == QLatin1String("add"))
+        return addItem(c, args.mid(1));
+    return c.usage(kRecurringUsage);
+}
+
+void printDue(CliContext& c, const std::vector<DueEntry>& rows) {
+    c.out << csvLine({QStringLiteral("Date"), QStringLiteral("Pay Type"), QStringLiteral("Payee"),
+                      QStringLiteral("Memo"), QStringLiteral("Amount"), QStringLiteral("Type")})
+          << '\n';
+    for (const DueEntry& e : rows)
+        c.out << csvLine({RegionalText::isoDate(e.dueDate), e.payType, e.payee, e.memo,
+                          e.amount.toPlainString(2), side(e.expense)})
+              << '\n';
+}
+
+int scanDue(CliContext& c, const QStringList& args) {
+    QMap<QString, QString> o;
+    if (!parseOptions(args, {QStringLiteral("--file"), QStringLiteral("--today")}, {}, o) ||
+        !o.contains(QStringLiteral("--file")))
+        return c.usage(kDueUsage);
+    QDate today = QDate::currentDate();
+    if (o.contains(QStringLiteral("--today"))) {
+        const auto d = RegionalText::parseIsoDate(o.value(QStringLiteral("--today")));
+        if (!d)
+            return c.fail(QStringLiteral("'%1' is not a valid date.")
+                              .arg(o.value(QStringLiteral("--today"))));
+        today = *d;
+    }
+    const auto userId = requireUser(c);
+    if (!userId)
+        return CliFailed;
+    const auto fileId = requireFile(c, *userId, o.value(QStringLiteral("--file")));
+    if (!fileId)
+        return CliFailed;
+
+    const std::vector<DueRecord> made = DueScan(c.database()).run(*userId, *fileId, today);
+    const std::vector<DueEntry> all = DueList(c.database(), *userId, *fileId).load();
+    std::vector<DueEntry> rows;
+    for (const DueRecord& r : made)
+        for (const DueEntry& e : all)
+            if (e.dueId == r.dueId)
+                rows.push_back(e);
+    printDue(c, rows);
+    return CliOk;
+}
+
+int postDue(CliContext& c, const QStringList& args) {
+    QMap<QString, QString> o;
+    if (!parseOptions(args, {QStringLiteral("--file")}, {}, o) ||
+        !o.contains(QStringLiteral("--file")))
+        return c.usage(kDueUsage);
+    const auto userId = requireUser(c);
+    if (!userId)
+        return CliFailed;
+    const auto fileId = requireFile(c, *userId, o.value(QStringLiteral("--file")));
+    if (!fileId)
+        return CliFailed;
+
+    const std::vector<DueEntry> unreviewed = DueList(c.database(), *userId, *fileId).load(false);
+    QStringList ids;
+    for (const DueEntry& e : unreviewed)
+        ids << e.dueId;
+    DuePosting posting(c.database(), *fileId);
+    posting.markReviewed(ids);
+    const DuePosting::Result posted = posting.post(unreviewed, QDate::currentDate());
+
+    RegisterView view(c.database(), c.regional);
+    view.setFileId(*fileId);
+    view.RefreshRegister();
+    c.out << csvLine({QStringLiteral("Date"), QStringLiteral("Pay Type"), QStringLiteral("Chk #"),
+                      QStringLiteral("Payee"), QStringLiteral("Memo"), QStringLiteral("Amount"),
+                      QStringLiteral("Balance"), QStringLiteral("Cleared")})
+          << '\n';
+    for (const QString& id : posted.registerIds) {
+        const int row = view.indexOf(id);
+        if (row < 0)
+            continue;
+        const RegisterRow& r = view.rows()[static_cast<size_t>(row)];
+        c.out << csvLine({RegionalText::isoDate(r.transDate), r.payType,
+                          r.checkNo ? QString::number(*r.checkNo) : QString(), r.payee, r.memo,
+                          r.amount.toPlainString(2), r.balance.toPlainString(2),
+                          RegionalText::isoDate(r.clearDate)})
+              << '\n';
+    }
+    if (posted.error) {
+        c.out.flush();
+        return c.fail(*posted.error);
+    }
+    return CliOk;
+}
+
+int runDue(CliContext& c, const QStringList& args) {
+    if (args.isEmpty())
+        return c.usage(kDueUsage);
+    if (args[0] == QLatin1String("scan"))
+        return scanDue(c, args.mid(1));
+    if (args[0] == QLatin1String("post"))
+        return postDue(c, args.mid(1));
+    return c.usage(kDueUsage);
+}
+
+const CliRegistration regRecurring(QStringLiteral("recurring"), {kRecurringUsage, runRecurring});
+const CliRegistration regDue(QStringLiteral("due"), {kDueUsage, runDue});
+
+} // namespace
