@@ -284,6 +284,9 @@ void RegisterCommandsUi::btnFilterClick() {
     if (!v)
         return;
     TimerPause pause(window_.timer());
+    // A view opened afresh (a new start of the database) has no filter.
+    if (!v->query().isFiltered())
+        filterSpec_ = {};
     TfrmFilter dialog(filterSpec_, window_.ui().regional, window_.ui().prompts, &window_);
     if (window_.ui().modal.run(dialog) == QDialog::Accepted) {
         filterSpec_ = dialog.spec();
