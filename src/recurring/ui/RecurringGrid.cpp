@@ -103,6 +103,19 @@ void setUp(QTableView& grid, RecurringGridModel& model, const ListGridLook& look
         grid.setColumnWidth(i, Appearance::charsToPixels(grid.font(), model.columns()[i].width));
 }
 
+void fitColumns(QTableView& grid, const QList<std::pair<int, QString>>& samples) {
+    const QFontMetrics cells(grid.font());
+    const QFontMetrics titles(grid.horizontalHeader()->font());
+    for (int i = 0; i < grid.model()->columnCount(); ++i) {
+        int width =
+            titles.horizontalAdvance(grid.model()->headerData(i, Qt::Horizontal).toString()) + 16;
+        for (const auto& [column, text] : samples)
+            if (column == i)
+                width = qMax(width, cells.horizontalAdvance(text) + 12);
+        grid.setColumnWidth(i, qMax(grid.columnWidth(i), width));
+    }
+}
+
 void showMarks(QTableView& grid, const SortedQuery& query, const QStringList& fields) {
     QHeaderView* header = grid.horizontalHeader();
     for (int i = 0; i < fields.size(); ++i) {

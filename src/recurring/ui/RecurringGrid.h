@@ -66,6 +66,9 @@ namespace RecurringGrid {
 // A read-only grid with whole-row selection, the register grid's fonts and
 // colours, and clickable titles that show sort marks.
 void setUp(QTableView& grid, RecurringGridModel& model, const ListGridLook& look, bool multiSelect);
+// Until the user has a layout of his own, columns widen to show their title and
+// the given sample texts (dates and amounts in the user's formats).
+void fitColumns(QTableView& grid, const QList<std::pair<int, QString>>& samples);
 // The titles' marks as the query's sort line has them.
 void showMarks(QTableView& grid, const SortedQuery& query, const QStringList& fields);
 

@@ -47,7 +47,12 @@ TfrmDue::TfrmDue(UiContext& ui, const Database& db, const QString& userId, const
     gridDue = new QTableView(this);
     gridDue->setObjectName(QStringLiteral("gridDue"));
     RecurringGrid::setUp(*gridDue, *model_, look_, true);
+    const bool storedLayout = ui_.settings.valueExists(kGridSection, QStringLiteral("Column1"));
     Appearance::restoreGridLayout(*gridDue, ui_.settings, kGridSection, dueColumns());
+    if (!storedLayout)
+        RecurringGrid::fitColumns(
+            *gridDue, {{0, RegionalText::formatDate(QDate(2024, 12, 28), ui_.regional)},
+                       {4, RegionalText::formatCurrency(Money::fromUnits(8888), ui_.regional)}});
 
     RadioGroup1 = new QGroupBox(QStringLiteral("Show"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
@@ -121,15 +126,15 @@ void TfrmDue::showRows(const QString& selectId) {
     }
     model_->setRows(std::move(rows));
     RecurringGrid::showMarks(*gridDue, list_.query(), DueList::columnFields());
-    const int row = selectId.isEmpty() ? -1 : model_->indexOf(selectId);
+    // The current row comes back to the remembered item, else the first one;
+    // nothing is selected for posting until the user selects it.
+    int row = selectId.isEmpty() ? -1 : model_->indexOf(selectId);
+    if (row < 0 && model_->rowCount() > 0)
+        row = 0;
     if (row >= 0) {
-        gridDue->selectRow(row);
-        gridDue->scrollTo(model_->index(row, 0));
-    } else if (model_->rowCount() > 0) {
-        // The current row is the first one, as the grid opens, but nothing is
-        // selected for posting until the user selects it.
-        gridDue->selectionModel()->setCurrentIndex(model_->index(0, 0),
+        gridDue->selectionModel()->setCurrentIndex(model_->index(row, 0),
                                                    QItemSelectionModel::NoUpdate);
+        gridDue->scrollTo(model_->index(row, 0));
     }
 }
 
@@ -143,6 +148,7 @@ void TfrmDue::gridDueTitleButtonClick(int column) {
     const QModelIndex current = gridDue->currentIndex();
     const QString currentId =
         current.isValid() ? shown_[static_cast<size_t>(current.row())].dueId : QString();
+    const QStringList selected = selectedIds();
     gridDue->setUpdatesEnabled(false);
     try {
         if (list_.query().titleClick(DueList::columnFields()[column]))
@@ -151,6 +157,11 @@ void TfrmDue::gridDueTitleButtonClick(int column) {
         ui_.prompts.error(e.message());
     }
     showRows(currentId);
+    // The rows selected for posting stay selected in their new places.
+    for (const QString& id : selected)
+        if (const int row = model_->indexOf(id); row >= 0)
+            gridDue->selectionModel()->select(model_->index(row, 0), QItemSelectionModel::Select |
+                                                                         QItemSelectionModel::Rows);
     gridDue->setUpdatesEnabled(true);
 }
 

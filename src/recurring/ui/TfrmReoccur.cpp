@@ -73,7 +73,13 @@ TfrmReoccur::TfrmReoccur(UiContext& ui, const Database& db, const QString& userI
     gridReoccur = new QTableView(this);
     gridReoccur->setObjectName(QStringLiteral("gridReoccur"));
     RecurringGrid::setUp(*gridReoccur, *model_, look_, false);
+    const bool storedLayout = ui_.settings.valueExists(kGridSection, QStringLiteral("Column1"));
     Appearance::restoreGridLayout(*gridReoccur, ui_.settings, kGridSection, reoccurColumns());
+    if (!storedLayout)
+        RecurringGrid::fitColumns(
+            *gridReoccur,
+            {{0, RegionalText::formatDate(QDate(2024, 12, 28), ui_.regional)},
+             {7, RegionalText::formatCurrency(Money::fromUnits(8888), ui_.regional)}});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
@@ -101,6 +107,11 @@ TfrmReoccur::TfrmReoccur(UiContext& ui, const Database& db, const QString& userI
     connect(gridReoccur->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TfrmReoccur::gridReoccurTitleButtonClick);
 
+    // Wide enough for every column until a placement is stored.
+    int columns = 0;
+    for (int i = 0; i < model_->columnCount(); ++i)
+        columns += gridReoccur->columnWidth(i);
+    resize(qMax(width(), columns + 48), height());
     if (ui_.settings.valueExists(kPlacement, QStringLiteral("Left")))
         Appearance::restorePlacement(*this, ui_.settings, kPlacement);
 }
