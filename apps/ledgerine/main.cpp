@@ -5,6 +5,7 @@
 #include "platform/IniError.h"
 #include "platform/IniFile.h"
 #include "platform/Regional.h"
+#include "printing/numwords/NumWords.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/QtPrompts.h"
 #include "platform/ui/UiContext.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     QtPrompts prompts;
     ExecModalRunner modal;
     UiContext ui{prompts, modal, settings, Regional::fromSystem(settings)};
+    TNumWords::instance().setRegional(ui.regional);
     const CommandLine commandLine = CommandLine::parse(app.arguments().mid(1));
 
     TfrmMain frmMain(ui, paths, paths.dataDirectory(settings));

@@ -1,5 +1,7 @@
 #include "data/RecordId.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -15,6 +17,22 @@ void encode(QString& out, int value, int digits) {
         out += QLatin1Char(kAlphabet[(value / N / N) % N]);
     out += QLatin1Char(kAlphabet[(value / N) % N]);
     out += QLatin1Char(kAlphabet[value % N]);
+}
+
+// The identifier after id in the same second: its last piece plus one; empty
+// when that piece is exhausted.
+QString successor(const QString& id) {
+    QString next = id;
+    for (qsizetype i = next.size() - 1; i >= 5; --i) {
+        const char* at = std::strchr(kAlphabet, next[i].toLatin1());
+        const qsizetype digit = at - kAlphabet;
+        if (digit + 1 < N) {
+            next[i] = QLatin1Char(kAlphabet[digit + 1]);
+            return next;
+        }
+        next[i] = QLatin1Char('0');
+    }
+    return {};
 }
 
 RecordIdGenerator& processGenerator() {
@@ -43,6 +61,12 @@ QString RecordIdGenerator::next() {
     encode(id, static_cast<int>(days * 24 + t.hour()), 3);
     encode(id, t.minute() * 60 + t.second(), 2);
     encode(id, (t.msec() / 10) * (N2 / 2) + counter_, 3);
+    if (!last_.isEmpty() && id <= last_ && id.left(5) == last_.left(5)) {
+        const QString next = successor(last_);
+        if (!next.isEmpty())
+            id = next;
+    }
+    last_ = id;
     return id;
 }
 

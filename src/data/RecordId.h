@@ -6,6 +6,11 @@
 
 // Makes record identifiers: 8 characters from 0-9A-Za-z built from the clock and
 // a run-wide counter, so that later identifiers sort after earlier ones.
+//
+// Within one second the hundredths and the counter share the last piece, so at
+// bulk rates (an import) two calls could meet on the same value; such a call
+// gets the one after the previous identifier instead, which keeps every
+// identifier of a run unique and in order.
 class RecordIdGenerator {
 public:
     using Clock = std::function<QDateTime()>;
@@ -19,6 +24,7 @@ private:
     Clock clock_;
     int counter_ = 0;
     bool started_ = false;
+    QString last_;
 };
 
 // The identifier of a new row from the process-wide generator. All callers share

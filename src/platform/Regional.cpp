@@ -26,7 +26,7 @@ void convertDateFormat(const QString& qtFormat, Regional& r) {
             else
                 n = n >= 2 ? 2 : 1;
             out += QString(n, letter);
-        } else if (!c.isSpace() && c != u'\'') {
+        } else if (c != u'\'') {
             if (!separatorSeen) {
                 r.dateSeparator = c;
                 separatorSeen = true;
@@ -43,6 +43,9 @@ void convertDateFormat(const QString& qtFormat, Regional& r) {
 
 Regional Regional::fromLocale(const QLocale& locale) {
     Regional r;
+    // The bare C locale of a server or container carries no regional choice.
+    if (locale.language() == QLocale::C)
+        return r;
     convertDateFormat(locale.dateFormat(QLocale::ShortFormat), r);
     if (!locale.decimalPoint().isEmpty())
         r.decimalSeparator = locale.decimalPoint().at(0);

@@ -37,8 +37,23 @@ TEST(RecordId, CounterWrapsAfter3843) {
     for (int counter = 1439; counter <= 3843; ++counter)
         id = gen.next();
     EXPECT_EQ(id.right(3), QStringLiteral("0zz")); // counter 3843
+    clock.now = clock.now.addSecs(1);
     const QString wrapped = gen.next();
     EXPECT_EQ(wrapped.right(3), QStringLiteral("000"));
+}
+
+// Thousands of identifiers within one second: the hundredths and the counter
+// would meet on the same last piece; none may repeat or go backwards.
+TEST(RecordId, BulkRatesStayUniqueAndOrdered) {
+    FakeClock clock{at(2024, 5, 1, 9, 0, 0, 0)};
+    RecordIdGenerator gen(clock.fn());
+    QString previous = gen.next();
+    for (int i = 0; i < 20000; ++i) {
+        clock.now = at(2024, 5, 1, 9, 0, 0, (i / 40) % 1000);
+        const QString id = gen.next();
+        ASSERT_GT(id, previous) << i;
+        previous = id;
+    }
 }
 
 TEST(RecordId, PieceOneStartsAgainFrom2028_01_09_0800) {

@@ -49,3 +49,25 @@ TEST(RegionalText, FormatsCurrencyByRegionalPlacement) {
     EXPECT_EQ(parseAmount(QStringLiteral("($12.30)"), us), Money::fromRaw(-123000));
     EXPECT_FALSE(parseAmount(QStringLiteral("12x"), us));
 }
+
+TEST(Regional, LocalesGiveUsableDateAndCurrencyFormats) {
+    struct Case {
+        QLocale locale;
+        QString date; // 2024-03-07
+        QString money; // -1234.5
+    };
+    const Case cases[] = {
+        {QLocale::c(), QStringLiteral("3/7/2024"), QStringLiteral("($1,234.50)")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("3/7/24"),
+         QStringLiteral("-$1,234.50")},
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("07.03.24"),
+         QStringLiteral("-1.234,50 €")},
+    };
+    for (const Case& c : cases) {
+        const Regional r = Regional::fromLocale(c.locale);
+        EXPECT_EQ(formatDate(QDate(2024, 3, 7), r), c.date) << c.locale.name().toStdString();
+        EXPECT_EQ(parseDate(c.date, r), QDate(2024, 3, 7)) << c.locale.name().toStdString();
+        EXPECT_EQ(formatCurrency(Money::fromRaw(-12345000), r), c.money)
+            << c.locale.name().toStdString();
+    }
+}

@@ -220,21 +220,17 @@ TEST_F(ImportPosterTest, ReadFilesPostAsRead) {
 }
 
 TEST_F(ImportPosterTest, RepeatedIdentifierIsReplaced) {
-    // A stopped clock makes the generator's counter come round to an identifier
-    // it gave before, once every cycle.
-    setRecordIdClock([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 0)); });
-    const int cycle = RecordIdGenerator::Base * RecordIdGenerator::Base;
+    // Another run of the program that started at the same moment made the same
+    // first identifier; a fresh generator on a stopped clock plays that run.
+    const auto stopped = [] { return QDateTime(QDate(2024, 5, 1), QTime(10, 0)); };
+    setRecordIdClock(stopped);
     const QString taken = NewRecordId();
     t.db()
         .prepare(QStringLiteral("INSERT INTO register (RegisterID, FileID) VALUES (?1, ?2)"))
         .bind(1, taken)
         .bind(2, fileId)
         .exec();
-    for (int i = 1; i < cycle; ++i)
-        NewRecordId();
-    ASSERT_EQ(NewRecordId(), taken);
-    for (int i = 1; i < cycle; ++i)
-        NewRecordId();
+    setRecordIdClock(stopped);
     // No payee, memo or pay type: the insert takes the next identifier, taken.
     const ImportPostResult result = post({row("1/2/2024", "", "", "", "1", "")});
     setRecordIdClock(&QDateTime::currentDateTime);

@@ -15,7 +15,6 @@
 #include "platform/ui/UiContext.h"
 #include "transfer/ui/StagingTableModel.h"
 #include "transfer/ui/TfrmImport.h"
-#include "transfer/ui/TransferMainCommands.h"
 
 #include <QAction>
 #include <QLabel>
@@ -167,7 +166,6 @@ protected:
                              QString::fromLatin1(TestDatabase::Password));
         window = std::make_unique<TfrmMain>(ui, AppPaths::forProgram(programDir.path()), t.dir());
         ASSERT_TRUE(window->startUp({}));
-        TransferMainCommands::bind(*window);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "platform/ui/UiContext.h"
 #include "recurring/ui/RecurringCommands.h"
 #include "transactions/ui/TransactionMainCommands.h"
+#include "transfer/ui/TransferMainCommands.h"
 #include "users/ui/UserCommands.h"
 
 #include <QApplication>
@@ -99,6 +100,7 @@ TfrmMain::TfrmMain(UiContext& ui, AppPaths paths, QString dataDirectory, QWidget
     UserCommands::bind(*this);
     installRecurringCommands(*this);
     installRegisterCommands(*this);
+    TransferMainCommands::bind(*this);
 
     tray_ = new QSystemTrayIcon(AppIcons::program(), this);
     tray_->setToolTip(QStringLiteral("Ledgerine "));
