@@ -75,7 +75,7 @@ int registerCommand(CliContext& c, const QStringList& args) {
     if (!o)
         return c.usage(usage);
     QString sort;
-    RegisterFilter::Spec spec;
+    RegisterFilter::Entries entries;
     for (qsizetype i = 0; i + 1 < o->extra.size(); i += 2) {
         const QString& value = o->extra[i + 1];
         if (o->extra[i] == QLatin1String("--sort")) {
@@ -99,9 +99,9 @@ int registerCommand(CliContext& c, const QStringList& args) {
                   << Qt::endl;
             return c.usage(usage);
         }
-        spec.criteria.append({*field, value.mid(eq + 1), {}, {}});
+        entries.criteria.append({*field, value.mid(eq + 1), {}, {}});
     }
-    const RegisterFilter::Result filter = RegisterFilter::build(spec, scriptRegional());
+    const RegisterFilter::Result filter = RegisterFilter::build(entries, scriptRegional());
     if (!filter.ok())
         return c.fail(filter.error);
 

@@ -277,17 +277,17 @@ bool hasRange(Field field) {
     return k == Kind::Date || k == Kind::Number || k == Kind::Amount;
 }
 
-bool Spec::isEmpty() const {
+bool Entries::isEmpty() const {
     for (const Criterion& c : criteria)
         if (!c.isEmpty())
             return false;
     return true;
 }
 
-Result build(const Spec& spec, const Regional& regional) {
+Result build(const Entries& entries, const Regional& regional) {
     Result result;
-    Builder builder(regional, spec.match);
-    for (const Criterion& c : spec.criteria) {
+    Builder builder(regional, entries.match);
+    for (const Criterion& c : entries.criteria) {
         const auto condition = builder.criterion(c);
         if (!condition) {
             result.conditions.clear();

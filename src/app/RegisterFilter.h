@@ -49,7 +49,7 @@ struct Criterion {
     }
 };
 
-struct Spec {
+struct Entries {
     QList<Criterion> criteria;
     Match match = Match::Start;
     bool isEmpty() const;
@@ -63,7 +63,7 @@ struct Result {
 };
 // Dates are read in the user's short date format or as "yyyy-mm-dd", amounts
 // with the user's decimal separator or ".".
-Result build(const Spec& spec, const Regional& regional);
+Result build(const Entries& entries, const Regional& regional);
 
 // Puts the conditions into the view's WHERE part, refreshes it (the totals stay
 // those of the whole file) and applies the sort setting. No conditions restore

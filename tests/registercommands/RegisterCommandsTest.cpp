@@ -123,9 +123,9 @@ TEST_F(RegisterCommandsTest, TagAllAndUntagAllReachRowsTheFilterHides) {
     const QString hidden = add({.day = 2, .payee = QStringLiteral("Bakery")});
     const QString savings = t.addFile(user, QStringLiteral("Savings"));
     const QString elsewhere = add({.payee = QStringLiteral("Grocer"), .tag = true}, savings);
-    RegisterFilter::Spec spec;
-    spec.criteria.append({RegisterFilter::Field::Payee, QStringLiteral("Gro"), {}, {}});
-    RegisterFilter::apply(t.db(), view, RegisterFilter::build(spec, {}).conditions, {});
+    RegisterFilter::Entries entries;
+    entries.criteria.append({RegisterFilter::Field::Payee, QStringLiteral("Gro"), {}, {}});
+    RegisterFilter::apply(t.db(), view, RegisterFilter::build(entries, {}).conditions, {});
     ASSERT_EQ(ids(), QStringList{shown});
 
     setAllTags(t.db(), view, true);

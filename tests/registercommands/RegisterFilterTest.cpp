@@ -48,8 +48,8 @@ protected:
     // The payees the view shows under the filter, in date order.
     QStringList shown(const QList<RegisterFilter::Criterion>& criteria,
                       Match match = Match::Start) {
-        RegisterFilter::Spec spec{criteria, match};
-        const RegisterFilter::Result r = RegisterFilter::build(spec, Regional::defaults());
+        RegisterFilter::Entries entries{criteria, match};
+        const RegisterFilter::Result r = RegisterFilter::build(entries, Regional::defaults());
         EXPECT_TRUE(r.ok()) << r.error.toStdString();
         RegisterFilter::apply(t.db(), view, r.conditions, {});
         return payees();

@@ -286,10 +286,10 @@ void RegisterCommandsUi::btnFilterClick() {
     TimerPause pause(window_.timer());
     // A view opened afresh (a new start of the database) has no filter.
     if (!v->query().isFiltered())
-        filterSpec_ = {};
-    TfrmFilter dialog(filterSpec_, window_.ui().regional, window_.ui().prompts, &window_);
+        filterEntries_ = {};
+    TfrmFilter dialog(filterEntries_, window_.ui().regional, window_.ui().prompts, &window_);
     if (window_.ui().modal.run(dialog) == QDialog::Accepted) {
-        filterSpec_ = dialog.spec();
+        filterEntries_ = dialog.entries();
         try {
             RegisterFilter::apply(window_.database(), *v, dialog.conditions(),
                                   window_.mainSettings().sort);

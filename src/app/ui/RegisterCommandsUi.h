@@ -33,7 +33,7 @@ public:
     void gridMenuAboutToShow();
     void toolsMenuAboutToShow();
 
-    const RegisterFilter::Spec& filterSpec() const { return filterSpec_; }
+    const RegisterFilter::Entries& filterEntries() const { return filterEntries_; }
     SortHeaderView* header() const { return header_; }
 
 private:
@@ -48,7 +48,7 @@ private:
 
     TfrmMain& window_;
     SortHeaderView* header_ = nullptr;
-    RegisterFilter::Spec filterSpec_;
+    RegisterFilter::Entries filterEntries_;
     int findColumn_ = -1;
     QString findText_;
 };

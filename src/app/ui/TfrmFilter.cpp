@@ -30,7 +30,7 @@ QString datePattern(const Regional& regional) {
 
 } // namespace
 
-TfrmFilter::TfrmFilter(const RegisterFilter::Spec& spec, const Regional& regional, Prompts& prompts,
+TfrmFilter::TfrmFilter(const RegisterFilter::Entries& entries, const Regional& regional, Prompts& prompts,
                        QWidget* parent)
     : QDialog(parent), regional_(regional), prompts_(prompts) {
     setObjectName(QStringLiteral("frmFilter"));
@@ -118,7 +118,7 @@ TfrmFilter::TfrmFilter(const RegisterFilter::Spec& spec, const Regional& regiona
     all->addSpacing(6);
     all->addLayout(buttons);
 
-    showSpec(spec);
+    showEntries(entries);
     adjustSize();
     setFixedSize(sizeHint());
     if (parent)
@@ -137,7 +137,7 @@ QLineEdit* TfrmFilter::toBox(Field field) const {
     return rows_[static_cast<size_t>(field)].to;
 }
 
-void TfrmFilter::showSpec(const RegisterFilter::Spec& spec) {
+void TfrmFilter::showEntries(const RegisterFilter::Entries& entries) {
     for (Row& row : rows_) {
         if (row.value)
             row.value->clear();
@@ -148,7 +148,7 @@ void TfrmFilter::showSpec(const RegisterFilter::Spec& spec) {
         if (row.to)
             row.to->clear();
     }
-    for (const RegisterFilter::Criterion& c : spec.criteria) {
+    for (const RegisterFilter::Criterion& c : entries.criteria) {
         Row& row = rows_[static_cast<size_t>(c.field)];
         if (row.value)
             row.value->setText(c.value);
@@ -161,7 +161,7 @@ void TfrmFilter::showSpec(const RegisterFilter::Spec& spec) {
         if (row.to)
             row.to->setText(c.to);
     }
-    switch (spec.match) {
+    switch (entries.match) {
     case RegisterFilter::Match::Exact:
         rbExact_->setChecked(true);
         break;
@@ -174,8 +174,8 @@ void TfrmFilter::showSpec(const RegisterFilter::Spec& spec) {
     }
 }
 
-RegisterFilter::Spec TfrmFilter::spec() const {
-    RegisterFilter::Spec spec;
+RegisterFilter::Entries TfrmFilter::entries() const {
+    RegisterFilter::Entries entries;
     for (int i = 0; i < RegisterFilter::FieldCount; ++i) {
         const Row& row = rows_[static_cast<size_t>(i)];
         RegisterFilter::Criterion c;
@@ -186,21 +186,21 @@ RegisterFilter::Spec TfrmFilter::spec() const {
         if (row.to)
             c.to = row.to->text();
         if (!c.isEmpty())
-            spec.criteria.append(c);
+            entries.criteria.append(c);
     }
-    spec.match = rbExact_->isChecked()      ? RegisterFilter::Match::Exact
+    entries.match = rbExact_->isChecked()      ? RegisterFilter::Match::Exact
                  : rbAnywhere_->isChecked() ? RegisterFilter::Match::Anywhere
                                             : RegisterFilter::Match::Start;
-    return spec;
+    return entries;
 }
 
 void TfrmFilter::btnClearAllClick() {
-    RegisterFilter::Spec empty;
-    showSpec(empty);
+    RegisterFilter::Entries empty;
+    showEntries(empty);
 }
 
 void TfrmFilter::btnOkClick() {
-    const RegisterFilter::Result result = RegisterFilter::build(spec(), regional_);
+    const RegisterFilter::Result result = RegisterFilter::build(entries(), regional_);
     if (!result.ok()) {
         prompts_.message(result.error, Prompts::Icon::Warning);
         if (result.errorField)

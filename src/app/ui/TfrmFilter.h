@@ -17,11 +17,11 @@ class QRadioButton;
 class TfrmFilter : public QDialog {
     Q_OBJECT
 public:
-    TfrmFilter(const RegisterFilter::Spec& spec, const Regional& regional, Prompts& prompts,
+    TfrmFilter(const RegisterFilter::Entries& entries, const Regional& regional, Prompts& prompts,
                QWidget* parent = nullptr);
 
     // What the user entered, and after OK the conditions it gives.
-    RegisterFilter::Spec spec() const;
+    RegisterFilter::Entries entries() const;
     const QVector<RegisterQuery::Condition>& conditions() const { return conditions_; }
 
     // The value box of a column ("edtPayee"; a combo box "cboExpense" for
@@ -34,7 +34,7 @@ public:
     void btnOkClick();
 
 private:
-    void showSpec(const RegisterFilter::Spec& spec);
+    void showEntries(const RegisterFilter::Entries& entries);
 
     Regional regional_;
     Prompts& prompts_;

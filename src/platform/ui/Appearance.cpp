@@ -30,13 +30,13 @@ quint32 fromQColor(const QColor& c) {
     return ColorText::fromRgb(rgb.red(), rgb.green(), rgb.blue());
 }
 
-QFont toQFont(const FontSpec& spec) {
-    QFont f(spec.name);
-    f.setPointSizeF(spec.pointSize());
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
-    f.setStrikeOut(spec.strikeOut);
+QFont toQFont(const FontSpec& fontSpec) {
+    QFont f(fontSpec.name);
+    f.setPointSizeF(fontSpec.pointSize());
+    f.setBold(fontSpec.bold);
+    f.setItalic(fontSpec.italic);
+    f.setUnderline(fontSpec.underline);
+    f.setStrikeOut(fontSpec.strikeOut);
     return f;
 }
 

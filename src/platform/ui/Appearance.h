@@ -19,7 +19,7 @@ namespace Appearance {
 QColor toQColor(quint32 value);
 quint32 fromQColor(const QColor& color);
 
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& fontSpec);
 // The font's eight keys; the colour is kept by the caller.
 FontSpec toFontSpec(const QFont& font, quint32 color);
 

@@ -17,10 +17,10 @@
 
 namespace {
 
-QList<ListTableModel::Column> modelColumns(const ListWindow::Spec& spec) {
+QList<ListTableModel::Column> modelColumns(const ListWindow::Shape& shape) {
     QList<ListTableModel::Column> columns;
-    for (int i = 0; i < spec.columns.size(); ++i)
-        columns.append({spec.columns[i].title, spec.checkColumns.contains(i)});
+    for (int i = 0; i < shape.columns.size(); ++i)
+        columns.append({shape.columns[i].title, shape.checkColumns.contains(i)});
     return columns;
 }
 
@@ -34,10 +34,10 @@ template <typename F> void ListWindow::guarded(F&& f) {
     }
 }
 
-ListWindow::ListWindow(UiContext& ui, const Database& db, Spec spec, QWidget* parent)
-    : QDialog(parent), ui_(ui), db_(db), spec_(std::move(spec)), grid_(new QTableView(this)),
-      model_(new ListTableModel(modelColumns(spec_), this)), menu_(new QMenu(this)) {
-    setWindowTitle(spec_.caption);
+ListWindow::ListWindow(UiContext& ui, const Database& db, Shape shape, QWidget* parent)
+    : QDialog(parent), ui_(ui), db_(db), shape_(std::move(shape)), grid_(new QTableView(this)),
+      model_(new ListTableModel(modelColumns(shape_), this)), menu_(new QMenu(this)) {
+    setWindowTitle(shape_.caption);
     resize(420, 360);
 
     auto* layout = new QVBoxLayout(this);
@@ -49,7 +49,7 @@ ListWindow::ListWindow(UiContext& ui, const Database& db, Spec spec, QWidget* pa
                                 void (ListWindow::*handler)()) {
         auto* a = new QAction(caption, this);
         a->setObjectName(QLatin1String(name));
-        Hint::set(a, spec_.hints.value(hint));
+        Hint::set(a, shape_.hints.value(hint));
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
@@ -58,7 +58,7 @@ ListWindow::ListWindow(UiContext& ui, const Database& db, Spec spec, QWidget* pa
     QAction* edit = makeAction("EditBtn", QStringLiteral("Edit"), 2, &ListWindow::EditBtnClick);
     auto* close = new QAction(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("CloseBtn"));
-    Hint::set(close, spec_.hints.value(3));
+    Hint::set(close, shape_.hints.value(3));
     connect(close, &QAction::triggered, this, &QDialog::reject);
     QAction* unused = makeAction("btnDeleteAll", QStringLiteral("Delete Unused"), 4,
                                  &ListWindow::btnDeleteAllClick);
@@ -80,7 +80,7 @@ ListWindow::ListWindow(UiContext& ui, const Database& db, Spec spec, QWidget* pa
     menuItem(hasSide() ? QStringLiteral("Edit") : QStringLiteral("Edit..."), QKeySequence(),
              &ListWindow::EditBtnClick);
     menuItem(QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), &ListWindow::DelBtnClick);
-    menuItem(spec_.deleteUnusedCaption, QKeySequence(), &ListWindow::btnDeleteAllClick);
+    menuItem(shape_.deleteUnusedCaption, QKeySequence(), &ListWindow::btnDeleteAllClick);
 
     if (hasSide()) {
         auto* sides = new QHBoxLayout;
@@ -115,15 +115,15 @@ ListWindow::ListWindow(UiContext& ui, const Database& db, Spec spec, QWidget* pa
 
     setLook(ListGridLook::fromSettings(ui_.settings));
     // Without a stored placement the window opens centred over its parent.
-    if (ui_.settings.valueExists(spec_.placementKey, QStringLiteral("Left")))
-        Appearance::restorePlacement(*this, ui_.settings, spec_.placementKey);
+    if (ui_.settings.valueExists(shape_.placementKey, QStringLiteral("Left")))
+        Appearance::restorePlacement(*this, ui_.settings, shape_.placementKey);
 }
 
 ListWindow::~ListWindow() = default;
 
 void ListWindow::setLook(const ListGridLook& look) {
     look.applyTo(*grid_);
-    Appearance::restoreGridLayout(*grid_, ui_.settings, spec_.gridSection, spec_.columns);
+    Appearance::restoreGridLayout(*grid_, ui_.settings, shape_.gridSection, shape_.columns);
 }
 
 void ListWindow::setExpense(bool expense) {
@@ -213,8 +213,8 @@ void ListWindow::btnDeleteAllClick() {
 
 void ListWindow::done(int result) {
     try {
-        Appearance::savePlacement(*this, ui_.settings, spec_.placementKey);
-        Appearance::saveGridLayout(*grid_, ui_.settings, spec_.gridSection, spec_.columns);
+        Appearance::savePlacement(*this, ui_.settings, shape_.placementKey);
+        Appearance::saveGridLayout(*grid_, ui_.settings, shape_.gridSection, shape_.columns);
     } catch (const IniError& e) {
         ui_.prompts.error(e.message());
     }

@@ -22,7 +22,7 @@ struct UiContext;
 class ListWindow : public QDialog {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Shape {
         QString caption;
         QList<GridColumn> columns; // field, width in characters, title
         QList<int> checkColumns;   // shown as check boxes
@@ -57,7 +57,7 @@ public:
     void done(int result) override;
 
 protected:
-    ListWindow(UiContext& ui, const Database& db, Spec spec, QWidget* parent);
+    ListWindow(UiContext& ui, const Database& db, Shape shape, QWidget* parent);
 
     // Reads the window's query: its rows in list order, filtered to the side.
     virtual std::vector<ListTableModel::Row> load() const = 0;
@@ -68,7 +68,7 @@ protected:
     virtual bool deleteEntry(const QString& id) = 0;
     virtual int deleteUnused() = 0;
 
-    bool hasSide() const { return spec_.hasSide; }
+    bool hasSide() const { return shape_.hasSide; }
     void reload(const QString& selectId = {});
 
     UiContext& ui_;
@@ -79,7 +79,7 @@ private:
     template <typename F> void guarded(F&& f);
     void rbIncomeClick();
 
-    Spec spec_;
+    Shape shape_;
     QTableView* grid_;
     ListTableModel* model_;
     QRadioButton* rbIncome_ = nullptr;
