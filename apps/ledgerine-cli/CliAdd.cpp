@@ -4,6 +4,7 @@
 // boxes in their order, and prints it as the register shows it.
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "CliPrompts.h"
 #include "CliSession.h"
 
 #include "data/RegisterView.h"
@@ -19,25 +20,6 @@ namespace {
 const QString kUsage = QStringLiteral(
     "add --file NAME --date yyyy-mm-dd --payee TEXT [--memo TEXT] --amount AMOUNT [--income] "
     "[--paytype NAME] [--checkno N] [--cleared yyyy-mm-dd]");
-
-// The editor's messages go to standard error. New payees and memos are added
-// without asking, as the editor does with its prompts off.
-class CliPrompts : public Prompts {
-public:
-    explicit CliPrompts(CliContext& c) : c_(c) {}
-    void message(const QString& text, Icon, const QString&) override { c_.err << text << '\n'; }
-    Button ask(const QString&, const QList<Button>& buttons, Icon, const QString&) override {
-        return buttons.isEmpty() ? Button::Ok : buttons.first();
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
-        return std::nullopt;
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-
-private:
-    CliContext& c_;
-};
 
 int addCommand(CliContext& c, const QStringList& args) {
     static const QStringList valued = {QStringLiteral("--file"),    QStringLiteral("--date"),

@@ -10,6 +10,7 @@
 //   prints the transactions posted.
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "CliPrompts.h"
 #include "CliSession.h"
 
 #include "data/RegisterView.h"
@@ -32,25 +33,6 @@ const QString kRecurringUsage = QStringLiteral(
     "[--days-before N] --payee TEXT [--memo TEXT] --amount AMOUNT [--income] [--paytype NAME]");
 const QString kDueUsage =
     QStringLiteral("due scan --file NAME [--today yyyy-mm-dd] | due post --file NAME");
-
-// The dialog's messages go to standard error. A payee or memo named on the
-// command line is meant to be used: it is added without asking.
-class CliPrompts : public Prompts {
-public:
-    explicit CliPrompts(CliContext& c) : c_(c) {}
-    void message(const QString& text, Icon, const QString&) override { c_.err << text << '\n'; }
-    Button ask(const QString&, const QList<Button>& buttons, Icon, const QString&) override {
-        return buttons.isEmpty() ? Button::Ok : buttons.first();
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
-        return std::nullopt;
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-
-private:
-    CliContext& c_;
-};
 
 // Options NAME VALUE from the list valued, and the flags; false on anything
 // else or an option given twice.
