@@ -4,9 +4,11 @@
 
 #include "app/Calculator.h"
 #include "app/UpdateCheck.h"
+#include "app/ui/FooterBar.h"
 #include "app/ui/TfrmAbout.h"
 #include "app/ui/TfrmHelp.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/UiContext.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -8,6 +8,7 @@
 #include "app/ui/RegisterModel.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Hint.h"
+#include "platform/ui/UiContext.h"
 
 #include <QLabel>
 #include <QMenuBar>

@@ -1,6 +1,7 @@
 #include "recurring/ui/RecurringCommands.h"
 
 #include "app/DueTimer.h"
+#include "app/MainSettings.h"
 #include "data/RegisterView.h"
 #include "engine/EngineError.h"
 #include "platform/ui/Hint.h"

@@ -1,6 +1,7 @@
 #include "transactions/ui/TransactionMainCommands.h"
 
 #include "app/DueTimer.h"
+#include "app/MainSettings.h"
 #include "data/RegisterView.h"
 #include "engine/EngineError.h"
 #include "platform/ui/MainWindowHost.h"

@@ -1,6 +1,8 @@
 #include "transfer/ui/TransferMainCommands.h"
 
+#include "app/AppPaths.h"
 #include "app/DueTimer.h"
+#include "app/MainSettings.h"
 #include "data/RegisterView.h"
 #include "engine/EngineError.h"
 #include "platform/ui/Appearance.h"
