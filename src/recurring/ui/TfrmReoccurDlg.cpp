@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -347,8 +346,7 @@ bool TfrmReoccurDlg::cboMemoExit() {
 }
 
 bool TfrmReoccurDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !filling_) {
+    if (focusMovesWithin(event) && !filling_) {
         if (watched == cboPayee)
             cboPayeeExit();
         else if (watched == cboMemo && cboMemo->currentText() != editor_.memoText())

@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -468,8 +467,7 @@ bool TfrmTransaction::cboMemoExit() {
 }
 
 bool TfrmTransaction::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !filling_) {
+    if (focusMovesWithin(event) && !filling_) {
         if (watched == cboPayType) {
             cboPayTypeExit();
         } else if (watched == cboPayee) {
