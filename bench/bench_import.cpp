@@ -111,10 +111,9 @@ QByteArray generateOfx(bool crafted) {
         const QDate d = start.addDays(i % 3650);
         const bool deposit = i % 5 == 0;
         const int cents = 100 + (i * 37) % 250000;
-        out += "<STMTTRN>\n<TRNTYPE>" + QByteArray(deposit ? "CREDIT" : "DEBIT") +
-               "\n<DTPOSTED>" + d.toString(QStringLiteral("yyyyMMdd")).toLatin1() +
-               "120000.000[-5:EST]\n<TRNAMT>" + (deposit ? "" : "-") +
-               QByteArray::number(cents / 100) + '.' +
+        out += "<STMTTRN>\n<TRNTYPE>" + QByteArray(deposit ? "CREDIT" : "DEBIT") + "\n<DTPOSTED>" +
+               d.toString(QStringLiteral("yyyyMMdd")).toLatin1() + "120000.000[-5:EST]\n<TRNAMT>" +
+               (deposit ? "" : "-") + QByteArray::number(cents / 100) + '.' +
                QByteArray::number(cents % 100).rightJustified(2, '0') + "\n<FITID>" +
                QByteArray::number(i) + "\n<NAME>Corner Store &amp; Caf&#233;\n<MEMO>Memo " +
                QByteArray::number(i % 100) + "\n</STMTTRN>\n";

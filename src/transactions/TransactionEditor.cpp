@@ -244,8 +244,8 @@ QString TransactionEditor::finish() {
         .bind(":print", fields_.print);
     // The payee memory changes only together with the posted row.
     Transaction tx(db_);
-    PayeeMemory(db_, userId_).remember(fields_.payeeId, fields_.memoId,
-                                       fields_.amount.value_or(Money()));
+    PayeeMemory(db_, userId_)
+        .remember(fields_.payeeId, fields_.memoId, fields_.amount.value_or(Money()));
     s.exec();
     tx.commit();
     return fields_.registerId;

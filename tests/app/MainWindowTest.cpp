@@ -1,17 +1,17 @@
 #include "app/MainSettings.h"
 #include "app/StartupSequence.h"
 #include "app/ui/FooterBar.h"
-#include "users/FileStore.h"
 #include "app/ui/RegisterModel.h"
 #include "app/ui/TfrmMain.h"
 #include "data/RegisterView.h"
 #include "engine/EngineError.h"
+#include "platform/GridLayoutStore.h"
 #include "platform/IniError.h"
 #include "platform/IniFile.h"
-#include "platform/GridLayoutStore.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/UiContext.h"
+#include "users/FileStore.h"
 #include "users/ui/TfrmFiles.h"
 
 // GCC 12 sees a false "maybe uninitialized" in the scripted input queue once
@@ -201,8 +201,7 @@ TEST_F(MainWindowTest, GridColumnsAndFooterFitTheirTextsUntilALayoutIsStored) {
     window->close();
 
     // A stored layout wins: the stored width stays, however wide the values.
-    GridLayoutStore::write(settings, u"Main Grid"_s,
-                           {{u"Balance"_s, 4, u"Balance"_s}});
+    GridLayoutStore::write(settings, u"Main Grid"_s, {{u"Balance"_s, 4, u"Balance"_s}});
     settings.writeInteger(u"Footer"_s, u"Section2"_s, 30);
     ASSERT_TRUE(start());
     grid = window->gridRegister();

@@ -95,7 +95,8 @@ TEST(Database, DatabaseWithoutSomeTablesDoesNotOpen) {
     };
     const Case cases[] = {
         {{"due"}, "The database is incomplete: the table \"due\" is missing."},
-        {{"check", "memo"}, "The database is incomplete: the tables \"memo\", \"check\" are missing."},
+        {{"check", "memo"},
+         "The database is incomplete: the tables \"memo\", \"check\" are missing."},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;

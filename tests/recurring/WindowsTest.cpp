@@ -1,5 +1,6 @@
 #include "RecurringFixture.h"
 
+#include "WindowFocus.h"
 #include "engine/EngineError.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ModalRunner.h"
@@ -12,7 +13,6 @@
 #include "recurring/ui/TfrmReoccur.h"
 #include "recurring/ui/TfrmReoccurDlg.h"
 #include "users/ui/DateBox.h"
-#include "WindowFocus.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -148,7 +148,8 @@ TEST_F(RecurringWindowsTest, DueWindowStaysOpenWhenPostingFails) {
 
 TEST_F(RecurringWindowsTest, DueWindowReportsARefreshErrorAndStillCloses) {
     auto w = dueWindow();
-    w->setAfterPost([](const QString&) { throw EngineError(QStringLiteral("database is locked")); });
+    w->setAfterPost(
+        [](const QString&) { throw EngineError(QStringLiteral("database is locked")); });
     select(w->gridDue, {0});
     EXPECT_NO_THROW(w->accept());
     EXPECT_EQ(w->result(), QDialog::Accepted);

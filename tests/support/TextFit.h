@@ -1,26 +1,46 @@
 #pragma once
 
 #include <QHeaderView>
-#include <QStyle>
+#include <QMap>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
 
-// Whether a header section shows its text uncut: the header's painting cuts a
-// text wider than its label area less twice the style's header margin.
-inline bool headerShowsWholeText(const QHeaderView& header, int logical, const QString& text) {
-    QStyleOptionHeader opt;
-    opt.initFrom(&header);
-    opt.rect = QRect(0, 0, header.sectionSize(logical), header.height());
-    opt.section = logical;
-    opt.text = text;
-    opt.fontMetrics = QFontMetrics(header.font());
-    const int margin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
-    const QRect label = header.style()->subElementRect(QStyle::SE_HeaderLabel, &opt, &header);
-    return opt.fontMetrics.horizontalAdvance(text) <= label.width() - margin;
+// The labels a header paints, after its own cutting of texts too long for
+// their sections, by logical section: read from the painting itself.
+inline QMap<int, QString> paintedHeaderLabels(QHeaderView& header) {
+    class Recorder : public QProxyStyle {
+    public:
+        QMap<int, QString> labels;
+        void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) const override {
+            if (element == CE_HeaderLabel)
+                if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(option))
+                    const_cast<Recorder*>(this)->labels[h->section] = h->text;
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+    };
+    QPointer<QStyle> before = header.style();
+    auto* recorder = new Recorder;
+    recorder->setParent(&header);
+    header.setStyle(recorder);
+    const int width = header.length() + 10;
+    if (header.width() < width)
+        header.resize(width, header.height());
+    header.grab();
+    const QMap<int, QString> labels = recorder->labels;
+    header.setStyle(before);
+    return labels;
 }
 
-// Whether a grid column shows its title and every value uncut.
-inline bool columnShowsWholeTexts(const QTableView& view, int column) {
+inline bool headerShowsWholeText(QHeaderView& header, int logical, const QString& text) {
+    return paintedHeaderLabels(header).value(logical) == text;
+}
+
+// Whether a grid column shows its title and every value uncut (cells are cut
+// when narrower than their size hint).
+inline bool columnShowsWholeTexts(QTableView& view, int column) {
     const QString title = view.model()->headerData(column, Qt::Horizontal).toString();
     return headerShowsWholeText(*view.horizontalHeader(), column, title) &&
            view.columnWidth(column) >=

@@ -1,5 +1,6 @@
 #include "TransactionsFixture.h"
 
+#include "WindowFocus.h"
 #include "data/RegisterView.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ModalRunner.h"
@@ -12,7 +13,6 @@
 #include "transactions/ui/TfrmTransaction.h"
 #include "transactions/ui/TransactionWindows.h"
 #include "users/ui/DateBox.h"
-#include "WindowFocus.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -228,17 +228,19 @@ TEST_F(ImportPosterTest, StatementPostsTheSameDatesUnderEveryDateFormat) {
         char16_t separator;
     };
     const Case cases[] = {
-        {"m/d/yyyy", u'/'}, {"mm/dd/yyyy", u'/'}, {"dd/mm/yyyy", u'/'}, {"yyyy-mm-dd", u'-'},
-        {"d.m.yy", u'.'},
+        {"m/d/yyyy", u'/'},   {"mm/dd/yyyy", u'/'}, {"dd/mm/yyyy", u'/'},
+        {"yyyy-mm-dd", u'-'}, {"d.m.yy", u'.'},
     };
     for (const Case& c : cases) {
         TestDatabase fresh;
-        const QString file = fresh.addFile(fresh.addUser(QStringLiteral("Bo")), QStringLiteral("F"));
+        const QString file =
+            fresh.addFile(fresh.addUser(QStringLiteral("Bo")), QStringLiteral("F"));
         const Regional each = regional(c.format, c.separator);
         const ImportReadResult read =
             readImportFile(fixture("ofx-line-form-several-statements.ofx"), options(each));
         ASSERT_TRUE(read.ok()) << c.format << ": " << read.error.toStdString();
-        const ImportPostResult result = ImportPoster(fresh.db(), each).post(file, read.table.rows());
+        const ImportPostResult result =
+            ImportPoster(fresh.db(), each).post(file, read.table.rows());
         ASSERT_TRUE(result.ok()) << c.format << ": " << result.error.toStdString();
         QList<QDate> dates;
         for (const QString& id : result.registerIds)

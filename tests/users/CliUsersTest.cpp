@@ -108,16 +108,19 @@ TEST_F(CliUsersTest, ImportReadsQfxAndRefusesTypesWithoutAReader) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(statement);
     }
-    const Result qfx = run(args({"import", data.filePath(QStringLiteral("statement.qfx")).toUtf8().constData(),
-                                 "--file", "Checking"}));
+    const Result qfx =
+        run(args({"import", data.filePath(QStringLiteral("statement.qfx")).toUtf8().constData(),
+                  "--file", "Checking"}));
     EXPECT_EQ(qfx.status, 0) << qfx.err.toStdString();
     EXPECT_EQ(qfx.out, QStringLiteral("Transactions imported: 1\n"));
-    const Result xyz = run(args({"import", data.filePath(QStringLiteral("statement.xyz")).toUtf8().constData(),
-                                 "--file", "Checking"}));
+    const Result xyz =
+        run(args({"import", data.filePath(QStringLiteral("statement.xyz")).toUtf8().constData(),
+                  "--file", "Checking"}));
     EXPECT_EQ(xyz.status, 1);
-    EXPECT_EQ(xyz.err, QStringLiteral("\"statement.xyz\" cannot be imported: there is no reader for "
-                                      "its file type. Files that can be imported: .qif, .ofx, .qfx, "
-                                      ".ofc."));
+    EXPECT_EQ(xyz.err,
+              QStringLiteral("\"statement.xyz\" cannot be imported: there is no reader for "
+                             "its file type. Files that can be imported: .qif, .ofx, .qfx, "
+                             ".ofc."));
 }
 
 } // namespace

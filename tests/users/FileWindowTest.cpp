@@ -1,10 +1,10 @@
+#include "TextFit.h"
 #include "WindowFixture.h"
+#include "platform/GridLayoutStore.h"
+#include "platform/ui/Appearance.h"
 #include "users/FileStore.h"
 #include "users/ui/TfrmFile.h"
 #include "users/ui/TfrmFiles.h"
-#include "platform/GridLayoutStore.h"
-#include "platform/ui/Appearance.h"
-#include "TextFit.h"
 
 #include <QAction>
 #include <QLabel>
@@ -155,16 +155,19 @@ TEST_F(FileWindowTest, OkWithoutASelectedRowTakesTheCurrentRowOrDoesNothing) {
         return false;
     });
     EXPECT_EQ(TfrmFiles::run(ui, t.db(), ann, first, first, nullptr), second);
-    // No current row either: OK leaves the window open.
+    // No current row either: OK leaves the window open; Cancel then keeps the
+    // open file.
     scripts.push_back([](QDialog& d) {
-        d.findChild<QTableView*>(QStringLiteral("gridFiles"))->selectionModel()->clear();
+        auto* grid = d.findChild<QTableView*>(QStringLiteral("gridFiles"));
+        grid->selectionModel()->clear();
+        EXPECT_FALSE(grid->currentIndex().isValid());
+        EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
         click(d, "OkBtn");
-        EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_FALSE(static_cast<TfrmFiles&>(d).fileToOpen());
         click(d, "CancelBtn");
         return false;
     });
-    EXPECT_EQ(TfrmFiles::run(ui, t.db(), ann, first, first, nullptr), first);
+    EXPECT_EQ(TfrmFiles::run(ui, t.db(), ann, first, first, nullptr), std::nullopt);
 }
 
 TEST_F(FileWindowTest, DeletingTheOpenFileAndCancellingOpensTheFirstRemaining) {

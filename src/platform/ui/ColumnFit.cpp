@@ -48,9 +48,9 @@ void ColumnFit::fit() {
             view_.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         // Public on the base class; the table's own hint is the one that runs.
         const QAbstractItemView& cells = view_;
-        const int needed = std::max({header->sectionSizeHint(column),
-                                     Appearance::headerTextWidth(*header, title),
-                                     cells.sizeHintForColumn(column)});
+        const int needed =
+            std::max({header->sectionSizeHint(column), Appearance::headerTextWidth(*header, title),
+                      cells.sizeHintForColumn(column)});
         // Columns only grow: a width chosen for the window's default size stays.
         if (needed > view_.columnWidth(column))
             view_.setColumnWidth(column, qMin(needed, qMax(cap, view_.columnWidth(column))));
