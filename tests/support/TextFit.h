@@ -25,10 +25,14 @@ inline QMap<int, QString> paintedHeaderLabels(QHeaderView& header) {
     auto* recorder = new Recorder;
     recorder->setParent(&header);
     header.setStyle(recorder);
-    const int width = header.length() + 10;
-    if (header.width() < width)
-        header.resize(width, header.height());
-    header.grab();
+    // Each section scrolled to the header's left edge in turn, so that sections
+    // past the visible width are painted too.
+    const int offset = header.offset();
+    for (int visual = 0; visual < header.count(); ++visual) {
+        header.setOffsetToSectionPosition(visual);
+        header.grab();
+    }
+    header.setOffset(offset);
     const QMap<int, QString> labels = recorder->labels;
     header.setStyle(before);
     return labels;
