@@ -92,6 +92,60 @@ void BM_QifReaderOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_QifReaderOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// 10 MB OFX files read as the wizard's Next reads them: ordinary statements,
+// and one line of unclosed "<?" that would make a rescanning reader quadratic.
+constexpr qsizetype kOfxBytes = 10 * 1024 * 1024;
+
+QByteArray generateOfx(bool crafted) {
+    QByteArray out = "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX>\n<BANKTRANLIST>\n";
+    out.reserve(kOfxBytes + 4096);
+    if (crafted) {
+        out += "<MEMO>";
+        while (out.size() < kOfxBytes)
+            out += "<?<?<?<?<?<?<?<?";
+        out += '\n';
+        return out;
+    }
+    const QDate start(2015, 1, 1);
+    for (int i = 0; out.size() < kOfxBytes; ++i) {
+        const QDate d = start.addDays(i % 3650);
+        const bool deposit = i % 5 == 0;
+        const int cents = 100 + (i * 37) % 250000;
+        out += "<STMTTRN>\n<TRNTYPE>" + QByteArray(deposit ? "CREDIT" : "DEBIT") + "\n<DTPOSTED>" +
+               d.toString(QStringLiteral("yyyyMMdd")).toLatin1() + "120000.000[-5:EST]\n<TRNAMT>" +
+               (deposit ? "" : "-") + QByteArray::number(cents / 100) + '.' +
+               QByteArray::number(cents % 100).rightJustified(2, '0') + "\n<FITID>" +
+               QByteArray::number(i) + "\n<NAME>Corner Store &amp; Caf&#233;\n<MEMO>Memo " +
+               QByteArray::number(i % 100) + "\n</STMTTRN>\n";
+    }
+    out += "</BANKTRANLIST>\n</OFX>\n";
+    return out;
+}
+
+void BM_ReadOfx10MB(benchmark::State& state) {
+    static QTemporaryDir dir;
+    const bool crafted = state.range(0) != 0;
+    const QString path =
+        dir.filePath(crafted ? QStringLiteral("crafted.ofx") : QStringLiteral("statements.ofx"));
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(generateOfx(crafted));
+    }
+    const ImportOptions options = benchOptions();
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        ImportReadResult r = readImportFile(path, options);
+        if (!r.ok())
+            state.SkipWithError("reading failed");
+        rows = r.table.rowCount();
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.SetBytesProcessed(state.iterations() * kOfxBytes);
+}
+BENCHMARK(BM_ReadOfx10MB)->ArgName("crafted")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 // Posting into a new database each time: payees, memos and pay types are made
 // by the first rows and found in the cache afterwards.
 void BM_PostQifRows(benchmark::State& state) {

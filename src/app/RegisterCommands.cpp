@@ -67,8 +67,11 @@ QString copyTransaction(const Database& db, RegisterView& view, const QString& r
     const QString payType =
         shown >= 0 ? view.rows()[static_cast<size_t>(shown)].payType : source.text(1);
     std::optional<int> checkNo;
-    if (payType == QLatin1String("Check"))
+    if (payType == QLatin1String("Check")) {
         checkNo = NextCheckNo(db, fileId);
+        if (!checkNo)
+            throw EngineError(CheckNoExhausted);
+    }
 
     const QString copyId = NewRecordId();
     Statement insert = db.prepare(QStringLiteral(

@@ -1,6 +1,7 @@
 #include "data/DataStore.h"
 
 #include "data/Schema.h"
+#include "engine/EngineError.h"
 #include "platform/IniFile.h"
 
 namespace DataStore {
@@ -15,6 +16,10 @@ std::unique_ptr<Database> open(const QString& directory, const QString& password
     std::unique_ptr<Database> db = Database::open(directory, password, true);
     if (isNew || db->tables().isEmpty())
         Schema::createNew(*db);
+    // A database without one of its tables would fail later, in whichever
+    // command touches that table; it is refused here instead.
+    if (const QStringList missing = Schema::missingTables(*db); !missing.isEmpty())
+        throw EngineError(Schema::missingTablesMessage(missing));
     Schema::UpgradeSchema(*db);
     return db;
 }

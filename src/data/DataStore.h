@@ -14,8 +14,9 @@ namespace DataStore {
 // built-in default.
 QString tablePassword(const IniFile& settings);
 
-// Connects to DIR's database (making a new one when there is none) and runs the
-// schema upgrade. Throws EngineError with the engine's message.
+// Connects to DIR's database (making a new one when there is none), checks that
+// it has all ten tables and runs the schema upgrade. Throws EngineError with the
+// engine's message, or naming the missing tables.
 std::unique_ptr<Database> open(const QString& directory, const QString& password);
 
 } // namespace DataStore

@@ -45,7 +45,12 @@ RecordIdGenerator& processGenerator() {
 RecordIdGenerator::RecordIdGenerator(Clock clock) : clock_(std::move(clock)) {}
 
 QString RecordIdGenerator::next() {
-    const QDateTime now = clock_();
+    // A clock set before the epoch (a reset battery) would give a negative day
+    // count and letters outside the alphabet; such times count as the epoch.
+    static const QDateTime kEpoch(QDate(2000, 11, 1), QTime(0, 0));
+    QDateTime now = clock_();
+    if (!now.isValid() || now.date() < kEpoch.date())
+        now = kEpoch;
     const QTime t = now.time();
     if (!started_) {
         counter_ = t.hour() * 60 + t.minute();
@@ -55,7 +60,7 @@ QString RecordIdGenerator::next() {
     }
     if (counter_ >= N2)
         counter_ = 0;
-    const qint64 days = QDate(2000, 11, 1).daysTo(now.date());
+    const qint64 days = kEpoch.date().daysTo(now.date());
     QString id;
     id.reserve(8);
     encode(id, static_cast<int>(days * 24 + t.hour()), 3);

@@ -159,6 +159,36 @@ void widenToVersion3(const Database& db, const QString& table) {
 
 } // namespace
 
+QStringList tableNames() {
+    QStringList names;
+    for (const char* sql : kTables) {
+        const QString s = QString::fromUtf8(sql);
+        const qsizetype open = s.indexOf(u'"');
+        names << s.mid(open + 1, s.indexOf(u'"', open + 1) - open - 1);
+    }
+    return names;
+}
+
+QStringList missingTables(const Database& db) {
+    const QStringList present = db.tables();
+    QStringList missing;
+    for (const QString& name : tableNames())
+        if (!present.contains(name, Qt::CaseInsensitive))
+            missing << name;
+    return missing;
+}
+
+QString missingTablesMessage(const QStringList& missing) {
+    QStringList quoted;
+    for (const QString& name : missing)
+        quoted << u'"' + name + u'"';
+    return missing.size() == 1
+               ? QStringLiteral("The database is incomplete: the table %1 is missing.")
+                     .arg(quoted.first())
+               : QStringLiteral("The database is incomplete: the tables %1 are missing.")
+                     .arg(quoted.join(QLatin1String(", ")));
+}
+
 QStringList defaultPayTypes() {
     return {QStringLiteral("Check"),       QStringLiteral("Void"),
             QStringLiteral("ATM Withdraw"), QStringLiteral("Auto Payment"),

@@ -12,6 +12,13 @@ namespace Schema {
 // The pay types of a new database, "Check" first (the default).
 QStringList defaultPayTypes();
 
+// The names of the ten tables, in the order they are made.
+QStringList tableNames();
+// Those of the ten tables the database lacks; empty when it has them all.
+QStringList missingTables(const Database& db);
+// The message that ends a start with a database that lacks tables.
+QString missingTablesMessage(const QStringList& missing);
+
 // Makes the tables, indexes and width rules of a new database in one
 // transaction and fills the pay types. No user is made.
 void createNew(const Database& db);

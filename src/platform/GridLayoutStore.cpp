@@ -31,6 +31,16 @@ std::optional<GridColumn> parseEntry(const QString& text) {
     return c;
 }
 
+QStringList fieldsWithStoredWidth(const IniFile& settings, const QString& section) {
+    QStringList fields;
+    for (int n = 1; settings.valueExists(section, key(n)); ++n) {
+        const auto stored = parseEntry(settings.readString(section, key(n), QString()));
+        if (stored && stored->width > 0)
+            fields << stored->field;
+    }
+    return fields;
+}
+
 QList<GridColumn> read(const IniFile& settings, const QString& section,
                        const QList<GridColumn>& viewColumns) {
     auto findView = [&](const QString& field) -> const GridColumn* {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class IniFile;
@@ -28,5 +29,8 @@ std::optional<GridColumn> parseEntry(const QString& text);
 QList<GridColumn> read(const IniFile& settings, const QString& section,
                        const QList<GridColumn>& viewColumns);
 void write(IniFile& settings, const QString& section, const QList<GridColumn>& columns);
+
+// The fields whose entries in the section give a width.
+QStringList fieldsWithStoredWidth(const IniFile& settings, const QString& section);
 
 } // namespace GridLayoutStore

@@ -149,7 +149,12 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     QStringList lines = readLines();
     qsizetype end = -1;
     const qsizetype i = findKey(lines, section, key, &end);
-    const QString entry = key + u'=' + value;
+    // Reading drops one pair of outer quotes and blanks at both ends; such a
+    // value is quoted once more so that it reads back as it was written.
+    const bool outerQuotes = value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
+    const bool outerBlanks =
+        !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    const QString entry = key + u'=' + (outerQuotes || outerBlanks ? u'"' + value + u'"' : value);
     if (i >= 0) {
         lines[i] = entry;
     } else if (end >= 0) {

@@ -33,12 +33,16 @@ DuePosting::Result DuePosting::post(const std::vector<DueEntry>& selected,
             "PayeeID, MemoID, Expense, Amount, Tag, Print) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 1, 0)"));
         for (const DueEntry& e : selected) {
+            std::optional<int> checkNo;
+            if (PayTypeList::carriesCheckNo(e.payType)) {
+                checkNo = NextCheckNo(db_, fileId_);
+                if (!checkNo) {
+                    result.error = CheckNoExhausted;
+                    break;
+                }
+            }
             const QString id = NewRecordId();
-            insert.bind(1, id).bind(2, fileId_).bind(3, e.dueDate);
-            if (PayTypeList::carriesCheckNo(e.payType))
-                insert.bind(4, NextCheckNo(db_, fileId_));
-            else
-                insert.bindNull(4);
+            insert.bind(1, id).bind(2, fileId_).bind(3, e.dueDate).bind(4, checkNo);
             insert.bind(5, e.cleared ? today : QDate())
                 .bindTextOrNull(6, e.payTypeId)
                 .bind(7, e.payeeId)

@@ -18,7 +18,7 @@ public:
     struct Result {
         QStringList registerIds; // the transactions posted, in order
         QStringList postedDueIds;
-        std::optional<QString> error; // the engine's message when posting stopped
+        std::optional<QString> error; // why posting stopped
         QString lastRegisterId() const {
             return registerIds.isEmpty() ? QString() : registerIds.last();
         }

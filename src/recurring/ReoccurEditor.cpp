@@ -78,6 +78,8 @@ bool ReoccurEditor::startEdit(const QString& reoccurId) {
     fields_.amount = moneyAt(s, 9);
     fields_.expense = s.boolean(10);
     fields_.cleared = s.boolean(11);
+    // The stored side is no switch: its payee and memo stay as saved.
+    boxes_.chooseExpense(fields_.expense);
     if (fields_.expense) {
         chooseExpense(true);
     } else {

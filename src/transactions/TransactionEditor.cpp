@@ -7,6 +7,8 @@
 #include "transactions/NextCheckNo.h"
 #include "transactions/PayeeMemory.h"
 
+#include <algorithm>
+
 namespace {
 
 QString notInListQuestion(const QString& text, const QString& list) {
@@ -72,6 +74,8 @@ bool TransactionEditor::startEdit(const QString& registerId) {
     fields_.clearDate = s.date(9);
     fields_.tag = s.boolean(10);
     fields_.print = s.boolean(11);
+    // The stored side is no switch: its payee and memo stay as saved.
+    expenseChosen_ = fields_.expense;
     if (fields_.expense) {
         chooseExpense(true);
     } else {
@@ -85,8 +89,19 @@ bool TransactionEditor::startEdit(const QString& registerId) {
 }
 
 void TransactionEditor::chooseExpense(bool expense) {
+    const bool switched = expense != expenseChosen_;
     expenseChosen_ = expense;
     reloadSideLists();
+    if (!switched)
+        return;
+    // A payee or memo of the other side would be saved with this side.
+    const auto listed = [](const auto& list, const QString& id) {
+        return std::any_of(list.begin(), list.end(), [&id](const auto& e) { return e.id == id; });
+    };
+    if (!fields_.payeeId.isEmpty() && !listed(payees_, fields_.payeeId))
+        fields_.payeeId.clear();
+    if (!fields_.memoId.isEmpty() && !listed(memos_, fields_.memoId))
+        fields_.memoId.clear();
 }
 
 QString TransactionEditor::payTypeName() const {
@@ -181,7 +196,8 @@ bool TransactionEditor::ok() {
     if (expenseChosen_) {
         fields_.expense = true;
         if (PayTypeList::carriesCheckNo(payTypeName()) && !fields_.checkNo) {
-            prompts_.error(CheckNoRequired);
+            // Say why no number was proposed when the numbers ran out.
+            prompts_.error(NextCheckNo(db_, fileId_) ? CheckNoRequired : CheckNoExhausted);
             return false;
         }
     } else {
@@ -193,7 +209,6 @@ bool TransactionEditor::ok() {
         prompts_.error(PayeeRequired);
         return false;
     }
-    PayeeMemory(db_, userId_).remember(fields_.payeeId, fields_.memoId, *fields_.amount);
     return true;
 }
 
@@ -227,6 +242,11 @@ QString TransactionEditor::finish() {
         .bind(":amount", fields_.amount.value_or(Money()))
         .bind(":tag", fields_.tag)
         .bind(":print", fields_.print);
+    // The payee memory changes only together with the posted row.
+    Transaction tx(db_);
+    PayeeMemory(db_, userId_)
+        .remember(fields_.payeeId, fields_.memoId, fields_.amount.value_or(Money()));
     s.exec();
+    tx.commit();
     return fields_.registerId;
 }

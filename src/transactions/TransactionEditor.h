@@ -78,7 +78,8 @@ public:
     void reloadLists();
 
     // The Expense/Income choice. Income disables the pay type and check number
-    // boxes; the payee and memo lists follow the side.
+    // boxes; the payee and memo lists follow the side. On a switch of side, a
+    // chosen payee or memo that the new side does not list is no longer chosen.
     void chooseExpense(bool expense);
     bool expenseChosen() const { return expenseChosen_; }
     bool payTypeEnabled() const { return expenseChosen_; }
@@ -108,12 +109,12 @@ public:
     QString memoText() const;
     bool enterMemo(const QString& text);
 
-    // The OK button's checks in order, each refusal shown with its message; on
-    // success the payee memory is updated and true returned.
+    // The OK button's checks in order, each refusal shown with its message;
+    // true when all pass.
     bool ok();
     // After OK: empties what does not belong (check number of other pay types,
-    // pay type and check number of an income) and posts the row. Returns its
-    // RegisterID.
+    // pay type and check number of an income) and posts the row together with
+    // the payee memory, in one database transaction. Returns its RegisterID.
     QString finish();
 
 private:

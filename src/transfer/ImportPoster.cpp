@@ -71,7 +71,10 @@ QString convert(const QStringList& cells, const Regional& regional, PostRow& out
     };
     const QString deposit = cell(StagingTable::PostDeposit);
     if (!trimBlanks(deposit).isEmpty()) {
+        // A deposit is income even when a reader left a number in its pay cell;
+        // otherwise the balance and the totals would take opposite sides.
         out.deposit = true;
+        out.expense = false;
         if (!readMoney(deposit, out.amount))
             return ReaderText::invalidNumberMessage(deposit);
         return {};

@@ -1,5 +1,6 @@
 #include "transfer/ImportReader.h"
 
+#include "platform/RegionalText.h"
 #include "transfer/OfxReader.h"
 #include "transfer/QifReader.h"
 #include "transfer/TextDecoding.h"
@@ -16,7 +17,9 @@ ImportKind importKindOf(const QString& path) {
     const QString ext = name.mid(dot).toLower();
     if (ext == QLatin1String(".qif"))
         return ImportKind::Qif;
-    if (ext == QLatin1String(".ofx") || ext == QLatin1String(".ofc"))
+    // ".qfx" is the same format under the name many banks download it with.
+    if (ext == QLatin1String(".ofx") || ext == QLatin1String(".qfx") ||
+        ext == QLatin1String(".ofc"))
         return ImportKind::Ofx;
     if (ext == QLatin1String(".lrk"))
         return ImportKind::Lrk;
@@ -27,10 +30,24 @@ ImportKind importKindOf(const QString& path) {
     return ImportKind::None;
 }
 
+QStringList readableExtensions() {
+    return {QStringLiteral(".qif"), QStringLiteral(".ofx"), QStringLiteral(".qfx"),
+            QStringLiteral(".ofc")};
+}
+
+QString unreadableTypeMessage(const QString& path) {
+    return QStringLiteral("\"%1\" cannot be imported: there is no reader for its file type. "
+                          "Files that can be imported: %2.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path.trimmed()).fileName()),
+             readableExtensions().join(QLatin1String(", ")));
+}
+
 ImportReadResult readImportFile(const QString& path, const ImportOptions& options) {
     ImportReadResult result;
     const ImportKind kind = importKindOf(path);
-    if (kind == ImportKind::Qif || kind == ImportKind::Ofx) {
+    if (kind != ImportKind::Qif && kind != ImportKind::Ofx) {
+        result.error = unreadableTypeMessage(path);
+    } else {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             result.error = QStringLiteral("Cannot open file \"%1\". %2")
@@ -40,6 +57,13 @@ ImportReadResult readImportFile(const QString& path, const ImportOptions& option
             result = kind == ImportKind::Qif ? QifReader::read(text, options)
                                              : OfxReader::read(text, options);
         }
+    }
+    // A record without any date line is dated today, as one with an empty date
+    // is; otherwise its empty cell would sort first and stop the posting.
+    for (qsizetype row = 0; row < result.table.rowCount(); ++row) {
+        if (TextDecoding::trimBlanks(result.table.cell(row, StagingTable::Date)).isEmpty())
+            result.table.setCell(row, StagingTable::Date,
+                                 RegionalText::formatDate(options.today, options.regional));
     }
     result.table.sortByColumn(StagingTable::Date, Qt::AscendingOrder, options.regional);
     result.table.removeBalanceColumn();

@@ -23,14 +23,18 @@ struct ImportReadResult {
 
 enum class ImportKind { None, Qif, Ofx, Lrk, Txt, Lr3 };
 
-// The reader for a path's extension: ".qif", ".ofx" and ".ofc" (one reader for
-// both), ".lrk", ".txt" and ".lr3"; any other extension has none. The extension
+// The reader for a path's extension: ".qif", ".ofx", ".qfx" and ".ofc" (one
+// reader for the three), ".lrk", ".txt" and ".lr3"; any other extension has none. The extension
 // is compared without regard to case, since file systems here keep the case the
 // user's bank chose.
 ImportKind importKindOf(const QString& path);
 
 // The wizard's Next: reads the file with the reader of its extension, then, also
 // after a failed reading, sorts the rows by date and removes the "Balance"
-// column. Extensions without a reader give the empty table. A file that cannot be
-// opened gives an error and the empty table.
+// column. A row without a date is dated today. Extensions without a reader, and a
+// file that cannot be opened, give an error and the empty table.
 ImportReadResult readImportFile(const QString& path, const ImportOptions& options);
+
+// The extensions readImportFile reads, as the message for any other names them.
+QStringList readableExtensions();
+QString unreadableTypeMessage(const QString& path);

@@ -14,16 +14,41 @@ bool isNameChar(QChar c) {
            u == u'.' || u == u'_' || u == u':' || u == u'-';
 }
 
+// The first ">" at or after a position. A line is walked from left to right, so
+// the last answer is kept: a line full of "<?" or "<!" without ">" is searched
+// once instead of once per "<", and reading stays linear in the line's length.
+class CloseFinder {
+public:
+    explicit CloseFinder(const QString& s) : s_(s) {}
+    qsizetype from(qsizetype j) {
+        if (found_ == kNone)
+            return -1;
+        if (found_ < j) {
+            found_ = s_.indexOf(u'>', j);
+            if (found_ < 0) {
+                found_ = kNone;
+                return -1;
+            }
+        }
+        return found_;
+    }
+
+private:
+    static constexpr qsizetype kNone = -2;
+    const QString& s_;
+    qsizetype found_ = -1;
+};
+
 // The position after the tag that starts at i ("<NAME>", "</NAME>", "<?...?>" or
 // "<!...>"), or -1 when no tag starts there. A "<" inside a value that is not
-// followed by a tag name and ">" is text.
-qsizetype tagEnd(const QString& s, qsizetype i) {
+// followed by a tag name and ">" is text. Calls on one finder go left to right.
+qsizetype tagEnd(const QString& s, qsizetype i, CloseFinder& closer) {
     const qsizetype n = s.size();
     if (i >= n || s[i] != u'<')
         return -1;
     qsizetype j = i + 1;
     if (j < n && (s[j] == u'?' || s[j] == u'!')) {
-        const qsizetype close = s.indexOf(u'>', j);
+        const qsizetype close = closer.from(j);
         return close < 0 ? -1 : close + 1;
     }
     if (j < n && s[j] == u'/')
@@ -33,6 +58,11 @@ qsizetype tagEnd(const QString& s, qsizetype i) {
     while (j < n && isNameChar(s[j]))
         ++j;
     return j < n && s[j] == u'>' ? j + 1 : -1;
+}
+
+qsizetype tagEnd(const QString& s, qsizetype i) {
+    CloseFinder closer(s);
+    return tagEnd(s, i, closer);
 }
 
 // The element name of a piece that starts with "<NAME>" or "</NAME>".
@@ -65,9 +95,10 @@ QStringList OfxReader::elementLines(const QString& text) {
     };
     for (const QString& raw : TextDecoding::splitLines(text)) {
         const QString line = trimBlanks(raw);
+        CloseFinder closer(line);
         qsizetype start = 0;
         for (qsizetype i = 1; i < line.size(); ++i) {
-            if (line[i] == u'<' && tagEnd(line, i) > 0) {
+            if (line[i] == u'<' && tagEnd(line, i, closer) > 0) {
                 add(line.mid(start, i - start));
                 start = i;
             }
@@ -77,52 +108,67 @@ QStringList OfxReader::elementLines(const QString& text) {
     return pieces;
 }
 
+namespace {
+
+// The eight date digits yyyymmdd at the start of a posting date; a time and
+// time zone after them are ignored.
+std::optional<QDate> statementDate(const QString& value) {
+    if (value.size() < 8)
+        return std::nullopt;
+    for (qsizetype i = 0; i < 8; ++i)
+        if (value[i] < u'0' || value[i] > u'9')
+            return std::nullopt;
+    const QDate date(value.left(4).toInt(), value.mid(4, 2).toInt(), value.mid(6, 2).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+} // namespace
+
 ImportReadResult OfxReader::read(const QString& text, const ImportOptions& options) {
     const Regional& regional = options.regional;
-    const bool monthFirst = regional.shortDateFormat == QLatin1String("mm/dd/yyyy");
-    const QString outFormat =
-        monthFirst ? QStringLiteral("mm/dd/yyyy") : QStringLiteral("dd/mm/yyyy");
-
     ImportReadResult result;
     QStringList row;
     row.resize(StagingTable::ReaderColumnCount);
+    const auto value = [](const QString& line, qsizetype tagLength) {
+        return TextDecoding::decodeCharacterReferences(line.mid(tagLength));
+    };
     const QStringList lines = elementLines(text);
     // The first line is the file header.
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line == QLatin1String("</STMTTRN>")) {
+            // A deposit is income whatever number came with it.
+            if (!row[StagingTable::Deposit].isEmpty())
+                row[StagingTable::PayCell].clear();
             result.table.appendRow(std::move(row));
             row = QStringList();
             row.resize(StagingTable::ReaderColumnCount);
         } else if (line.startsWith(QLatin1String("<DTPOSTED>"))) {
-            // yyyymmdd by position; a time and time zone after it are ignored.
-            QString built;
-            if (line.size() == 10) {
-                built = RegionalText::formatDate(options.today, regional);
-            } else {
-                const QString year = line.mid(10, 4);
-                const QString month = line.mid(14, 2);
-                const QString day = line.mid(16, 2);
-                built = monthFirst ? month + u'/' + day + u'/' + year
-                                   : day + u'/' + month + u'/' + year;
+            // The file's date is unambiguous; the cell holds it in the user's
+            // own format, so that it reads back whatever that format is.
+            const QString digits = line.mid(10);
+            QDate date = options.today;
+            if (!digits.isEmpty()) {
+                const std::optional<QDate> posted = statementDate(digits);
+                if (!posted) {
+                    result.error = ReaderText::invalidDateMessage(digits);
+                    break;
+                }
+                date = *posted;
             }
-            const std::optional<QDate> date = RegionalText::parseDate(built, regional);
-            if (!date) {
-                result.error = ReaderText::invalidDateMessage(built);
-                break;
-            }
-            row[StagingTable::Date] =
-                RegionalText::formatDate(*date, outFormat, regional.dateSeparator);
+            row[StagingTable::Date] = RegionalText::formatDate(date, regional);
         } else if (line.startsWith(QLatin1String("<CHKNUM>"))) {
-            row[StagingTable::PayCell] = line.mid(8);
+            row[StagingTable::PayCell] = value(line, 8);
         } else if (line.startsWith(QLatin1String("<NAME>"))) {
-            row[StagingTable::Payee] = line.mid(6);
+            row[StagingTable::Payee] = value(line, 6);
         } else if (line.startsWith(QLatin1String("<MEMO>"))) {
-            row[StagingTable::Memo] = line.mid(6);
+            row[StagingTable::Memo] = value(line, 6);
         } else if (line.startsWith(QLatin1String("<TRNAMT>"))) {
-            const QString value = line.mid(8);
-            const bool withdrawal = value.startsWith(u'-');
-            const QString amount = withdrawal ? value.mid(1) : value;
+            const QString amountText = value(line, 8);
+            const bool withdrawal = amountText.startsWith(u'-');
+            const QString amount = withdrawal ? amountText.mid(1) : amountText;
             // Taken as written; checked here so that a bad amount stops the
             // reading instead of the posting.
             if (!ReaderText::readAmount(amount, regional)) {

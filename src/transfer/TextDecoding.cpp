@@ -1,6 +1,8 @@
 #include "transfer/TextDecoding.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <optional>
 
 namespace TextDecoding {
 
@@ -73,6 +75,60 @@ QString trimBlanks(const QString& text) {
     if (begin == 0 && end == text.size())
         return text;
     return text.mid(begin, end - begin);
+}
+
+QString decodeCharacterReferences(const QString& text) {
+    qsizetype amp = text.indexOf(u'&');
+    if (amp < 0)
+        return text;
+    static const struct {
+        QLatin1StringView name;
+        char16_t c;
+    } kNamed[] = {{QLatin1StringView("amp"), u'&'},
+                  {QLatin1StringView("lt"), u'<'},
+                  {QLatin1StringView("gt"), u'>'},
+                  {QLatin1StringView("quot"), u'"'},
+                  {QLatin1StringView("apos"), u'\''}};
+    // Longer than any reference: a lone "&" costs a short look, never a scan.
+    constexpr qsizetype kLongest = 10;
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (; amp >= 0; amp = text.indexOf(u'&', amp + 1)) {
+        qsizetype semi = amp + 1;
+        const qsizetype last = std::min(text.size(), amp + kLongest);
+        while (semi < last && text[semi] != u';')
+            ++semi;
+        if (semi >= last)
+            continue;
+        const QStringView ref = QStringView(text).mid(amp + 1, semi - amp - 1);
+        std::optional<char32_t> code;
+        if (ref.startsWith(u'#')) {
+            const bool hex = ref.size() > 1 && (ref[1] == u'x' || ref[1] == u'X');
+            const QStringView digits = ref.mid(hex ? 2 : 1);
+            bool ok = !digits.isEmpty();
+            for (QChar c : digits) {
+                const char16_t u = c.unicode();
+                ok = ok && ((u >= u'0' && u <= u'9') ||
+                            (hex && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'))));
+            }
+            const uint v = ok ? digits.toUInt(&ok, hex ? 16 : 10) : 0;
+            if (ok && v > 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF))
+                code = char32_t(v);
+        } else {
+            for (const auto& n : kNamed)
+                if (ref == n.name)
+                    code = n.c;
+        }
+        if (!code)
+            continue;
+        out += QStringView(text).mid(copied, amp - copied);
+        out += QString::fromUcs4(&*code, 1);
+        copied = semi + 1;
+        amp = semi;
+    }
+    out += QStringView(text).mid(copied);
+    return out;
 }
 
 } // namespace TextDecoding

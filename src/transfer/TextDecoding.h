@@ -20,4 +20,9 @@ QStringList splitLines(const QString& text);
 // ends, as the readers' "trim" means.
 QString trimBlanks(const QString& text);
 
+// Replaces the character references of SGML and XML values: "&amp;", "&lt;",
+// "&gt;", "&quot;", "&apos;" and numeric ones ("&#233;", "&#xE9;"). Anything
+// else that starts with "&" is kept as written.
+QString decodeCharacterReferences(const QString& text);
+
 } // namespace TextDecoding

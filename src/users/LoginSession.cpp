@@ -1,5 +1,6 @@
 #include "users/LoginSession.h"
 
+#include "platform/IniError.h"
 #include "platform/IniFile.h"
 #include "platform/Prompts.h"
 
@@ -48,7 +49,13 @@ std::optional<QString> LoginSession::ok(int index, const QString& password) {
         prompts_.message(UserText::InvalidPassword, Prompts::Icon::Error);
         return std::nullopt;
     }
-    settings_.writeString(kGeneral, kUserKey, user->name);
+    // Remembering the name is a convenience: a settings file that cannot be
+    // written is reported, but the user is logged in.
+    try {
+        settings_.writeString(kGeneral, kUserKey, user->name);
+    } catch (const IniError& e) {
+        prompts_.message(e.message(), Prompts::Icon::Warning);
+    }
     return user->userId;
 }
 

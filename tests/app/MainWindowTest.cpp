@@ -6,9 +6,13 @@
 #include "desktop/ui/DesktopShell.h"
 #include "data/RegisterView.h"
 #include "engine/EngineError.h"
+#include "platform/GridLayoutStore.h"
 #include "platform/IniError.h"
 #include "platform/IniFile.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/UiContext.h"
+#include "users/FileStore.h"
 #include "users/ui/TfrmFiles.h"
 
 // GCC 12 sees a false "maybe uninitialized" in the scripted input queue once
@@ -18,6 +22,7 @@
 #include "ScriptedPrompts.h"
 #pragma GCC diagnostic pop
 #include "TestDatabase.h"
+#include "TextFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,6 +175,42 @@ TEST_F(MainWindowTest, RememberedFileOpensAndTheOpenFileIsRememberedAtExit) {
     EXPECT_EQ(rememberedFile(alice), first);
 }
 
+TEST_F(MainWindowTest, GridColumnsAndFooterFitTheirTextsUntilALayoutIsStored) {
+    const QString alice = data.addUser(u"Alice"_s);
+    const QString checking = data.addFile(alice, u"Checking"_s, Money::fromUnits(65433899));
+    TestDatabase::Row r;
+    r.payee = u"Electric Cooperative"_s;
+    r.amount = Money::fromUnits(200000);
+    data.addRow(checking, r);
+    r.payee = QString(100, u'W');
+    r.amount = Money::fromUnits(812);
+    data.addRow(checking, r);
+    ASSERT_TRUE(start());
+    QTableView* grid = window->gridRegister();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (c == RegisterModel::ColPayee)
+            continue;
+        EXPECT_TRUE(columnShowsWholeTexts(*grid, c)) << "column " << c;
+    }
+    // A long free text stops at the cap, which still shows a usual payee.
+    EXPECT_EQ(grid->columnWidth(RegisterModel::ColPayee),
+              Appearance::charsToPixels(grid->font(), ColumnFit::MaxChars));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(headerShowsWholeText(*window->footer(), i, window->footer()->sectionText(i)))
+            << window->footer()->sectionText(i).toStdString();
+    window->close();
+
+    // A stored layout wins: the stored width stays, however wide the values.
+    GridLayoutStore::write(settings, u"Main Grid"_s, {{u"Balance"_s, 4, u"Balance"_s}});
+    settings.writeInteger(u"Footer"_s, u"Section2"_s, 30);
+    ASSERT_TRUE(start());
+    grid = window->gridRegister();
+    EXPECT_EQ(grid->columnWidth(RegisterModel::ColBalance),
+              Appearance::charsToPixels(grid->font(), 4));
+    EXPECT_EQ(window->footer()->sectionSize(1), 30);
+}
+
 TEST_F(MainWindowTest, UserWithoutFileGetsAnUntitledFile) {
     const QString alice = data.addUser(u"Alice"_s);
     ASSERT_TRUE(start());
@@ -177,7 +218,8 @@ TEST_F(MainWindowTest, UserWithoutFileGetsAnUntitledFile) {
     EXPECT_EQ(data.count(u"file"_s), 1);
     EXPECT_EQ(window->footer()->sectionText(0), u"Beginning $0.00"_s);
     EXPECT_EQ(window->footer()->sectionText(2), u"Bank $0.00"_s);
-    EXPECT_EQ(StartupSequence::fileChoice(data.db(), alice).firstFileId, window->currentFileId());
+    ASSERT_EQ(FileStore(data.db()).files(alice).size(), 1u);
+    EXPECT_EQ(FileStore(data.db()).files(alice).front().fileId, window->currentFileId());
 }
 
 TEST_F(MainWindowTest, CancelledLoginEndsAndWritesNothing) {
@@ -231,6 +273,18 @@ TEST_F(MainWindowTest, MenusToolbarAndHints) {
 
     QAction* add = window->action(u"btnAdd"_s);
     EXPECT_EQ(add->toolTip(), u"Add New Transaction"_s);
+    const std::pair<const char*, const char*> menuHints[] = {
+        {"miImportWizard", "Open Import Wizard"},
+        {"gmPayTypes", "Manage Pay Types"},
+        {"gmPayees", "Manage Payees"},
+        {"gmMemos", "Manage Memos"},
+    };
+    for (const auto& [name, hint] : menuHints) {
+        QAction* item = window->action(QString::fromLatin1(name));
+        ASSERT_TRUE(item) << name;
+        EXPECT_EQ(item->toolTip(), QString::fromLatin1(hint)) << name;
+        EXPECT_EQ(item->statusTip(), QString::fromLatin1(hint)) << name;
+    }
     QWidget* button = window->toolButton(u"btnAdd"_s);
     ASSERT_TRUE(button);
     EXPECT_EQ(button->size(), QSize(27, 27));

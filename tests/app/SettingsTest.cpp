@@ -1,4 +1,5 @@
 #include "app/MainSettings.h"
+#include "app/SortSetting.h"
 #include "platform/ColorText.h"
 #include "platform/GridLayoutStore.h"
 #include "platform/IniError.h"
@@ -107,6 +108,33 @@ TEST(MainSettings, DefaultsWithoutAFile) {
     EXPECT_EQ(s.placement, current);
     EXPECT_TRUE(s.sort.isEmpty());
     EXPECT_FALSE(QFile::exists(t.path())) << "reading creates nothing";
+}
+
+TEST(IniFile, EveryWrittenValueReadsBackEqual) {
+    TempIni t;
+    SortDialogState twoLevels(SortSetting::entryOrder());
+    twoLevels.add(0, true);  // Amount
+    twoLevels.add(4, false); // Payee, as the list stands after the first add
+    SortDialogState oneLevel(SortSetting::entryOrder());
+    oneLevel.add(2, true);
+    const QString values[] = {
+        twoLevels.setting(),
+        oneLevel.setting(),
+        SortSetting::entryOrder(),
+        u"\"quoted\""_s,
+        u"\""_s,
+        u"\"\""_s,
+        u" padded "_s,
+        u"mid \"quote\" text"_s,
+        QString(),
+    };
+    for (const QString& value : values) {
+        t.ini.writeString(u"General"_s, u"Sort"_s, value);
+        EXPECT_EQ(t.ini.readString(u"General"_s, u"Sort"_s, u"<missing>"_s), value)
+            << value.toStdString();
+    }
+    EXPECT_TRUE(twoLevels.setting().startsWith(u'"') && twoLevels.setting().endsWith(u'"'));
+    EXPECT_EQ(SortSetting::levels(twoLevels.setting()).size(), 2);
 }
 
 TEST(MainSettings, WrittenSettingsReadBackTheSame) {

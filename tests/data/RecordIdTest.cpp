@@ -30,6 +30,25 @@ TEST(RecordId, WorkedExamples) {
     EXPECT_EQ(first.next(), QStringLiteral("00000000"));
 }
 
+TEST(RecordId, ClockBeforeTheEpochCountsAsTheEpoch) {
+    const QDateTime cases[] = {
+        at(2000, 10, 31, 23, 59, 59, 990),
+        at(1970, 1, 1, 0, 0, 0, 0),
+        at(1601, 1, 1, 12, 30, 0, 0),
+        QDateTime(),
+    };
+    for (const QDateTime& when : cases) {
+        FakeClock clock{when};
+        RecordIdGenerator gen(clock.fn());
+        const QString first = gen.next();
+        const QString second = gen.next();
+        const std::string label = when.toString(Qt::ISODate).toStdString();
+        // As at 2000-11-01 00:00:00.00 with counter 0 and then 1.
+        EXPECT_EQ(first, QStringLiteral("00000000")) << label;
+        EXPECT_EQ(second, QStringLiteral("00000001")) << label;
+    }
+}
+
 TEST(RecordId, CounterWrapsAfter3843) {
     FakeClock clock{at(2010, 1, 1, 23, 59, 0, 0)}; // first counter 23*60+59 = 1439
     RecordIdGenerator gen(clock.fn());

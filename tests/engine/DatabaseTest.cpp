@@ -88,6 +88,32 @@ TEST(Database, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(t.count(QStringLiteral("payee")), 0);
 }
 
+TEST(Database, DatabaseWithoutSomeTablesDoesNotOpen) {
+    struct Case {
+        std::vector<const char*> dropped;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"due"}, "The database is incomplete: the table \"due\" is missing."},
+        {{"check", "memo"},
+         "The database is incomplete: the tables \"memo\", \"check\" are missing."},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        {
+            auto db = DataStore::open(dir.path(), QStringLiteral("pw"));
+            for (const char* table : c.dropped)
+                db->exec(QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(table)));
+        }
+        try {
+            DataStore::open(dir.path(), QStringLiteral("pw"));
+            ADD_FAILURE() << c.message;
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.message));
+        }
+    }
+}
+
 // A database of the earlier version: 30-character payee and memo columns, no
 // table versions, no file.Balance and no user.FileID.
 TEST(Database, UpgradeWidensOldTablesOnceKeepingRowsAndIndexes) {
@@ -102,6 +128,12 @@ TEST(Database, UpgradeWidensOldTablesOnceKeepingRowsAndIndexes) {
             "CREATE INDEX payee_PayeeIdx ON payee (Payee);"
             "CREATE TABLE memo (MemoID VARCHAR(8), Memo VARCHAR(30), Expense BOOLEAN,"
             " Description1 VARCHAR(50), Description2 VARCHAR(50), Description3 VARCHAR(50));"
+            "CREATE TABLE register (RegisterID VARCHAR(8));"
+            "CREATE TABLE paytype (PayTypeID VARCHAR(8));"
+            "CREATE TABLE lookup (LookupID VARCHAR(8));"
+            "CREATE TABLE reoccur (ReoccurID VARCHAR(8));"
+            "CREATE TABLE due (DueID VARCHAR(8));"
+            "CREATE TABLE \"check\" (CheckID VARCHAR(8));"
             "INSERT INTO payee VALUES ('AAAAAAAA', 'Old Payee', 1);"
             "INSERT INTO memo VALUES ('BBBBBBBB', 'Old Memo', 0, 'd1', NULL, NULL);"));
         Schema::installWidthRules(*db, QStringLiteral("payee"));

@@ -3,6 +3,7 @@
 #include "recurring/DueList.h"
 #include "recurring/DuePosting.h"
 #include "recurring/DueScan.h"
+#include "transactions/NextCheckNo.h"
 
 namespace {
 
@@ -149,6 +150,26 @@ TEST_F(DueWindowLogicTest, PostingFollowsTheSelectionOrderAndKeepsRowsBeforeAnEr
     EXPECT_EQ(posted(result.registerIds[1]).checkNo, 2);
     EXPECT_EQ(t.count(QStringLiteral("register")), 2);
     EXPECT_EQ(result.postedDueIds, (QStringList{rows[0].dueId, rows[1].dueId}));
+}
+
+TEST_F(DueWindowLogicTest, CheckNumbersStopAtTheLargestInsteadOfWrapping) {
+    TestDatabase::Row check;
+    check.payType = QStringLiteral("Check");
+    check.checkNo = 2147483646;
+    t.addRow(fileId, check);
+    addItem({.next = june(1), .payType = QStringLiteral("Check")});
+    addItem({.next = june(2), .payType = QStringLiteral("Debit Card")});
+    addItem({.next = june(3), .payType = QStringLiteral("Check")});
+    scanOn(june(3));
+    const auto rows = list.load();
+    const auto result = posting.post(rows, june(3));
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(*result.error, CheckNoExhausted);
+    // The rows before the one without a number stay posted.
+    ASSERT_EQ(result.registerIds.size(), 2);
+    EXPECT_EQ(posted(result.registerIds[0]).checkNo, 2147483647);
+    EXPECT_EQ(posted(result.registerIds[1]).checkNo, std::nullopt);
+    EXPECT_EQ(t.count(QStringLiteral("register")), 3);
 }
 
 TEST_F(DueWindowLogicTest, MarkingReviewedMovesRowsToTheReviewedList) {

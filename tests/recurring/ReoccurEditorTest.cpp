@@ -113,6 +113,19 @@ TEST_F(ReoccurEditorTest, NegativeAmountAndDaysBeforeAreStoredAsZero) {
     EXPECT_EQ(editor.fields().daysBefore, 0);
 }
 
+TEST_F(ReoccurEditorTest, SwitchingSidesDropsChoicesTheNewSideDoesNotList) {
+    t.addPayee(QStringLiteral("Employer"), false);
+    t.addMemo(QStringLiteral("Salary"), false);
+    editor.startAdd();
+    editor.chooseExpense(false);
+    ASSERT_TRUE(editor.enterPayee(QStringLiteral("Employer")));
+    ASSERT_TRUE(editor.enterMemo(QStringLiteral("Salary")));
+    editor.chooseExpense(true);
+    EXPECT_EQ(editor.fields().payeeId, QString());
+    EXPECT_EQ(editor.fields().memoId, QString());
+    EXPECT_EQ(editor.payeeName(), QString());
+}
+
 TEST_F(ReoccurEditorTest, IncomeIsStoredWithoutPayTypeAndEditOffersTheDefault) {
     t.addPayee(QStringLiteral("Employer"), false);
     editor.startAdd();

@@ -3,7 +3,10 @@
 #include "data/RecordId.h"
 #include "recurring/Schedule.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -16,6 +19,19 @@ struct AdvanceCase {
     QDate from;
     QDate expected;
 };
+
+// Failures and test names say which case it was.
+void PrintTo(const AdvanceCase& c, std::ostream* os) {
+    *os << '"' << c.repeat << "\" from " << c.from.toString(Qt::ISODate).toStdString();
+}
+
+std::string caseName(const ::testing::TestParamInfo<AdvanceCase>& info) {
+    std::string name = *info.param.repeat ? info.param.repeat : "None";
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name + "_from_" + info.param.from.toString(QStringLiteral("yyyyMMdd")).toStdString();
+}
 
 class AdvanceTest : public ::testing::TestWithParam<AdvanceCase> {};
 
@@ -56,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Schedule, AdvanceTest,
                              AdvanceCase{"Disabled", d(2024, 6, 10), d(2024, 6, 10)},
                              AdvanceCase{"", d(2024, 6, 10), d(2024, 6, 10)},
                              AdvanceCase{"monthly", d(2024, 6, 10), d(2024, 6, 10)},
-                             AdvanceCase{"Monthly ", d(2024, 6, 10), d(2024, 6, 10)}));
+                             AdvanceCase{"Monthly ", d(2024, 6, 10), d(2024, 6, 10)}),
+                         caseName);
 
 TEST(Schedule, AnnualItemOnLeapDayStaysOnThe28th) {
     QDate date = d(2024, 2, 29);

@@ -1,5 +1,7 @@
 #include "RecurringFixture.h"
 
+#include "WindowFocus.h"
+#include "engine/EngineError.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/UiContext.h"
@@ -144,6 +146,18 @@ TEST_F(RecurringWindowsTest, DueWindowStaysOpenWhenPostingFails) {
     EXPECT_EQ(t.count(QStringLiteral("register")), 2);
 }
 
+TEST_F(RecurringWindowsTest, DueWindowReportsARefreshErrorAndStillCloses) {
+    auto w = dueWindow();
+    w->setAfterPost(
+        [](const QString&) { throw EngineError(QStringLiteral("database is locked")); });
+    select(w->gridDue, {0});
+    EXPECT_NO_THROW(w->accept());
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.shown, QStringList{QStringLiteral("database is locked")});
+    EXPECT_EQ(t.count(QStringLiteral("register")), 1);
+    EXPECT_TRUE(settings.valueExists(QStringLiteral("Due"), QStringLiteral("Left")));
+}
+
 TEST_F(RecurringWindowsTest, DueWindowSortsByTitleAndDeletesTheSelection) {
     auto w = dueWindow();
     QHeaderView* header = w->gridDue->horizontalHeader();
@@ -237,6 +251,24 @@ TEST_F(RecurringWindowsTest, ReoccurDialogKeepsItsValuesOnARefusal) {
     // The prompts setting is written back when the dialog closes.
     dlg.btnCancel->click();
     EXPECT_TRUE(settings.readBool(QStringLiteral("General"), QStringLiteral("New Payee"), false));
+}
+
+TEST_F(RecurringWindowsTest, LeavingAFieldForAnotherWindowAsksNothing) {
+    ReoccurEditor editor(db(), prompts, userId);
+    editor.startAdd();
+    TfrmReoccurDlg dlg(ui, db(), editor, look); // asks before adding a payee
+    prompts.answers = {Button::No};
+    ASSERT_TRUE(activateWindow(dlg));
+    dlg.cboPayee->setFocus(Qt::TabFocusReason);
+    dlg.cboPayee->setEditText(QStringLiteral("Stranger"));
+    QWidget other; // a message box or a list window
+    ASSERT_TRUE(activateWindow(other));
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    ASSERT_TRUE(activateWindow(dlg));
+    dlg.edtAmount->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(prompts.shown, QStringList{QStringLiteral("Stranger: Is not in your Payee List,\n"
+                                                        "Click Yes if you want to use it.")});
+    dlg.btnCancel->click();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "TransactionsFixture.h"
 
 #include "data/RegisterView.h"
+#include "engine/EngineError.h"
 #include "transactions/NextCheckNo.h"
 #include "transactions/PayeeMemory.h"
 #include "transactions/TransactionCommands.h"
@@ -51,6 +52,28 @@ TEST_F(TransactionEditorTest, NextCheckNoIsOneMoreThanTheHighestOfTheFile) {
         },
         other);
     EXPECT_EQ(NextCheckNo(db(), fileId), 106);
+}
+
+TEST_F(TransactionEditorTest, NextCheckNoStopsAtTheLargestInsteadOfWrapping) {
+    const QString highest = addRow([](TestDatabase::Row& r) {
+        r.payType = QStringLiteral("Check");
+        r.checkNo = 2147483646;
+    });
+    EXPECT_EQ(NextCheckNo(db(), fileId), 2147483647);
+    db().prepare(QStringLiteral("UPDATE register SET CheckNo = 2147483647 WHERE RegisterID = ?1"))
+        .bind(1, highest)
+        .exec();
+    EXPECT_EQ(NextCheckNo(db(), fileId), std::nullopt);
+
+    // The editor proposes no number and says why when a check is saved without one.
+    TransactionEditor e = editor();
+    e.startAdd(kToday);
+    EXPECT_EQ(e.fields().checkNo, std::nullopt);
+    e.enterPayee(QStringLiteral("Grocer"));
+    EXPECT_FALSE(e.ok());
+    EXPECT_EQ(prompts.shown, QStringList{CheckNoExhausted});
+    e.fields().checkNo = 7;
+    EXPECT_TRUE(e.ok());
 }
 
 TEST_F(TransactionEditorTest, AddStartsWithTheDefaultsOfAnExpense) {
@@ -196,6 +219,20 @@ TEST_F(TransactionEditorTest, PayeeMemoryIsPerUserAndFillsOnlyEmptyFields) {
     EXPECT_EQ(PayeeMemory(db(), userId).find(next.fields().payeeId)->amount, Money::fromUnits(30));
 }
 
+TEST_F(TransactionEditorTest, FailedPostLeavesThePayeeMemoryAsItWas) {
+    const QString grocer = t.addPayee(QStringLiteral("Grocer"));
+    PayeeMemory(db(), userId).remember(grocer, QString(), Money::fromUnits(25));
+    db().exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON register "
+                             "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
+    TransactionEditor e = editor();
+    e.startAdd(kToday);
+    ASSERT_TRUE(e.enterPayee(QStringLiteral("Grocer")));
+    e.fields().amount = Money::fromUnits(40);
+    ASSERT_TRUE(e.ok());
+    EXPECT_THROW(e.finish(), EngineError);
+    EXPECT_EQ(PayeeMemory(db(), userId).find(grocer)->amount, Money::fromUnits(25));
+}
+
 TEST_F(TransactionEditorTest, ClearedPayTypeMarksTodayOverAnyDate) {
     const QString online = t.addPayType(QStringLiteral("Online"), /*cleared=*/true);
     TransactionEditor e = editor();
@@ -206,6 +243,34 @@ TEST_F(TransactionEditorTest, ClearedPayTypeMarksTodayOverAnyDate) {
     e.setPayType(online);
     e.leavePayType();
     EXPECT_EQ(e.fields().clearDate, kToday);
+}
+
+TEST_F(TransactionEditorTest, SwitchingSidesDropsChoicesTheNewSideDoesNotList) {
+    const QString grocer = t.addPayee(QStringLiteral("Grocer"), true);
+    const QString food = t.addMemo(QStringLiteral("Food"), true);
+    const QString employer = t.addPayee(QStringLiteral("Employer"), false);
+    TransactionEditor e = editor();
+    e.startAdd(kToday);
+    ASSERT_TRUE(e.enterPayee(QStringLiteral("Grocer")));
+    ASSERT_TRUE(e.enterMemo(QStringLiteral("Food")));
+    e.chooseExpense(true); // the same side again keeps both
+    EXPECT_EQ(e.fields().payeeId, grocer);
+    EXPECT_EQ(e.fields().memoId, food);
+    e.chooseExpense(false);
+    EXPECT_EQ(e.fields().payeeId, QString());
+    EXPECT_EQ(e.fields().memoId, QString());
+    EXPECT_FALSE(e.ok()); // no expense payee is saved with the income
+    EXPECT_EQ(prompts.shown, QStringList{TransactionEditor::PayeeRequired});
+
+    // A stored income with an expense payee (an imported refund) keeps it.
+    const QString refund = addRow([&](TestDatabase::Row& r) {
+        r.payee = QStringLiteral("Grocer");
+        r.expense = false;
+    });
+    e.chooseExpense(true);
+    ASSERT_TRUE(e.startEdit(refund));
+    EXPECT_EQ(e.fields().payeeId, grocer);
+    Q_UNUSED(employer);
 }
 
 TEST_F(TransactionEditorTest, NewPayeeOrMemoPromptDecidesWhetherTheTextIsAdded) {

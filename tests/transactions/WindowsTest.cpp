@@ -1,5 +1,6 @@
 #include "TransactionsFixture.h"
 
+#include "WindowFocus.h"
 #include "data/RegisterView.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ModalRunner.h"
@@ -229,6 +230,27 @@ TEST_F(TransactionWindowTest, LeavingThePayeeFillsThisUsersMemoryAndListWindowsR
         return false;
     };
     add();
+}
+
+TEST_F(TransactionWindowTest, LeavingAFieldForAnotherWindowAsksNothing) {
+    settings.writeBool(QStringLiteral("General"), QStringLiteral("New Memo"), true);
+    prompts.answers = {Button::No};
+    script = [&](QDialog& d) {
+        auto& f = dynamic_cast<TfrmTransaction&>(d);
+        EXPECT_TRUE(activateWindow(f));
+        f.cboMemo->setFocus(Qt::TabFocusReason);
+        f.cboMemo->setEditText(QStringLiteral("Odd memo"));
+        QWidget other; // a message box or a list window
+        EXPECT_TRUE(activateWindow(other));
+        EXPECT_TRUE(prompts.shown.isEmpty());
+        EXPECT_TRUE(activateWindow(f));
+        f.edtAmount->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(prompts.shown.size(), 1);
+        f.btnCancel->click();
+        return false;
+    };
+    EXPECT_TRUE(add().isEmpty());
+    EXPECT_EQ(t.count(QStringLiteral("memo")), 0);
 }
 
 } // namespace

@@ -93,6 +93,9 @@ TEST_F(ImportPosterTest, PayCellDecidesSidePayTypeAndCheckNumber) {
         // A withdrawal without a pay cell has no pay type and is not an expense.
         {row("1/31/2024", "", "Shop", "", "", "5"), "", std::nullopt, false, 50000},
         {row("1/31/2024", "", "Shop", "", "-5.00", ""), "", std::nullopt, false, -50000},
+        // A deposit is income even with a number in its pay cell.
+        {row("1/31/2024", "555", "Refund Desk", "", "100.00", ""), "", std::nullopt, false,
+         1000000},
     };
     for (const Case& c : cases) {
         const ImportPostResult result = post({c.cells});
@@ -217,6 +220,35 @@ TEST_F(ImportPosterTest, ReadFilesPostAsRead) {
     EXPECT_EQ(check.date, QDate(2024, 1, 20));
     EXPECT_EQ(check.amount, Money::fromUnits(80));
     EXPECT_EQ(ImportPoster::progressText(42), QStringLiteral("Importing 42%"));
+}
+
+TEST_F(ImportPosterTest, StatementPostsTheSameDatesUnderEveryDateFormat) {
+    struct Case {
+        const char* format;
+        char16_t separator;
+    };
+    const Case cases[] = {
+        {"m/d/yyyy", u'/'},   {"mm/dd/yyyy", u'/'}, {"dd/mm/yyyy", u'/'},
+        {"yyyy-mm-dd", u'-'}, {"d.m.yy", u'.'},
+    };
+    for (const Case& c : cases) {
+        TestDatabase fresh;
+        const QString file =
+            fresh.addFile(fresh.addUser(QStringLiteral("Bo")), QStringLiteral("F"));
+        const Regional each = regional(c.format, c.separator);
+        const ImportReadResult read =
+            readImportFile(fixture("ofx-line-form-several-statements.ofx"), options(each));
+        ASSERT_TRUE(read.ok()) << c.format << ": " << read.error.toStdString();
+        const ImportPostResult result =
+            ImportPoster(fresh.db(), each).post(file, read.table.rows());
+        ASSERT_TRUE(result.ok()) << c.format << ": " << result.error.toStdString();
+        QList<QDate> dates;
+        for (const QString& id : result.registerIds)
+            dates << posted(fresh.db(), id).date;
+        EXPECT_EQ(dates, (QList<QDate>{QDate(2024, 1, 15), QDate(2024, 1, 20), QDate(2024, 1, 21),
+                                       QDate(2024, 1, 31)}))
+            << c.format;
+    }
 }
 
 TEST_F(ImportPosterTest, RepeatedIdentifierIsReplaced) {

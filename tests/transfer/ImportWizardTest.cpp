@@ -18,6 +18,7 @@
 #include "transfer/ui/TfrmImport.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -101,6 +102,20 @@ TEST_F(ImportWizardTest, FailedReadingStaysOnTheFirstPageWithTheRowsReadSoFar) {
     EXPECT_EQ(prompts.shown,
               QStringList{QStringLiteral("'12..5' is not a valid floating point value")});
     EXPECT_EQ(w.model()->rowCount(), 2);
+}
+
+TEST_F(ImportWizardTest, FileOfATypeWithoutAReaderIsNamedAndStaysOnTheFirstPage) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("statement.xyz"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("!Type:Bank\nD1/2/2024\nT-1\n^\n");
+    f.close();
+    prompts.files.push_back(path);
+    wizard.btnBrowse->click();
+    wizard.btnNext->click();
+    EXPECT_EQ(wizard.pages->currentWidget(), wizard.Welcome);
+    EXPECT_EQ(prompts.shown, QStringList{unreadableTypeMessage(path)});
 }
 
 TEST_F(ImportWizardTest, SelectionFollowsSortingAndOnlySelectedRowsPost) {

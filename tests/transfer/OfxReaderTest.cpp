@@ -28,13 +28,16 @@ TEST(OfxReader, PostingDateFollowsTheUsersDateFormat) {
         {"mm/dd/yyyy", u'/', "<DTPOSTED>20240131120000.000[-5:EST]", "01/31/2024", ""},
         {"dd/mm/yyyy", u'/', "<DTPOSTED>20240131120000.000[-5:EST]", "31/01/2024", ""},
         {"dd/mm/yyyy", u'.', "<DTPOSTED>20240131", "31.01.2024", ""},
-        // Not exactly "mm/dd/yyyy": the day-first text is read month first, so a
-        // day up to 12 swaps with the month and a later day does not read.
-        {"m/d/yyyy", u'/', "<DTPOSTED>20240105", "01/05/2024", ""},
-        {"m/d/yyyy", u'/', "<DTPOSTED>20240131", "", "'31/01/2024' is not a valid date"},
+        // Every other format writes the same date its own way.
+        {"m/d/yyyy", u'/', "<DTPOSTED>20240131", "1/31/2024", ""},
+        {"m/d/yyyy", u'/', "<DTPOSTED>20240105", "1/5/2024", ""},
+        {"d.m.yy", u'.', "<DTPOSTED>20240131", "31.1.24", ""},
+        {"yyyy-mm-dd", u'-', "<DTPOSTED>20240131", "2024-01-31", ""},
         {"mm/dd/yyyy", u'/', "<DTPOSTED>", "03/15/2024", ""},
-        {"mm/dd/yyyy", u'/', "<DTPOSTED>2024", "", "'//2024' is not a valid date"},
-        {"mm/dd/yyyy", u'/', "<DTPOSTED>20241332", "", "'13/32/2024' is not a valid date"},
+        {"m/d/yyyy", u'/', "<DTPOSTED>", "3/15/2024", ""},
+        {"mm/dd/yyyy", u'/', "<DTPOSTED>2024", "", "'2024' is not a valid date"},
+        {"mm/dd/yyyy", u'/', "<DTPOSTED>20241332", "", "'20241332' is not a valid date"},
+        {"mm/dd/yyyy", u'/', "<DTPOSTED>2024-1-31", "", "'2024-1-31' is not a valid date"},
     };
     for (const Case& c : cases) {
         const ImportReadResult r = readStatement(c.line, regional(c.format, c.separator));
@@ -62,6 +65,8 @@ TEST(OfxReader, AmountAndCheckNumberSetThePayCell) {
         {"<TRNAMT>-80.00\n<CHKNUM>1042", "1042", "", "80.00"},
         {"<CHKNUM>1042\n<TRNAMT>-80.00", "Import", "", "80.00"},
         {"<CHECKNUM>1042\n<TRNAMT>-80.00", "Import", "", "80.00"},
+        // A deposit is income whatever number comes with it.
+        {"<TRNAMT>100.00\n<CHKNUM>555", "", "100.00", ""},
     };
     for (const Case& c : cases) {
         const ImportReadResult r = readStatement(c.lines, regional("mm/dd/yyyy"));
@@ -136,4 +141,54 @@ TEST(OfxReader, ElementLinesSplitTagsAndDropTheirOwnClosers) {
               (QStringList{QStringLiteral("<STMTTRN>"), QStringLiteral("<NAME>A&amp;B"),
                            QStringLiteral("<MEMO>"), QStringLiteral("</MEMO>"),
                            QStringLiteral("<TRNAMT>-1"), QStringLiteral("</STMTTRN>")}));
+}
+
+TEST(OfxReader, CharacterReferencesAreDecodedInEveryForm) {
+    struct Case {
+        const char* name; // as the file writes it
+        const char* payee;
+    };
+    const Case cases[] = {
+        {"AT&amp;T", "AT&T"},
+        {"&lt;b&gt; &quot;q&quot; &apos;a&apos;", "<b> \"q\" 'a'"},
+        {"Caf&#233; &#xE9;&#XC9;", "Caf\xc3\xa9 \xc3\xa9\xc3\x89"},
+        {"&#128512;", "\xf0\x9f\x98\x80"},
+        // Decoded once; what is no reference stays as written.
+        {"&amp;amp;", "&amp;"},
+        {"A & B; C &amp D", "A & B; C &amp D"},
+        {"&nbsp; &#; &#x; &#0; &#xD800; &#99999999;", "&nbsp; &#; &#x; &#0; &#xD800; &#99999999;"},
+    };
+    for (const Case& c : cases) {
+        const QString name = s(c.name);
+        const QString forms[] = {
+            QStringLiteral("OFXHEADER:100\n<STMTTRN>\n<TRNAMT>-1\n<NAME>%1\n<MEMO>%1\n"
+                           "<CHKNUM>1&#48;\n</STMTTRN>\n")
+                .arg(name),
+            QStringLiteral("<?xml version=\"1.0\"?>\n<STMTTRN><TRNAMT>-1</TRNAMT><NAME>%1</NAME>"
+                           "<MEMO>%1</MEMO><CHKNUM>1&#48;</CHKNUM></STMTTRN>\n")
+                .arg(name),
+        };
+        for (const QString& text : forms) {
+            const ImportReadResult r = OfxReader::read(text, options(regional("m/d/yyyy")));
+            ASSERT_TRUE(r.ok()) << c.name << ": " << r.error.toStdString();
+            ASSERT_EQ(r.table.rowCount(), 1) << text.toStdString();
+            EXPECT_EQ(r.table.cell(0, StagingTable::Payee), s(c.payee)) << text.toStdString();
+            EXPECT_EQ(r.table.cell(0, StagingTable::Memo), s(c.payee)) << text.toStdString();
+            EXPECT_EQ(r.table.cell(0, StagingTable::PayCell), QStringLiteral("10"));
+        }
+    }
+}
+
+TEST(OfxReader, UnclosedProcessingTagsKeepReadingLinear) {
+    // Each "<?" or "<!" without ">" once made the line be searched to its end
+    // again; at this size that took minutes.
+    for (const char* opener : {"<?", "<!"}) {
+        const QString line = QString::fromLatin1(opener).repeated(1 << 19);
+        const QStringList pieces = OfxReader::elementLines(QStringLiteral("<NAME>x") + line);
+        EXPECT_EQ(pieces, QStringList{QStringLiteral("<NAME>x") + line});
+    }
+    // A later close ends every opener before it.
+    EXPECT_EQ(OfxReader::elementLines(QStringLiteral("<MEMO>a<?b<?c>d<X>")),
+              (QStringList{QStringLiteral("<MEMO>a"), QStringLiteral("<?b"),
+                           QStringLiteral("<?c>d"), QStringLiteral("<X>")}));
 }

@@ -106,6 +106,7 @@ TEST(ImportReader, ReaderFollowsTheExtension) {
     const Case cases[] = {
         {"/x/bank.qif", ImportKind::Qif},   {"/x/BANK.QIF ", ImportKind::Qif},
         {"/x/a.ofx", ImportKind::Ofx},      {"/x/a.ofc", ImportKind::Ofx},
+        {"/x/a.qfx", ImportKind::Ofx},      {"/x/A.QFX", ImportKind::Ofx},
         {"/x/a.lrk", ImportKind::Lrk},      {"/x/a.txt", ImportKind::Txt},
         {"/x/a.lr3", ImportKind::Lr3},      {"/x/a.csv", ImportKind::None},
         {"/x.qif/noext", ImportKind::None}, {"", ImportKind::None},
@@ -114,17 +115,28 @@ TEST(ImportReader, ReaderFollowsTheExtension) {
         EXPECT_EQ(importKindOf(s(c.path)), c.kind) << c.path;
 }
 
-TEST(ImportReader, FilesWithoutAReaderGiveTheEmptyGrid) {
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const char* name, const char* content) {
+    const QString path = dir.filePath(s(name));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+    return path;
+}
+
+} // namespace
+
+TEST(ImportReader, FilesWithoutAReaderGiveAMessageNamingTheReadableTypes) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char* name : {"a.txt", "a.lrk", "a.lr3", "a.csv"}) {
-        const QString path = dir.filePath(s(name));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("!Type:Bank\nD1/2/2024\nT-1\n^\n");
-        f.close();
+    for (const char* name : {"a.csv", "a.xyz", "qif"}) {
+        const QString path = writeFile(dir, name, "!Type:Bank\nD1/2/2024\nT-1\n^\n");
         const ImportReadResult r = readImportFile(path, options());
-        EXPECT_TRUE(r.ok()) << name;
+        EXPECT_EQ(r.error, QStringLiteral("\"%1\" cannot be imported: there is no reader for its "
+                                          "file type. Files that can be imported: .qif, .ofx, "
+                                          ".qfx, .ofc.")
+                               .arg(s(name)));
         EXPECT_EQ(r.table.rowCount(), 0) << name;
         EXPECT_EQ(r.table.columnCount(), StagingTable::PostColumnCount) << name;
     }
@@ -132,4 +144,31 @@ TEST(ImportReader, FilesWithoutAReaderGiveTheEmptyGrid) {
         readImportFile(dir.filePath(QStringLiteral("gone.qif")), options());
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.table.rowCount(), 0);
+}
+
+TEST(ImportReader, RecordsWithoutADateLineAreDatedToday) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const char* ofx = "OFXHEADER:100\n<STMTTRN>\n<TRNAMT>-1\n<NAME>Undated\n</STMTTRN>\n"
+                      "<STMTTRN>\n<DTPOSTED>20240102\n<TRNAMT>-2\n<NAME>Dated\n</STMTTRN>\n";
+    struct Case {
+        const char* name;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"a.qif", "!Type:Bank\nT-1\nPUndated\n^\nD1/2/2024\nT-2\nPDated\n^\n"},
+        {"a.ofx", ofx},
+        {"a.qfx", ofx},
+    };
+    for (const Case& c : cases) {
+        const ImportReadResult r = readImportFile(writeFile(dir, c.name, c.content), options());
+        ASSERT_TRUE(r.ok()) << c.name << ": " << r.error.toStdString();
+        ASSERT_EQ(r.table.rowCount(), 2) << c.name;
+        EXPECT_EQ(column(r.table, StagingTable::PostDate),
+                  (QStringList{QStringLiteral("1/2/2024"), QStringLiteral("3/15/2024")}))
+            << c.name;
+        EXPECT_EQ(column(r.table, StagingTable::PostPayee),
+                  (QStringList{QStringLiteral("Dated"), QStringLiteral("Undated")}))
+            << c.name;
+    }
 }

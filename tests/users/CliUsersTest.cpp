@@ -1,6 +1,7 @@
 #include "users/FileStore.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -93,6 +94,33 @@ TEST_F(CliUsersTest, FilesWithBalancesAndTheNeverWithoutAFileRule) {
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     EXPECT_EQ(run(args({"files"})).out,
               u"File,Date,Beginning,Balance\nUntitled," + today + u",0.00,0.00\n");
+}
+
+// The import command is the CLI's too: a ".qfx" statement reads as OFX, a type
+// without a reader fails with a message.
+TEST_F(CliUsersTest, ImportReadsQfxAndRefusesTypesWithoutAReader) {
+    ASSERT_EQ(run(args({"user", "add", "Ann"}), {}, "\n").status, 0);
+    ASSERT_EQ(run(args({"file", "add", "Checking", "--date", "2024-01-02"})).status, 0);
+    const QByteArray statement = "OFXHEADER:100\n<STMTTRN>\n<DTPOSTED>20240131\n"
+                                 "<TRNAMT>-25.00\n<NAME>AT&amp;T\n</STMTTRN>\n";
+    for (const char* name : {"statement.qfx", "statement.xyz"}) {
+        QFile f(data.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(statement);
+    }
+    const Result qfx =
+        run(args({"import", data.filePath(QStringLiteral("statement.qfx")).toUtf8().constData(),
+                  "--file", "Checking"}));
+    EXPECT_EQ(qfx.status, 0) << qfx.err.toStdString();
+    EXPECT_EQ(qfx.out, QStringLiteral("Transactions imported: 1\n"));
+    const Result xyz =
+        run(args({"import", data.filePath(QStringLiteral("statement.xyz")).toUtf8().constData(),
+                  "--file", "Checking"}));
+    EXPECT_EQ(xyz.status, 1);
+    EXPECT_EQ(xyz.err,
+              QStringLiteral("\"statement.xyz\" cannot be imported: there is no reader for "
+                             "its file type. Files that can be imported: .qif, .ofx, .qfx, "
+                             ".ofc."));
 }
 
 } // namespace

@@ -1,4 +1,7 @@
+#include "TextFit.h"
 #include "WindowFixture.h"
+#include "platform/GridLayoutStore.h"
+#include "platform/ui/Appearance.h"
 #include "users/FileStore.h"
 #include "users/ui/TfrmFile.h"
 #include "users/ui/TfrmFiles.h"
@@ -93,6 +96,31 @@ TEST_F(FileWindowTest, ListShowsBalancesAndFootersOfTheUsersFiles) {
     EXPECT_FALSE(settings.readSectionKeys(TfrmFiles::GridSection).isEmpty());
 }
 
+TEST_F(FileWindowTest, ColumnsFitTheirTitlesAndValuesUnlessALayoutIsStored) {
+    t.addFile(ann, QStringLiteral("Checking"), money("-200812.34"));
+    scripts.push_back([](QDialog& d) {
+        auto* grid = d.findChild<QTableView*>(QStringLiteral("gridFiles"));
+        EXPECT_EQ(cell(d, 0, 2), QStringLiteral("($200,812.34)"));
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            EXPECT_TRUE(columnShowsWholeTexts(*grid, c)) << "column " << c;
+        return false;
+    });
+    TfrmFiles::run(ui, t.db(), ann, QString(), QString(), nullptr);
+
+    const QList<GridColumn> stored = {
+        {QStringLiteral("FileName"), 30, QStringLiteral("File Name")},
+        {QStringLiteral("FileDate"), 10, QStringLiteral("File Date")},
+        {QStringLiteral("BeginBal"), 10, QStringLiteral("Begin Balance")},
+        {QStringLiteral("Balance"), 3, QStringLiteral("Balance")}};
+    GridLayoutStore::write(settings, TfrmFiles::GridSection, stored);
+    scripts.push_back([](QDialog& d) {
+        auto* grid = d.findChild<QTableView*>(QStringLiteral("gridFiles"));
+        EXPECT_EQ(grid->columnWidth(3), Appearance::charsToPixels(grid->font(), 3));
+        return false;
+    });
+    TfrmFiles::run(ui, t.db(), ann, QString(), QString(), nullptr);
+}
+
 TEST_F(FileWindowTest, OkOpensTheSelectedFileAndEditRecomputes) {
     const QString first = t.addFile(ann, QStringLiteral("First"));
     const QString second = t.addFile(ann, QStringLiteral("Second"));
@@ -113,6 +141,33 @@ TEST_F(FileWindowTest, OkOpensTheSelectedFileAndEditRecomputes) {
     };
     EXPECT_EQ(TfrmFiles::run(ui, t.db(), ann, first, first, nullptr), second);
     EXPECT_EQ(store.file(second)->fileName, QStringLiteral("Renamed"));
+}
+
+TEST_F(FileWindowTest, OkWithoutASelectedRowTakesTheCurrentRowOrDoesNothing) {
+    const QString first = t.addFile(ann, QStringLiteral("First"));
+    const QString second = t.addFile(ann, QStringLiteral("Second"));
+    // Ctrl+click on the selected second row: current but not selected.
+    scripts.push_back([](QDialog& d) {
+        auto* grid = d.findChild<QTableView*>(QStringLiteral("gridFiles"));
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        grid->selectionModel()->clearSelection();
+        click(d, "OkBtn");
+        return false;
+    });
+    EXPECT_EQ(TfrmFiles::run(ui, t.db(), ann, first, first, nullptr), second);
+    // No current row either: OK leaves the window open; Cancel then keeps the
+    // open file.
+    scripts.push_back([](QDialog& d) {
+        auto* grid = d.findChild<QTableView*>(QStringLiteral("gridFiles"));
+        grid->selectionModel()->clear();
+        EXPECT_FALSE(grid->currentIndex().isValid());
+        EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+        click(d, "OkBtn");
+        EXPECT_FALSE(static_cast<TfrmFiles&>(d).fileToOpen());
+        click(d, "CancelBtn");
+        return false;
+    });
+    EXPECT_EQ(TfrmFiles::run(ui, t.db(), ann, first, first, nullptr), std::nullopt);
 }
 
 TEST_F(FileWindowTest, DeletingTheOpenFileAndCancellingOpensTheFirstRemaining) {

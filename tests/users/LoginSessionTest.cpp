@@ -2,6 +2,7 @@
 #include "UsersTestSupport.h"
 #include "platform/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,19 @@ TEST_F(LoginSessionTest, WrongPasswordStaysAndRemembersNothing) {
     EXPECT_EQ(settings.readString(QStringLiteral("General"), QStringLiteral("User"), QString()),
               QStringLiteral("BOB"));
     EXPECT_TRUE(login.ok(1, QStringLiteral("Pw")));
+}
+
+TEST_F(LoginSessionTest, SettingsFileThatCannotBeWrittenWarnsAndLogsIn) {
+    t.addUser(QStringLiteral("Ann"));
+    // A folder where the file should be: every write fails.
+    const QString path = t.dir() + QStringLiteral("/blocked.ini");
+    ASSERT_TRUE(QDir().mkdir(path));
+    IniFile blocked{path};
+    LoginSession login(t.db(), blocked, prompts);
+    EXPECT_TRUE(login.ok(0, QString()));
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(prompts.shown[0].startsWith(QStringLiteral("Cannot write the settings file")))
+        << prompts.shown[0].toStdString();
 }
 
 TEST_F(LoginSessionTest, DeleteUserAsksAndRefuses) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,61 @@ TEST_F(StartupWindowTest, OneUserWithoutPasswordGoesStraightToTheFileChooser) {
     // The chooser was closed without OK: the first file stays open.
     EXPECT_EQ(window->currentFileId(), first);
     EXPECT_EQ(title(), QStringLiteral("Ledgerine - First"));
+}
+
+TEST_F(StartupWindowTest, OnlyASingleUserWithoutPasswordSkipsTheLogin) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> users; // name, password
+        bool loginShown;
+    };
+    const Case cases[] = {
+        {"no user", {}, true},
+        {"one user without password", {{"Ann", ""}}, false},
+        {"one user with a password", {{"Ann", "pw"}}, true},
+        {"two users without passwords", {{"Ann", ""}, {"Bob", ""}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabase fresh;
+        for (const auto& [name, password] : c.users)
+            fresh.addUser(QString::fromLatin1(name),
+                          *password ? std::optional(QString::fromLatin1(password)) : std::nullopt);
+        shownWindows.clear();
+        window = std::make_unique<TfrmMain>(programUi, AppPaths::forProgram(programDir.path()),
+                                            fresh.dir());
+        const bool started = window->startUp(CommandLine{});
+        EXPECT_EQ(!shownWindows.isEmpty() && shownWindows.first() == QStringLiteral("TfrmLogin"),
+                  c.loginShown);
+        // A skipped login goes on to the file; a shown one was cancelled here.
+        EXPECT_EQ(started, !c.loginShown);
+        window.reset();
+    }
+}
+
+TEST_F(StartupWindowTest, FirstFileIsTheFirstByIdentifierAndOnlyOwnFilesArePreselected) {
+    const QString ann = t.addUser(QStringLiteral("Ann"));
+    const QString bob = t.addUser(QStringLiteral("Bob"), QStringLiteral("pw"));
+    const QString zeta = t.addFile(ann, QStringLiteral("Zeta"));
+    t.addFile(ann, QStringLiteral("Alpha"));
+    const QString bobs = t.addFile(bob, QStringLiteral("Bob's"));
+    // Bob's file remembered for Ann is not hers to open.
+    t.db()
+        .prepare(QStringLiteral("UPDATE \"user\" SET FileID = ?1 WHERE UserID = ?2"))
+        .bind(1, bobs)
+        .bind(2, ann)
+        .exec();
+    scripts.push_back([this](QDialog& d) { // the login: Ann, no password
+        combo(d, "cboUser")->setCurrentIndex(0);
+        click(d, "OkBtn");
+        return false;
+    });
+    scripts.push_back([zeta](QDialog& d) {
+        EXPECT_EQ(static_cast<TfrmFiles&>(d).selectedFileId(), zeta);
+        return false;
+    });
+    ASSERT_TRUE(start());
+    EXPECT_EQ(window->currentFileId(), zeta);
 }
 
 TEST_F(StartupWindowTest, NextStartPreselectsTheFileOpenAtExit) {

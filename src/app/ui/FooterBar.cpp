@@ -1,5 +1,7 @@
 #include "app/ui/FooterBar.h"
 
+#include "platform/ui/Appearance.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QStandardItemModel>
@@ -28,9 +30,8 @@ void FooterBar::fitHeight() { setFixedHeight(QFontMetrics(font()).height() + 10)
 void FooterBar::fitSections() {
     if (!growToFit_)
         return;
-    const QFontMetrics fm(font());
     for (int i = 0; i < count(); ++i) {
-        const int needed = fm.horizontalAdvance(sectionText(i)) + 16;
+        const int needed = Appearance::headerTextWidth(*this, sectionText(i));
         if (sectionSize(i) < needed)
             resizeSection(i, needed);
     }

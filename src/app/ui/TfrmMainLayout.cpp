@@ -25,6 +25,14 @@ struct ToolButton {
     const char* hint;
 };
 
+// Menu items with a hint, shown in the status bar while the item is highlighted.
+constexpr std::pair<const char*, const char*> kMenuHints[] = {
+    {"miImportWizard", "Open Import Wizard|Open Import Wizard"},
+    {"gmPayTypes", "Manage Pay Types"},
+    {"gmPayees", "Manage Payees"},
+    {"gmMemos", "Manage Memos"},
+};
+
 // Left to right.
 constexpr ToolButton kToolButtons[] = {
     {"btnNew", "new", "New Checkbook Register File|New Checkbook Register File"},
@@ -188,6 +196,10 @@ void TfrmMain::buildMenus() {
     bold->setCheckable(true);
     footerMenu_->addAction(bold);
     footer_->setMenu(footerMenu_);
+
+    for (const auto& [name, hint] : kMenuHints)
+        if (QAction* a = findChild<QAction*>(QLatin1String(name)))
+            Hint::set(a, QString::fromLatin1(hint));
 }
 
 void TfrmMain::bindWindowCommands() {

@@ -2,11 +2,13 @@
 
 #include "platform/ColorText.h"
 #include "platform/IniFile.h"
+#include "platform/ui/ColumnFit.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QWidget>
 
@@ -90,6 +92,11 @@ int pixelsToChars(const QFont& font, int pixels) {
     return qMax(1, qRound(double(pixels - kCellPadding) / avg));
 }
 
+int headerTextWidth(const QHeaderView& header, const QString& text) {
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    return QFontMetrics(header.font()).horizontalAdvance(text) + 4 * margin + 2;
+}
+
 void restoreGridLayout(QTableView& view, const IniFile& settings, const QString& section,
                        const QList<GridColumn>& columns) {
     const QList<GridColumn> layout = GridLayoutStore::read(settings, section, columns);
@@ -106,6 +113,13 @@ void restoreGridLayout(QTableView& view, const IniFile& settings, const QString&
         if (view.model())
             view.model()->setHeaderData(logical, Qt::Horizontal, layout[visual].title);
     }
+    // A stored width is the user's; every other column fits its contents.
+    const QStringList stored = GridLayoutStore::fieldsWithStoredWidth(settings, section);
+    QList<int> unstored;
+    for (int i = 0; i < columns.size(); ++i)
+        if (!stored.contains(columns[i].field, Qt::CaseInsensitive))
+            unstored << i;
+    ColumnFit::attach(view, unstored);
 }
 
 QList<GridColumn> gridLayout(const QTableView& view, const QList<GridColumn>& columns) {

@@ -8,6 +8,7 @@
 #include <QFont>
 
 class IniFile;
+class QHeaderView;
 class QTableView;
 class QWidget;
 
@@ -34,9 +35,15 @@ void savePlacement(const QWidget& window, IniFile& settings, const QString& sect
 int charsToPixels(const QFont& font, int chars);
 int pixelsToChars(const QFont& font, int pixels);
 
+// The section width a header needs to show the text uncut: its painting takes
+// the style's header margin off each side twice before it cuts a text, and the
+// line between sections takes a pixel more on each side.
+int headerTextWidth(const QHeaderView& header, const QString& text);
+
 // A grid's layout. columns lists the model's columns by their logical index
 // with their default widths and titles; titles go through the model's
-// setHeaderData.
+// setHeaderData. Columns without a stored width then fit their title and values
+// (ColumnFit).
 void restoreGridLayout(QTableView& view, const IniFile& settings, const QString& section,
                        const QList<GridColumn>& columns);
 // The layout as the view shows it now, in display order.

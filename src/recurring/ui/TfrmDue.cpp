@@ -211,8 +211,15 @@ void TfrmDue::done(int result) {
     }
     if (!selected.empty()) {
         const DuePosting::Result posted = posting.post(selected, today());
-        if (!posted.registerIds.isEmpty() && afterPost_)
-            afterPost_(posted.lastRegisterId());
+        if (!posted.registerIds.isEmpty() && afterPost_) {
+            // The rows are posted; a register that cannot show them is reported
+            // and the window still closes with its settings saved.
+            try {
+                afterPost_(posted.lastRegisterId());
+            } catch (const EngineError& e) {
+                ui_.prompts.error(e.message());
+            }
+        }
         if (posted.error) {
             // The rows posted are no longer selected, so that closing again
             // does not post them twice.

@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QCompleter>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -118,8 +117,7 @@ protected:
     virtual void cboPayTypeExit() {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !filling_) {
+        if (focusMovesWithin(event) && !filling_) {
             if (watched == cboPayType)
                 cboPayTypeExit();
             else if (watched == cboPayee)

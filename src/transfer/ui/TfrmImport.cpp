@@ -23,7 +23,7 @@
 
 const QString TfrmImport::OpenFilter = QStringLiteral(
     "Quicken Files (*.qif);;Microsoft Money Files (*.ofc);;Ledgerine Files (*.lrk);;"
-    "Open Financial Exchange (*.ofx);;Text Files (*.txt);;Ledgerine 3 Export (*.lr3)");
+    "Open Financial Exchange (*.ofx *.qfx);;Text Files (*.txt);;Ledgerine 3 Export (*.lr3)");
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "users/ui/EnterFocusDialog.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,4 +27,15 @@ void EnterFocusDialog::noDefaultButtons() {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
+}
+
+bool EnterFocusDialog::focusMovesWithin(const QEvent* event) const {
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return false;
+    // Qt names the widget that takes the focus before the old one hears of it.
+    const QWidget* next = QApplication::focusWidget();
+    return next && isAncestorOf(next);
 }

@@ -21,4 +21,9 @@ protected:
     virtual void cancelRequested() { QDialog::reject(); }
     // Buttons never become the default button that Enter would press.
     void noDefaultButtons();
+    // Whether the event is a control losing the focus to another control of
+    // this dialog. Focus that goes to a pop-up list, to another window (a
+    // message box, a list window) or nowhere is no leaving of a field, so the
+    // field's leave handler must not run then.
+    bool focusMovesWithin(const QEvent* event) const;
 };

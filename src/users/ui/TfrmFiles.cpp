@@ -250,7 +250,18 @@ void TfrmFiles::OkBtnClick() {
     } catch (const EngineError& e) {
         return showError(e.message());
     }
-    fileToOpen_ = selectedFileId();
+    // Ctrl+click can leave no row selected: the current row is then the choice,
+    // and without one OK has nothing to open.
+    QString fileId = selectedFileId();
+    if (fileId.isEmpty()) {
+        const QModelIndex current = grid_->currentIndex();
+        if (!current.isValid())
+            return;
+        fileId = model_->data(current.siblingAtColumn(0), Qt::UserRole).toString();
+        if (fileId.isEmpty())
+            return;
+    }
+    fileToOpen_ = fileId;
     finished_ = true;
     done(QDialog::Accepted);
 }
