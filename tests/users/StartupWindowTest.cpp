@@ -110,8 +110,8 @@ TEST_F(StartupWindowTest, OnlyASingleUserWithoutPasswordSkipsTheLogin) {
             fresh.addUser(QString::fromLatin1(name),
                           *password ? std::optional(QString::fromLatin1(password)) : std::nullopt);
         shownWindows.clear();
-        window = std::make_unique<TfrmMain>(programUi, AppPaths::forProgram(programDir.path()),
-                                            fresh.dir());
+        window = DesktopShell::createMainWindow(programUi, AppPaths::forProgram(programDir.path()),
+                                                fresh.dir());
         const bool started = window->startUp(CommandLine{});
         EXPECT_EQ(!shownWindows.isEmpty() && shownWindows.first() == QStringLiteral("TfrmLogin"),
                   c.loginShown);
