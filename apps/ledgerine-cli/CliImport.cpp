@@ -1,6 +1,7 @@
 // import FILE --file NAME [--dry-run]: reads FILE with the reader of its
 // extension, selects every row and posts them into the user's register file
-// NAME; --dry-run prints the staging grid as CSV instead.
+// NAME; --dry-run prints the staging grid as CSV instead. An enciphered ".lrk"
+// file takes its password from LEDGERINE_IMPORT_PASSWORD or a prompt without echo.
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliSession.h"
@@ -36,7 +37,14 @@ int runImport(CliContext& c, const QStringList& args) {
         return c.fail(QStringLiteral("File \"%1\" does not exist.").arg(path));
 
     const ImportReadResult read =
-        readImportFile(path, ImportOptions{c.regional, QDate::currentDate()});
+        readImportFile(path, ImportOptions{c.regional, QDate::currentDate(), [&c] {
+                           const QString password = readSecret(c, "LEDGERINE_IMPORT_PASSWORD",
+                                                               QStringLiteral("Import file password: "));
+                           return password.isEmpty() ? std::nullopt
+                                                     : std::optional<QString>(password);
+                       }});
+    if (read.cancelled)
+        return c.fail(QStringLiteral("No password given for \"%1\"; nothing imported.").arg(path));
     if (dryRun) {
         // The rows read before a failure are shown too, as the wizard keeps them.
         c.out << csvLine(read.table.titles()) << '\n';
@@ -55,8 +63,11 @@ int runImport(CliContext& c, const QStringList& args) {
     const auto fileId = requireFile(c, *userId, fileName);
     if (!fileId)
         return CliFailed;
-    const ImportPostResult posted =
-        ImportPoster(c.database(), c.regional).post(*fileId, read.table.rows());
+    ImportPoster poster(c.database(), c.regional);
+    // Export files have their own columns and posting.
+    const ImportPostResult posted = importKindOf(path) == ImportKind::Lr3
+                                        ? poster.postExported(*fileId, read.table.rows())
+                                        : poster.post(*fileId, read.table.rows());
     c.out << "Transactions imported: " << posted.registerIds.size() << Qt::endl;
     return posted.ok() ? CliOk : c.fail(posted.error);
 }

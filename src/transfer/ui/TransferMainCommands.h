@@ -6,10 +6,14 @@ class TfrmMain;
 namespace TransferMainCommands {
 
 // Enables "Import Wizard..." (Tools menu, F7) and the toolbar's Import Wizard
-// button.
+// button, "Export..." (F8) and "Save Transactions As..." (Ctrl+S).
 void bind(TfrmMain& main);
 
 // Shows the Import Wizard over the open file, then refreshes the register.
 void miImportWizardClick(TfrmMain& main);
+// Writes the rows the register shows to an export or comma-separated file.
+void miExportClick(TfrmMain& main);
+// Copies the rows the register shows into a new register file and opens it.
+void miSaveAsClick(TfrmMain& main);
 
 } // namespace TransferMainCommands
