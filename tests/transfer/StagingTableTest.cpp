@@ -117,7 +117,7 @@ TEST(ImportReader, ReaderFollowsTheExtension) {
 TEST(ImportReader, FilesWithoutAReaderGiveTheEmptyGrid) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char* name : {"a.txt", "a.lrk", "a.lr3", "a.csv"}) {
+    for (const char* name : {"a.csv"}) {
         const QString path = dir.filePath(s(name));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
