@@ -1,26 +1,30 @@
 #include "transfer/CsvWriter.h"
 
-namespace {
-
-void appendLine(QString& out, const QStringList& values) {
+void CsvWriter::appendLine(QString& out, const QStringList& values) {
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (i > 0)
             out += u',';
         out += u'"';
-        out += QString(values[i]).replace(u'"', QLatin1String("\"\""));
+        const QString& v = values[i];
+        if (v.contains(u'"'))
+            out += QString(v).replace(u'"', QLatin1String("\"\""));
+        else
+            out += v;
         out += u'"';
     }
     out += QLatin1String("\r\n");
 }
 
-} // namespace
+void CsvWriter::appendTitles(QString& out, const QStringList& titles) {
+    QStringList shown = titles;
+    for (QString& t : shown)
+        t.replace(u'~', u' ');
+    appendLine(out, shown);
+}
 
 QByteArray CsvWriter::write(const QStringList& titles, const QList<QStringList>& rows) {
     QString out;
-    QStringList shownTitles = titles;
-    for (QString& t : shownTitles)
-        t.replace(u'~', u' ');
-    appendLine(out, shownTitles);
+    appendTitles(out, titles);
     for (const QStringList& r : rows)
         appendLine(out, r);
     return out.toUtf8();

@@ -11,4 +11,9 @@
 class CsvWriter {
 public:
     static QByteArray write(const QStringList& titles, const QList<QStringList>& rows);
+
+    // The title line and one value line, for writers that make their rows as
+    // they go.
+    static void appendTitles(QString& out, const QStringList& titles);
+    static void appendLine(QString& out, const QStringList& values);
 };

@@ -35,16 +35,17 @@ QByteArray bytes(Format format, const std::vector<RegisterRow>& rows, const Regi
     QStringList titles;
     for (const CsvColumn& c : csvColumns)
         titles << c.title;
-    QList<QStringList> cells;
-    cells.reserve(static_cast<qsizetype>(rows.size()));
+    QString out;
+    out.reserve(static_cast<qsizetype>(rows.size() + 1) * 96);
+    CsvWriter::appendTitles(out, titles);
+    QStringList line;
     for (const RegisterRow& r : rows) {
-        QStringList line;
-        line.reserve(csvColumns.size());
+        line.clear();
         for (const CsvColumn& c : csvColumns)
             line << RegisterCells::text(r, c.column, regional);
-        cells.append(std::move(line));
+        CsvWriter::appendLine(out, line);
     }
-    return CsvWriter::write(titles, cells);
+    return out.toUtf8();
 }
 
 QString save(const QString& path, const std::vector<RegisterRow>& rows, const Regional& regional,
