@@ -8,6 +8,7 @@
 #include "TestDatabase.h"
 
 #include "engine/Database.h"
+#include "platform/RegionalText.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/UiContext.h"
@@ -15,6 +16,7 @@
 #include "transfer/ImportPoster.h"
 #include "transfer/LrkCipher.h"
 #include "transfer/LrkReader.h"
+#include "transfer/ReaderText.h"
 #include "transfer/TxtReader.h"
 #include "transfer/ui/StagingTableModel.h"
 #include "transfer/ui/TfrmImport.h"
@@ -25,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace importtest;
 
@@ -299,4 +302,55 @@ TEST_F(LrkImportTest, ExportFileFinishUsesItsOwnPosting) {
     EXPECT_EQ(rows[2], (PostedRow{s("Void"), 1002, s("Landlord"), QString(), true, 125000}));
     EXPECT_EQ(rows[3].memo, s("Two\nlines"));
     EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'\n').toStdString();
+}
+
+// Mangled delimited and text files: every reading ends with a table or a
+// message, text cells always read, and the posting of what came through writes
+// exactly the rows it reports.
+TEST(OtherReadersFuzz, MangledFilesNeverCrash) {
+    const char* seeds[] = {"lr3-known-register.lr3", "lrk-plain-windows-1252.lrk"};
+    const QByteArray txt = "1/31/2024\t101\tP\tM\t\t12.50\r\n2/1/24\t\tQ\t\t5\t\r\n";
+    const Regional r = regional("m/d/yyyy");
+    std::mt19937 rng(20240316);
+    const auto below = [&rng](qsizetype n) {
+        return n <= 0 ? qsizetype(0)
+                      : qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(rng));
+    };
+    QTemporaryDir dir;
+    TestDatabase t;
+    const QString fileId = t.addFile(t.addUser(QStringLiteral("Ann")), QStringLiteral("F"));
+    for (int i = 0; i < 150; ++i) {
+        const int kind = i % 3;
+        QByteArray bytes = kind == 2 ? txt : fixtureBytes(seeds[kind]);
+        for (qsizetype k = below(12) + 1; k > 0; --k) {
+            const char pick[] = {'\a', '\t', '"', '\r', '\n', '\xfe', 'o', '-', char(below(256))};
+            bytes.insert(below(bytes.size() + 1), pick[below(std::size(pick))]);
+        }
+        const QString path = dir.filePath(
+            QStringLiteral("m%1.%2").arg(i).arg(QString::fromLatin1(kind == 0   ? "lr3"
+                                                                    : kind == 1 ? "lrk"
+                                                                                : "txt")));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const ImportReadResult read = readImportFile(path, options(r));
+        if (kind == 2) {
+            for (const QStringList& row : read.table.rows()) {
+                EXPECT_TRUE(RegionalText::parseDate(row[StagingTable::PostDate], r));
+                for (int c : {int(StagingTable::PostDeposit), int(StagingTable::PostWithdraw)})
+                    EXPECT_TRUE(row[c].isEmpty() || ReaderText::readAmount(row[c], r));
+            }
+        }
+        const qint64 before = t.count(QStringLiteral("register"));
+        ImportPoster poster(t.db(), r);
+        const ImportPostResult posted = kind == 0
+                                            ? poster.postExported(fileId, read.table.rows())
+                                            : poster.post(fileId, read.table.rows());
+        // What the posting reports is what it wrote, also when a row stopped it.
+        EXPECT_EQ(t.count(QStringLiteral("register")), before + posted.registerIds.size());
+        if (posted.ok()) {
+            EXPECT_EQ(posted.registerIds.size(), read.table.rowCount());
+        }
+    }
 }
