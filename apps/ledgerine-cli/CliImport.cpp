@@ -36,13 +36,15 @@ int runImport(CliContext& c, const QStringList& args) {
     if (!QFileInfo(path).isFile())
         return c.fail(QStringLiteral("File \"%1\" does not exist.").arg(path));
 
-    const ImportReadResult read =
-        readImportFile(path, ImportOptions{c.regional, QDate::currentDate(), [&c] {
-                           const QString password = readSecret(c, "LEDGERINE_IMPORT_PASSWORD",
-                                                               QStringLiteral("Import file password: "));
-                           return password.isEmpty() ? std::nullopt
-                                                     : std::optional<QString>(password);
-                       }});
+    ImportOptions options{c.regional, QDate::currentDate()};
+    options.password = [&c]() -> std::optional<QString> {
+        const QString password = readSecret(c, "LEDGERINE_IMPORT_PASSWORD",
+                                            QStringLiteral("Import file password: "));
+        if (password.isEmpty())
+            return std::nullopt;
+        return password;
+    };
+    const ImportReadResult read = readImportFile(path, options);
     if (read.cancelled)
         return c.fail(QStringLiteral("No password given for \"%1\"; nothing imported.").arg(path));
     if (dryRun) {

@@ -197,16 +197,18 @@ void TfrmImport::btnBrowseClick() {
 void TfrmImport::WelcomeNextButtonClick() {
     if (!QFileInfo(path_).isFile())
         return;
+    ImportOptions options{ui_.regional, QDate::currentDate()};
+    // The password dialog shows the normal cursor over the busy one.
+    options.password = [this] {
+        QGuiApplication::restoreOverrideCursor();
+        const std::optional<QString> password = TfrmImportPassword::run(ui_, this);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return password;
+    };
     ImportReadResult read;
     {
         WaitCursor wait;
-        read = readImportFile(path_, ImportOptions{ui_.regional, QDate::currentDate(), [this] {
-                                  QGuiApplication::restoreOverrideCursor();
-                                  const std::optional<QString> password =
-                                      TfrmImportPassword::run(ui_, this);
-                                  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-                                  return password;
-                              }});
+        read = readImportFile(path_, options);
     }
     // Without the password nothing was read: the grid stays as it was.
     if (read.cancelled) {
