@@ -1,8 +1,6 @@
+#include "CliRun.h"
 #include "users/FileStore.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,33 +11,12 @@ namespace {
 class CliUsersTest : public ::testing::Test {
 protected:
     QTemporaryDir data;
-    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../ledgerine-cli");
-
-    struct Result {
-        int status;
-        QString out;
-        QString err;
-    };
+    CliRun run{data.path()};
+    using Result = CliRun::Result;
 
     void SetUp() override {
-        if (!QFileInfo(program).isExecutable())
+        if (!run.available())
             GTEST_SKIP() << "ledgerine-cli is not built";
-    }
-
-    Result run(const QStringList& args, const QStringList& env = {}, const QByteArray& input = {}) {
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.remove(QStringLiteral("LEDGERINE_PASSWORD"));
-        e.remove(QStringLiteral("LEDGERINE_NEW_PASSWORD"));
-        for (const QString& kv : env)
-            e.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
-        p.setProcessEnvironment(e);
-        p.start(program, QStringList{QStringLiteral("--data"), data.path()} + args);
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError()).trimmed()};
     }
 };
 
