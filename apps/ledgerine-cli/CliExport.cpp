@@ -53,13 +53,10 @@ int exportCommand(CliContext& c, const QStringList& args) {
     const auto setup = CliViewSetup::read(c, a->viewPairs, kExportUsage, &status);
     if (!setup)
         return status;
-    const auto userId = requireUser(c);
-    if (!userId)
+    const auto target = requireUserFile(c, a->options.value(QStringLiteral("--file")));
+    if (!target)
         return CliFailed;
-    const auto fileId = requireFile(c, *userId, a->options.value(QStringLiteral("--file")));
-    if (!fileId)
-        return CliFailed;
-    const auto view = setup->open(c, *fileId);
+    const auto view = setup->open(c, target->fileId);
     // An empty view writes nothing, as the window's command does.
     if (view->rows().empty()) {
         c.out << "Transactions exported: 0" << Qt::endl;
@@ -103,15 +100,12 @@ int saveAsCommand(CliContext& c, const QStringList& args) {
     const auto setup = CliViewSetup::read(c, a->viewPairs, kSaveAsUsage, &status);
     if (!setup)
         return status;
-    const auto userId = requireUser(c);
-    if (!userId)
+    const auto target = requireUserFile(c, a->options.value(fileOpt));
+    if (!target)
         return CliFailed;
-    const auto fileId = requireFile(c, *userId, a->options.value(fileOpt));
-    if (!fileId)
-        return CliFailed;
-    const auto view = setup->open(c, *fileId);
+    const auto view = setup->open(c, target->fileId);
     const SaveAsResult saved =
-        SaveTransactionsAs(c.database()).save(*userId, entry, view->rows(), {}, today);
+        SaveTransactionsAs(c.database()).save(target->userId, entry, view->rows(), {}, today);
     if (!saved.ok())
         return c.fail(saved.error);
     c.out << "Transactions saved: " << view->rows().size() << Qt::endl;

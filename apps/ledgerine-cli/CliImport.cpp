@@ -59,17 +59,14 @@ int runImport(CliContext& c, const QStringList& args) {
     if (!read.ok())
         return c.fail(read.error);
 
-    const auto userId = requireUser(c);
-    if (!userId)
-        return CliFailed;
-    const auto fileId = requireFile(c, *userId, fileName);
-    if (!fileId)
+    const auto target = requireUserFile(c, fileName);
+    if (!target)
         return CliFailed;
     ImportPoster poster(c.database(), c.regional);
     // Export files have their own columns and posting.
     const ImportPostResult posted = importKindOf(path) == ImportKind::Lr3
-                                        ? poster.postExported(*fileId, read.table.rows())
-                                        : poster.post(*fileId, read.table.rows());
+                                        ? poster.postExported(target->fileId, read.table.rows())
+                                        : poster.post(target->fileId, read.table.rows());
     c.out << "Transactions imported: " << posted.registerIds.size() << Qt::endl;
     return posted.ok() ? CliOk : c.fail(posted.error);
 }

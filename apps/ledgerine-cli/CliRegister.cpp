@@ -70,13 +70,10 @@ int registerCommand(CliContext& c, const QStringList& args) {
     if (!setup)
         return status;
 
-    const auto userId = requireUser(c);
-    if (!userId)
+    const auto target = requireUserFile(c, o->file);
+    if (!target)
         return CliFailed;
-    const auto fileId = requireFile(c, *userId, o->file);
-    if (!fileId)
-        return CliFailed;
-    const auto view = setup->open(c, *fileId);
+    const auto view = setup->open(c, target->fileId);
     c.out << csvLine({QStringLiteral("Date"), QStringLiteral("Pay Type"), QStringLiteral("Chk #"),
                       QStringLiteral("Payee"), QStringLiteral("Memo"), QStringLiteral("Amount"),
                       QStringLiteral("Balance"), QStringLiteral("Cleared")})

@@ -165,7 +165,7 @@ std::vector<Kept> kept(const Database& db, const QString& fileId) {
     std::vector<Kept> rows;
     while (s.step())
         rows.push_back({s.date(0), s.text(1), s.optInteger(2), s.text(3), s.text(4),
-                        s.money(5).raw(), s.boolean(6), s.date(7), s.boolean(8)});
+                        moneyAt(s, 5).raw(), s.boolean(6), s.date(7), s.boolean(8)});
     return rows;
 }
 

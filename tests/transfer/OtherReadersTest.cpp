@@ -174,7 +174,7 @@ std::vector<PostedRow> postedRows(const Database& db) {
     std::vector<PostedRow> rows;
     while (st.step())
         rows.push_back({st.text(0), st.optInteger(1), st.text(2), st.text(3), st.boolean(4),
-                        st.money(5).raw()});
+                        moneyAt(st, 5).raw()});
     return rows;
 }
 

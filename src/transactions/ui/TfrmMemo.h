@@ -1,7 +1,7 @@
 #pragma once
 
+#include "transactions/ui/ListEntryForm.h"
 #include <QDialog>
-#include <functional>
 
 class Prompts;
 class QLineEdit;
@@ -12,7 +12,7 @@ class QPushButton;
 class TfrmMemo : public QDialog {
     Q_OBJECT
 public:
-    using RefuseName = std::function<QString(const QString&)>;
+    using RefuseName = ListEntryForm::RefuseName;
 
     TfrmMemo(Prompts& prompts, RefuseName refuse, QWidget* parent = nullptr);
 
@@ -20,8 +20,8 @@ public:
     QLineEdit* edtDesc1;
     QLineEdit* edtDesc2;
     QLineEdit* edtDesc3;
-    QPushButton* btnOk;
-    QPushButton* btnCancel;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
 
     void btnOkClick();
 

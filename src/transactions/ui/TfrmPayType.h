@@ -1,7 +1,7 @@
 #pragma once
 
+#include "transactions/ui/ListEntryForm.h"
 #include <QDialog>
-#include <functional>
 
 class Prompts;
 class QCheckBox;
@@ -14,15 +14,15 @@ class TfrmPayType : public QDialog {
     Q_OBJECT
 public:
     // The refusal for a new name, empty when it may be added.
-    using RefuseName = std::function<QString(const QString&)>;
+    using RefuseName = ListEntryForm::RefuseName;
 
     TfrmPayType(Prompts& prompts, RefuseName refuse, QWidget* parent = nullptr);
 
     QLineEdit* edtPaytype;
     QCheckBox* chkDefault;
     QCheckBox* chkCleared;
-    QPushButton* btnOk;
-    QPushButton* btnCancel;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
 
     void btnOkClick();
 

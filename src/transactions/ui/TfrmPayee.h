@@ -1,8 +1,7 @@
 #pragma once
 
+#include "transactions/ui/ListEntryForm.h"
 #include "users/ui/EnterFocusDialog.h"
-
-#include <functional>
 
 class Prompts;
 class QLineEdit;
@@ -13,13 +12,13 @@ class QPushButton;
 class TfrmPayee : public EnterFocusDialog {
     Q_OBJECT
 public:
-    using RefuseName = std::function<QString(const QString&)>;
+    using RefuseName = ListEntryForm::RefuseName;
 
     TfrmPayee(Prompts& prompts, RefuseName refuse, QWidget* parent = nullptr);
 
     QLineEdit* edtPayee;
-    QPushButton* btnOk;
-    QPushButton* btnCancel;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
 
     void btnOkClick();
 

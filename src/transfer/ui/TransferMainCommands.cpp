@@ -1,12 +1,14 @@
 #include "transfer/ui/TransferMainCommands.h"
 
+#include "app/AppPaths.h"
 #include "app/DueTimer.h"
-#include "app/ui/TfrmMain.h"
+#include "app/MainSettings.h"
 #include "data/RegisterView.h"
 #include "engine/EngineError.h"
 #include "platform/ui/Appearance.h"
-#include "platform/ui/UiContext.h"
 #include "platform/ui/Hint.h"
+#include "platform/ui/MainWindowHost.h"
+#include "platform/ui/UiContext.h"
 #include "transfer/RegisterExport.h"
 #include "transfer/SaveTransactionsAs.h"
 #include "transfer/ui/TfrmImport.h"
@@ -19,23 +21,28 @@
 
 namespace TransferMainCommands {
 
-void bind(TfrmMain& main) {
+void bind(MainWindowHost& main) {
     main.bindCommand({QStringLiteral("miImportWizard"), QStringLiteral("btnWizard")},
                      [&main] { miImportWizardClick(main); });
     main.bindCommand({QStringLiteral("miExport")}, [&main] { miExportClick(main); });
     main.bindCommand({QStringLiteral("miSaveAs")}, [&main] { miSaveAsClick(main); });
     if (QAction* a = main.action(QStringLiteral("miExport")))
-        Hint::set(a, QStringLiteral("Export Checkbook Register File|Export Checkbook Register File"));
+        Hint::set(a,
+                  QStringLiteral("Export Checkbook Register File|Export Checkbook Register File"));
     if (QAction* a = main.action(QStringLiteral("miSaveAs")))
-        Hint::set(a, QStringLiteral("Save Displayed Transactions As|Save Displayed Transactions As"));
+        Hint::set(a,
+                  QStringLiteral("Save Displayed Transactions As|Save Displayed Transactions As"));
 }
 
 namespace {
 
-// The grid's shown columns in their current order, with their titles.
-QList<RegisterExport::CsvColumn> gridColumns(TfrmMain& main) {
+// The register grid's shown columns in their current order, with their
+// titles; the grid's default columns when the window has no register grid.
+QList<RegisterExport::CsvColumn> gridColumns(MainWindowHost& main) {
+    const auto* grid = main.window()->findChild<QTableView*>(QStringLiteral("gridRegister"));
+    if (!grid || !grid->model())
+        return RegisterExport::defaultCsvColumns();
     QList<RegisterExport::CsvColumn> columns;
-    const QTableView* grid = main.gridRegister();
     const QHeaderView* header = grid->horizontalHeader();
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
@@ -50,7 +57,7 @@ QList<RegisterExport::CsvColumn> gridColumns(TfrmMain& main) {
 
 } // namespace
 
-void miExportClick(TfrmMain& main) {
+void miExportClick(MainWindowHost& main) {
     const RegisterView& view = main.registerView();
     if (view.rows().empty())
         return;
@@ -68,30 +75,32 @@ void miExportClick(TfrmMain& main) {
         main.ui().prompts.error(error);
 }
 
-void miSaveAsClick(TfrmMain& main) {
+void miSaveAsClick(MainWindowHost& main) {
     TimerPause pause(main.timer());
     // A copy: the view re-opens when the new file becomes the open one.
     const std::vector<RegisterRow> rows = main.registerView().rows();
     const QDate today = QDate::currentDate();
-    const std::optional<FileEntry> entry = TfrmFile::run(
-        main.ui(), FileEntry::untitled(today), &main, QStringLiteral("Save Transactions As"));
+    const std::optional<FileEntry> entry =
+        TfrmFile::run(main.ui(), FileEntry::untitled(today), main.window(),
+                      QStringLiteral("Save Transactions As"));
     if (!entry)
         return;
     SaveAsResult saved;
     {
-        TfrmProgress progress(&main);
+        TfrmProgress progress(main.window());
         progress.show();
         int shown = -1;
-        saved = SaveTransactionsAs(main.database())
-                    .save(main.currentUserId(), *entry, rows,
-                          [&](int percent) {
-                              if (percent == shown)
-                                  return;
-                              shown = percent;
-                              progress.showProgress(percent,
-                                                    SaveTransactionsAs::progressText(percent));
-                          },
-                          today);
+        saved =
+            SaveTransactionsAs(main.database())
+                .save(
+                    main.currentUserId(), *entry, rows,
+                    [&](int percent) {
+                        if (percent == shown)
+                            return;
+                        shown = percent;
+                        progress.showProgress(percent, SaveTransactionsAs::progressText(percent));
+                    },
+                    today);
         progress.close();
     }
     if (!saved.ok()) {
@@ -105,16 +114,15 @@ void miSaveAsClick(TfrmMain& main) {
     }
 }
 
-void miImportWizardClick(TfrmMain& main) {
+void miImportWizardClick(MainWindowHost& main) {
     TimerPause pause(main.timer());
     const QString current = main.selectedRegisterId();
     try {
         TfrmImport wizard(main.ui(), main.database(), main.currentFileId(), main.paths().programDir,
-                          Appearance::toQColor(main.mainSettings().colors.alternate), &main);
-        QObject::connect(&wizard, &TfrmImport::helpRequested, &main, [&main] {
-            if (TfrmHelp* help = main.helpWindow())
-                help->showContents();
-        });
+                          Appearance::toQColor(main.mainSettings().colors.alternate),
+                          main.window());
+        QObject::connect(&wizard, &TfrmImport::helpRequested, main.window(),
+                         [&main] { main.showHelpContents(); });
         main.ui().modal.run(wizard);
     } catch (const EngineError& e) {
         main.ui().prompts.error(e.message());

@@ -1,19 +1,19 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowHost;
 
 // The main window's commands that belong to import and export.
 namespace TransferMainCommands {
 
 // Enables "Import Wizard..." (Tools menu, F7) and the toolbar's Import Wizard
 // button, "Export..." (F8) and "Save Transactions As..." (Ctrl+S).
-void bind(TfrmMain& main);
+void bind(MainWindowHost& main);
 
 // Shows the Import Wizard over the open file, then refreshes the register.
-void miImportWizardClick(TfrmMain& main);
+void miImportWizardClick(MainWindowHost& main);
 // Writes the rows the register shows to an export or comma-separated file.
-void miExportClick(TfrmMain& main);
+void miExportClick(MainWindowHost& main);
 // Copies the rows the register shows into a new register file and opens it.
-void miSaveAsClick(TfrmMain& main);
+void miSaveAsClick(MainWindowHost& main);
 
 } // namespace TransferMainCommands
