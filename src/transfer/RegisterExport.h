@@ -8,9 +8,9 @@
 #include <QString>
 #include <vector>
 
-// Export of the register view's rows to a file: the ".lr3" export file, or
-// comma-separated text of the grid's columns for any other name ending in
-// ".csv". The file is written under a temporary name beside the target and
+// Export of the register view's rows to a file: comma-separated text of the
+// grid's columns for a name ending in ".csv", the export file (".lr3") for any
+// other name. The file is written under a temporary name beside the target and
 // renamed over it at the end, so a failure never leaves a half-written file
 // under the chosen name.
 namespace RegisterExport {
