@@ -45,13 +45,8 @@ int addCommand(CliContext& c, const QStringList& args) {
         return c.fail(
             QStringLiteral("'%1' is not a valid date.").arg(o.value(QStringLiteral("--date"))));
     QDate cleared;
-    if (o.contains(QStringLiteral("--cleared"))) {
-        const auto d = RegionalText::parseIsoDate(o.value(QStringLiteral("--cleared")));
-        if (!d)
-            return c.fail(QStringLiteral("'%1' is not a valid date.")
-                              .arg(o.value(QStringLiteral("--cleared"))));
-        cleared = *d;
-    }
+    if (!readDateOption(c, o, QStringLiteral("--cleared"), cleared))
+        return CliFailed;
     const auto amount = Money::parse(o.value(QStringLiteral("--amount")));
     if (!amount)
         return c.fail(

@@ -177,13 +177,8 @@ int scanDue(CliContext& c, const QStringList& args) {
         !o.contains(QStringLiteral("--file")))
         return c.usage(kDueUsage);
     QDate today = QDate::currentDate();
-    if (o.contains(QStringLiteral("--today"))) {
-        const auto d = RegionalText::parseIsoDate(o.value(QStringLiteral("--today")));
-        if (!d)
-            return c.fail(QStringLiteral("'%1' is not a valid date.")
-                              .arg(o.value(QStringLiteral("--today"))));
-        today = *d;
-    }
+    if (!readDateOption(c, o, QStringLiteral("--today"), today))
+        return CliFailed;
     const auto target = requireUserFile(c, o.value(QStringLiteral("--file")));
     if (!target)
         return CliFailed;

@@ -2,6 +2,7 @@
 
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "platform/RegionalText.h"
 #include "transactions/ListCommon.h"
 #include "transactions/PayTypeList.h"
 #include "users/FileStore.h"
@@ -147,6 +148,19 @@ std::optional<QString> requirePayType(CliContext& c, const std::vector<PayType>&
             return p.id;
     c.fail(QStringLiteral("Pay Type \"%1\" does not exist.").arg(name));
     return std::nullopt;
+}
+
+bool readDateOption(CliContext& c, const QMap<QString, QString>& options, const QString& name,
+                    QDate& date) {
+    if (!options.contains(name))
+        return true;
+    const auto d = RegionalText::parseIsoDate(options.value(name));
+    if (!d) {
+        c.fail(QStringLiteral("'%1' is not a valid date.").arg(options.value(name)));
+        return false;
+    }
+    date = *d;
+    return true;
 }
 
 int runSubcommand(CliContext& c, const QStringList& args, const QString& usage,

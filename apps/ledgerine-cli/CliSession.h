@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,6 +42,11 @@ std::optional<UserFile> requireUserFile(CliContext& c, const QString& fileName);
 // when there is none.
 std::optional<QString> requirePayType(CliContext& c, const std::vector<PayType>& list,
                                       const QString& name);
+
+// The yyyy-mm-dd date of option name into date, when the option is given;
+// false (after saying so) when it is not a valid date.
+bool readDateOption(CliContext& c, const QMap<QString, QString>& options, const QString& name,
+                    QDate& date);
 
 // Runs the sub-command that args[0] names with the arguments after it; the
 // usage line when there is none or it is unknown.

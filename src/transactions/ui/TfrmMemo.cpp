@@ -5,9 +5,8 @@
 #include <QPushButton>
 
 TfrmMemo::TfrmMemo(Prompts& prompts, RefuseName refuse, QWidget* parent)
-    : QDialog(parent), edtMemo(new QLineEdit(this)), edtDesc1(new QLineEdit(this)),
-      edtDesc2(new QLineEdit(this)), edtDesc3(new QLineEdit(this)), prompts_(prompts),
-      refuse_(std::move(refuse)) {
+    : ListEntryDialog(prompts, std::move(refuse), parent), edtMemo(new QLineEdit(this)),
+      edtDesc1(new QLineEdit(this)), edtDesc2(new QLineEdit(this)), edtDesc3(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("Memo"));
     edtMemo->setObjectName(QStringLiteral("edtMemo"));
     edtMemo->setMaxLength(100);
@@ -23,14 +22,8 @@ TfrmMemo::TfrmMemo(Prompts& prompts, RefuseName refuse, QWidget* parent)
     form->addRow(QStringLiteral("Description &1"), edtDesc1);
     form->addRow(QStringLiteral("Description &2"), edtDesc2);
     form->addRow(QStringLiteral("Description &3"), edtDesc3);
-    ListEntryForm::addButtons(*this, *form, btnOk, btnCancel);
+    addButtons(*form, edtMemo);
     btnOk->setDefault(true);
 
-    connect(btnOk, &QPushButton::clicked, this, &TfrmMemo::btnOkClick);
     setFixedSize(sizeHint());
-}
-
-void TfrmMemo::btnOkClick() {
-    if (ListEntryForm::nameAccepted(prompts_, refuse_, edtMemo->text()))
-        accept();
 }

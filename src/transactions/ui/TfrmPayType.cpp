@@ -8,10 +8,9 @@
 #include <QPushButton>
 
 TfrmPayType::TfrmPayType(Prompts& prompts, RefuseName refuse, QWidget* parent)
-    : QDialog(parent), edtPaytype(new QLineEdit(this)),
+    : ListEntryDialog(prompts, std::move(refuse), parent), edtPaytype(new QLineEdit(this)),
       chkDefault(new QCheckBox(QStringLiteral("&Default"), this)),
-      chkCleared(new QCheckBox(QStringLiteral("&Cleared"), this)), prompts_(prompts),
-      refuse_(std::move(refuse)) {
+      chkCleared(new QCheckBox(QStringLiteral("&Cleared"), this)) {
     setWindowTitle(QStringLiteral("Pay Type"));
     edtPaytype->setObjectName(QStringLiteral("edtPaytype"));
     edtPaytype->setMaxLength(30);
@@ -24,14 +23,8 @@ TfrmPayType::TfrmPayType(Prompts& prompts, RefuseName refuse, QWidget* parent)
     form->addRow(QStringLiteral("&Pay Type"), edtPaytype);
     form->addRow(chkDefault);
     form->addRow(chkCleared);
-    ListEntryForm::addButtons(*this, *form, btnOk, btnCancel);
+    addButtons(*form, edtPaytype);
     btnOk->setDefault(true);
 
-    connect(btnOk, &QPushButton::clicked, this, &TfrmPayType::btnOkClick);
     setFixedSize(sizeHint());
-}
-
-void TfrmPayType::btnOkClick() {
-    if (ListEntryForm::nameAccepted(prompts_, refuse_, edtPaytype->text()))
-        accept();
 }

@@ -5,8 +5,7 @@
 #include <QPushButton>
 
 TfrmPayee::TfrmPayee(Prompts& prompts, RefuseName refuse, QWidget* parent)
-    : EnterFocusDialog(parent), edtPayee(new QLineEdit(this)), prompts_(prompts),
-      refuse_(std::move(refuse)) {
+    : ListEntryDialog(prompts, std::move(refuse), parent), edtPayee(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("Payee"));
     edtPayee->setObjectName(QStringLiteral("edtPayee"));
     edtPayee->setMaxLength(100);
@@ -14,14 +13,8 @@ TfrmPayee::TfrmPayee(Prompts& prompts, RefuseName refuse, QWidget* parent)
 
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("&Payee"), edtPayee);
-    ListEntryForm::addButtons(*this, *form, btnOk, btnCancel);
+    addButtons(*form, edtPayee);
     noDefaultButtons();
 
-    connect(btnOk, &QPushButton::clicked, this, &TfrmPayee::btnOkClick);
     setFixedSize(sizeHint());
-}
-
-void TfrmPayee::btnOkClick() {
-    if (ListEntryForm::nameAccepted(prompts_, refuse_, edtPayee->text()))
-        accept();
 }
