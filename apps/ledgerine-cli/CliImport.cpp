@@ -1,6 +1,7 @@
 // import FILE --file NAME [--dry-run]: reads FILE with the reader of its
 // extension, selects every row and posts them into the user's register file
-// NAME; --dry-run prints the staging grid as CSV instead.
+// NAME; --dry-run prints the staging grid as CSV instead. An enciphered ".lrk"
+// file takes its password from LEDGERINE_IMPORT_PASSWORD or a prompt without echo.
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliSession.h"
@@ -35,8 +36,17 @@ int runImport(CliContext& c, const QStringList& args) {
     if (!QFileInfo(path).isFile())
         return c.fail(QStringLiteral("File \"%1\" does not exist.").arg(path));
 
-    const ImportReadResult read =
-        readImportFile(path, ImportOptions{c.regional, QDate::currentDate()});
+    ImportOptions options{c.regional, QDate::currentDate()};
+    options.password = [&c]() -> std::optional<QString> {
+        const QString password = readSecret(c, "LEDGERINE_IMPORT_PASSWORD",
+                                            QStringLiteral("Import file password: "));
+        if (password.isEmpty())
+            return std::nullopt;
+        return password;
+    };
+    const ImportReadResult read = readImportFile(path, options);
+    if (read.cancelled)
+        return c.fail(QStringLiteral("No password given for \"%1\"; nothing imported.").arg(path));
     if (dryRun) {
         // The rows read before a failure are shown too, as the wizard keeps them.
         c.out << csvLine(read.table.titles()) << '\n';
@@ -52,8 +62,11 @@ int runImport(CliContext& c, const QStringList& args) {
     const auto target = requireUserFile(c, fileName);
     if (!target)
         return CliFailed;
-    const ImportPostResult posted =
-        ImportPoster(c.database(), c.regional).post(target->fileId, read.table.rows());
+    ImportPoster poster(c.database(), c.regional);
+    // Export files have their own columns and posting.
+    const ImportPostResult posted = importKindOf(path) == ImportKind::Lr3
+                                        ? poster.postExported(target->fileId, read.table.rows())
+                                        : poster.post(target->fileId, read.table.rows());
     c.out << "Transactions imported: " << posted.registerIds.size() << Qt::endl;
     return posted.ok() ? CliOk : c.fail(posted.error);
 }

@@ -1,6 +1,5 @@
 #include "platform/RegionalText.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace RegionalText {
@@ -140,7 +139,11 @@ QString formatCurrency(Money amount, const Regional& r) {
     if (dot >= 0)
         number += r.decimalSeparator + plain.mid(dot + 1);
     const QString& c = r.currencyString;
-    const bool negative = amount.isNegative() && plain.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    // A negative amount that rounds to zero shows without its sign. A plain
+    // scan: this runs for every money cell the grid and the exports show.
+    const bool negative = amount.isNegative() &&
+                          std::any_of(plain.cbegin(), plain.cend(),
+                                      [](QChar ch) { return ch >= u'1' && ch <= u'9'; });
     if (!negative) {
         switch (r.currencyFormat) {
         case 1: return number + c;

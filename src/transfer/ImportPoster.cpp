@@ -8,10 +8,12 @@
 #include "transactions/MemoList.h"
 #include "transactions/PayTypeList.h"
 #include "transactions/PayeeList.h"
+#include "transfer/Lr3Reader.h"
 #include "transfer/ReaderText.h"
 #include "transfer/StagingTable.h"
 #include "transfer/TextDecoding.h"
 
+#include <cmath>
 #include <optional>
 #include <sqlite3.h>
 
@@ -103,6 +105,41 @@ QString convert(const QStringList& cells, const Regional& regional, PostRow& out
     return {};
 }
 
+// A row of an export file (Lr3Reader's columns): a pay type name makes it an
+// expense; its check number is kept when it has a pay type.
+QString convertExported(const QStringList& cells, const Regional& regional, PostRow& out) {
+    const auto cell = [&cells](int c) { return cells.value(c); };
+    const QString dateText = cell(Lr3Reader::Date);
+    const std::optional<QDate> date = RegionalText::parseDate(dateText, regional);
+    if (!date)
+        return ReaderText::invalidDateMessage(dateText);
+    out.date = *date;
+    const QString clearedText = cell(Lr3Reader::Cleared);
+    if (!trimBlanks(clearedText).isEmpty()) {
+        const std::optional<QDate> cleared = RegionalText::parseDate(clearedText, regional);
+        if (!cleared)
+            return ReaderText::invalidDateMessage(clearedText);
+        out.cleared = *cleared;
+    }
+    out.payTypeName = trimBlanks(cell(Lr3Reader::PayType));
+    out.expense = !out.payTypeName.isEmpty();
+    out.deposit = !out.expense;
+    const QString amount = cell(Lr3Reader::Amount);
+    if (!trimBlanks(amount).isEmpty()) {
+        const std::optional<Money> m = ReaderText::readAmount(trimBlanks(amount), regional);
+        if (!m)
+            return ReaderText::invalidNumberMessage(amount);
+        out.amount = *m;
+    }
+    if (out.expense) {
+        const std::optional<int> number =
+            ReaderText::readWholeNumber(trimBlanks(cell(Lr3Reader::CheckNo)));
+        if (number && *number != -1)
+            out.checkNo = *number;
+    }
+    return {};
+}
+
 } // namespace
 
 ImportPoster::ImportPoster(const Database& db, const Regional& regional)
@@ -150,6 +187,16 @@ QString ImportPoster::memoFor(const QString& text, bool expense) {
 
 ImportPostResult ImportPoster::post(const QString& fileId, const QList<QStringList>& rows,
                                     const Progress& progress) {
+    return postRows(fileId, rows, progress, false);
+}
+
+ImportPostResult ImportPoster::postExported(const QString& fileId, const QList<QStringList>& rows,
+                                            const Progress& progress) {
+    return postRows(fileId, rows, progress, true);
+}
+
+ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStringList>& rows,
+                                        const Progress& progress, bool exported) {
     ImportPostResult result;
     if (rows.isEmpty())
         return result;
@@ -165,15 +212,21 @@ ImportPostResult ImportPoster::post(const QString& fileId, const QList<QStringLi
         for (const QStringList& cells : rows) {
             percent += step;
             if (progress)
-                progress(static_cast<int>(percent));
+                progress(static_cast<int>(exported ? std::lround(percent) : percent));
             PostRow row;
-            if (QString error = convert(cells, regional_, row); !error.isEmpty()) {
+            const QString error =
+                exported ? convertExported(cells, regional_, row) : convert(cells, regional_, row);
+            if (!error.isEmpty()) {
                 result.error = error;
                 break;
             }
             try {
-                const QString payeeId = payeeFor(cells.value(StagingTable::PostPayee), row.expense);
-                const QString memoId = memoFor(cells.value(StagingTable::PostMemo), row.expense);
+                const int payeeColumn =
+                    exported ? int(Lr3Reader::Payee) : int(StagingTable::PostPayee);
+                const int memoColumn =
+                    exported ? int(Lr3Reader::Memo) : int(StagingTable::PostMemo);
+                const QString payeeId = payeeFor(cells.value(payeeColumn), row.expense);
+                const QString memoId = memoFor(cells.value(memoColumn), row.expense);
                 const QString payTypeId =
                     row.deposit ? QString() : FindOrCreatePayType(row.payTypeName);
                 insert.bind(2, fileId)

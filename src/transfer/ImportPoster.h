@@ -32,6 +32,13 @@ public:
     ImportPostResult post(const QString& fileId, const QList<QStringList>& rows,
                           const Progress& progress = {});
 
+    // The rows of an export file (Lr3Reader's posting columns): pay types found
+    // by name ignoring case or made, check numbers and clear dates kept, rows
+    // without a pay type posted as incomes. The percentage is rounded to the
+    // nearest whole number.
+    ImportPostResult postExported(const QString& fileId, const QList<QStringList>& rows,
+                                  const Progress& progress = {});
+
     // The pay type of that name ignoring case, made when missing (not default,
     // not cleared); an empty name has none.
     QString FindOrCreatePayType(const QString& name);
@@ -40,6 +47,8 @@ public:
     static QString progressText(int percent);
 
 private:
+    ImportPostResult postRows(const QString& fileId, const QList<QStringList>& rows,
+                              const Progress& progress, bool exported);
     QString payeeFor(const QString& name, bool expense);
     QString memoFor(const QString& text, bool expense);
 

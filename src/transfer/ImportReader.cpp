@@ -1,9 +1,12 @@
 #include "transfer/ImportReader.h"
 
 #include "platform/RegionalText.h"
+#include "transfer/Lr3Reader.h"
+#include "transfer/LrkReader.h"
 #include "transfer/OfxReader.h"
 #include "transfer/QifReader.h"
 #include "transfer/TextDecoding.h"
+#include "transfer/TxtReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +35,8 @@ ImportKind importKindOf(const QString& path) {
 
 QStringList readableExtensions() {
     return {QStringLiteral(".qif"), QStringLiteral(".ofx"), QStringLiteral(".qfx"),
-            QStringLiteral(".ofc")};
+            QStringLiteral(".ofc"), QStringLiteral(".lrk"), QStringLiteral(".txt"),
+            QStringLiteral(".lr3")};
 }
 
 QString unreadableTypeMessage(const QString& path) {
@@ -42,10 +46,26 @@ QString unreadableTypeMessage(const QString& path) {
              readableExtensions().join(QLatin1String(", ")));
 }
 
+namespace {
+
+ImportReadResult readText(ImportKind kind, const QString& text, const ImportOptions& options) {
+    switch (kind) {
+    case ImportKind::Qif: return QifReader::read(text, options);
+    case ImportKind::Ofx: return OfxReader::read(text, options);
+    case ImportKind::Lrk: return LrkReader::read(text, options);
+    case ImportKind::Txt: return TxtReader::read(text, options);
+    case ImportKind::Lr3: return Lr3Reader::read(text, options);
+    case ImportKind::None: break;
+    }
+    return {};
+}
+
+} // namespace
+
 ImportReadResult readImportFile(const QString& path, const ImportOptions& options) {
     ImportReadResult result;
     const ImportKind kind = importKindOf(path);
-    if (kind != ImportKind::Qif && kind != ImportKind::Ofx) {
+    if (kind == ImportKind::None) {
         result.error = unreadableTypeMessage(path);
     } else {
         QFile file(path);
@@ -54,8 +74,7 @@ ImportReadResult readImportFile(const QString& path, const ImportOptions& option
                                .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
         } else {
             const QString text = TextDecoding::decode(file.readAll());
-            result = kind == ImportKind::Qif ? QifReader::read(text, options)
-                                             : OfxReader::read(text, options);
+            result = readText(kind, text, options);
         }
     }
     // A record without any date line is dated today, as one with an empty date

@@ -5,12 +5,17 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
+#include <optional>
 
 // What a reader needs besides the file: the user's regional settings and the
 // date that stands for "today" (a blank date in a file means today).
 struct ImportOptions {
     Regional regional;
     QDate today;
+    // Asks for the password of an enciphered older-version file; empty when
+    // the user declined.
+    std::function<std::optional<QString>()> password = {};
 };
 
 // A reader's output: the complete transactions it read, in file order, and the
@@ -18,6 +23,9 @@ struct ImportOptions {
 struct ImportReadResult {
     StagingTable table;
     QString error;
+    // The user declined the password: nothing was read and the wizard keeps
+    // its grid as it was.
+    bool cancelled = false;
     bool ok() const { return error.isEmpty(); }
 };
 

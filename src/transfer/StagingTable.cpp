@@ -118,6 +118,17 @@ void StagingTable::setTitle(int column, const QString& title) {
         titles_[column] = title;
 }
 
+void StagingTable::setFileTitles(const QStringList& titles) {
+    for (qsizetype c = 0; c < titles.size(); ++c) {
+        if (c < titles_.size())
+            titles_[c] = titles[c];
+        else
+            titles_.append(titles[c]);
+    }
+    for (QStringList& r : rows_)
+        r.resize(titles_.size());
+}
+
 void StagingTable::appendRow(QStringList cells) {
     const qsizetype n = titles_.size();
     if (cells.size() > n)

@@ -40,6 +40,9 @@ public:
 
     const QStringList& titles() const { return titles_; }
     void setTitle(int column, const QString& title);
+    // Titles from a file's first line: the columns grow to hold them (never
+    // below the eight reader columns) and titles past them stay as they were.
+    void setFileTitles(const QStringList& titles);
     int columnCount() const { return static_cast<int>(titles_.size()); }
     qsizetype rowCount() const { return rows_.size(); }
     const QList<QStringList>& rows() const { return rows_; }

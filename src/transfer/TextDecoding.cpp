@@ -32,6 +32,27 @@ QString decodeWindows1252(const QByteArray& bytes) {
     return out;
 }
 
+QByteArray encodeWindows1252(const QString& text) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* dst = out.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        char b = '?';
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            b = static_cast<char>(u);
+        } else {
+            for (int i = 0; i < 32; ++i) {
+                if (kHighControls[i] == u) {
+                    b = static_cast<char>(0x80 + i);
+                    break;
+                }
+            }
+        }
+        *dst++ = b;
+    }
+    return out;
+}
+
 QString decode(const QByteArray& bytes) {
     if (startsWith(bytes, "\xFF\xFE", 2) || startsWith(bytes, "\xFE\xFF", 2)) {
         QStringDecoder decoder(bytes[0] == '\xFF' ? QStringConverter::Utf16LE

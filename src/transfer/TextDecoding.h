@@ -12,6 +12,8 @@ namespace TextDecoding {
 
 QString decode(const QByteArray& bytes);
 QString decodeWindows1252(const QByteArray& bytes);
+// The reverse; a character Windows-1252 cannot hold becomes "?".
+QByteArray encodeWindows1252(const QString& text);
 
 // Splits a text at CR LF, LF or CR. A final line break gives no empty last line.
 QStringList splitLines(const QString& text);

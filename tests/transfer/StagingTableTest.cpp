@@ -135,7 +135,7 @@ TEST(ImportReader, FilesWithoutAReaderGiveAMessageNamingTheReadableTypes) {
         const ImportReadResult r = readImportFile(path, options());
         EXPECT_EQ(r.error, QStringLiteral("\"%1\" cannot be imported: there is no reader for its "
                                           "file type. Files that can be imported: .qif, .ofx, "
-                                          ".qfx, .ofc.")
+                                          ".qfx, .ofc, .lrk, .txt, .lr3.")
                                .arg(s(name)));
         EXPECT_EQ(r.table.rowCount(), 0) << name;
         EXPECT_EQ(r.table.columnCount(), StagingTable::PostColumnCount) << name;

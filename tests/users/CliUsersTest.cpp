@@ -1,9 +1,7 @@
+#include "CliRun.h"
 #include "users/FileStore.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,33 +12,12 @@ namespace {
 class CliUsersTest : public ::testing::Test {
 protected:
     QTemporaryDir data;
-    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../ledgerine-cli");
-
-    struct Result {
-        int status;
-        QString out;
-        QString err;
-    };
+    CliRun run{data.path()};
+    using Result = CliRun::Result;
 
     void SetUp() override {
-        if (!QFileInfo(program).isExecutable())
+        if (!run.available())
             GTEST_SKIP() << "ledgerine-cli is not built";
-    }
-
-    Result run(const QStringList& args, const QStringList& env = {}, const QByteArray& input = {}) {
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.remove(QStringLiteral("LEDGERINE_PASSWORD"));
-        e.remove(QStringLiteral("LEDGERINE_NEW_PASSWORD"));
-        for (const QString& kv : env)
-            e.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
-        p.setProcessEnvironment(e);
-        p.start(program, QStringList{QStringLiteral("--data"), data.path()} + args);
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError()).trimmed()};
     }
 };
 
@@ -120,7 +97,7 @@ TEST_F(CliUsersTest, ImportReadsQfxAndRefusesTypesWithoutAReader) {
     EXPECT_EQ(xyz.err,
               QStringLiteral("\"statement.xyz\" cannot be imported: there is no reader for "
                              "its file type. Files that can be imported: .qif, .ofx, .qfx, "
-                             ".ofc."));
+                             ".ofc, .lrk, .txt, .lr3."));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "app/ui/RegisterModel.h"
 
+#include "data/RegisterCells.h"
 #include "data/RegisterView.h"
-#include "platform/RegionalText.h"
 
 RegisterModel::RegisterModel(Regional regional, QObject* parent)
     : QAbstractTableModel(parent), regional_(std::move(regional)) {
@@ -76,19 +76,7 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
-    switch (index.column()) {
-    case ColDate: return RegionalText::formatDate(r->transDate, regional_);
-    case ColPayType: return r->payType;
-    case ColCheckNo: return r->checkNo ? QString::number(*r->checkNo) : QString();
-    case ColPayee: return r->payee;
-    case ColMemo: return r->memo;
-    case ColAmount: return RegionalText::formatCurrency(r->amount, regional_);
-    case ColBalance: return RegionalText::formatCurrency(r->balance, regional_);
-    case ColCleared:
-        return r->clearDate.isValid() ? RegionalText::formatDate(r->clearDate, regional_)
-                                      : QString();
-    default: return {};
-    }
+    return RegisterCells::text(*r, index.column(), regional_);
 }
 
 QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -41,8 +41,9 @@ QVariant StagingTableModel::data(const QModelIndex& index, int role) const {
 QVariant StagingTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal)
         return {};
+    // Whatever title a file brought, the second column is the pay cell.
     if (role == Qt::DisplayRole)
-        return table_.titles().value(section);
+        return section == 1 ? QStringLiteral("Pay Type") : table_.titles().value(section);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignCenter);
     return {};

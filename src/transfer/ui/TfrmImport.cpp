@@ -5,6 +5,7 @@
 #include "transfer/ImportPoster.h"
 #include "transfer/ImportReader.h"
 #include "transfer/ui/StagingTableModel.h"
+#include "transfer/ui/TfrmImportPassword.h"
 #include "transfer/ui/TfrmProgress.h"
 
 #include <QAction>
@@ -196,10 +197,23 @@ void TfrmImport::btnBrowseClick() {
 void TfrmImport::WelcomeNextButtonClick() {
     if (!QFileInfo(path_).isFile())
         return;
+    ImportOptions options{ui_.regional, QDate::currentDate()};
+    // The password dialog shows the normal cursor over the busy one.
+    options.password = [this] {
+        QGuiApplication::restoreOverrideCursor();
+        const std::optional<QString> password = TfrmImportPassword::run(ui_, this);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return password;
+    };
     ImportReadResult read;
     {
         WaitCursor wait;
-        read = readImportFile(path_, ImportOptions{ui_.regional, QDate::currentDate()});
+        read = readImportFile(path_, options);
+    }
+    // Without the password nothing was read: the grid stays as it was.
+    if (read.cancelled) {
+        showPage(SelectTransactions);
+        return;
     }
     sortColumn_ = -1;
     model_->setTable(std::move(read.table));
@@ -254,12 +268,16 @@ void TfrmImport::SelectTransactionsFinishButtonClick() {
     progress.show();
     int shown = -1;
     ImportPoster poster(db_, ui_.regional);
-    const ImportPostResult result = poster.post(fileId_, cells, [&](int percent) {
+    const auto showPercent = [&](int percent) {
         if (percent == shown)
             return;
         shown = percent;
         progress.showProgress(percent, ImportPoster::progressText(percent));
-    });
+    };
+    // Export files have their own columns and posting.
+    const ImportPostResult result = importKindOf(path_) == ImportKind::Lr3
+                                        ? poster.postExported(fileId_, cells, showPercent)
+                                        : poster.post(fileId_, cells, showPercent);
     progress.close();
     postedIds_ = result.registerIds;
     if (!result.ok())

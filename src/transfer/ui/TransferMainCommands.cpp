@@ -6,15 +6,112 @@
 #include "data/RegisterView.h"
 #include "engine/EngineError.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Hint.h"
 #include "platform/ui/MainWindowHost.h"
 #include "platform/ui/UiContext.h"
+#include "transfer/RegisterExport.h"
+#include "transfer/SaveTransactionsAs.h"
 #include "transfer/ui/TfrmImport.h"
+#include "transfer/ui/TfrmProgress.h"
+#include "users/ui/TfrmFile.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QTableView>
 
 namespace TransferMainCommands {
 
 void bind(MainWindowHost& main) {
     main.bindCommand({QStringLiteral("miImportWizard"), QStringLiteral("btnWizard")},
                      [&main] { miImportWizardClick(main); });
+    main.bindCommand({QStringLiteral("miExport")}, [&main] { miExportClick(main); });
+    main.bindCommand({QStringLiteral("miSaveAs")}, [&main] { miSaveAsClick(main); });
+    if (QAction* a = main.action(QStringLiteral("miExport")))
+        Hint::set(a,
+                  QStringLiteral("Export Checkbook Register File|Export Checkbook Register File"));
+    if (QAction* a = main.action(QStringLiteral("miSaveAs")))
+        Hint::set(a,
+                  QStringLiteral("Save Displayed Transactions As|Save Displayed Transactions As"));
+}
+
+namespace {
+
+// The register grid's shown columns in their current order, with their
+// titles; the grid's default columns when the window has no register grid.
+QList<RegisterExport::CsvColumn> gridColumns(MainWindowHost& main) {
+    const auto* grid = main.window()->findChild<QTableView*>(QStringLiteral("gridRegister"));
+    if (!grid || !grid->model())
+        return RegisterExport::defaultCsvColumns();
+    QList<RegisterExport::CsvColumn> columns;
+    const QHeaderView* header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        columns.append(
+            {grid->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString(),
+             logical});
+    }
+    return columns;
+}
+
+} // namespace
+
+void miExportClick(MainWindowHost& main) {
+    const RegisterView& view = main.registerView();
+    if (view.rows().empty())
+        return;
+    TimerPause pause(main.timer());
+    const QString chosen = main.ui().prompts.saveFileName(
+        QStringLiteral("Export Ledgerine 3 Register File"),
+        QStringLiteral("Ledgerine 3 Export (*.lr3);;Comma Delimited File (*.csv)"),
+        main.paths().programDir);
+    if (chosen.isEmpty())
+        return;
+    const QString path = RegisterExport::withDefaultExtension(chosen);
+    const QString error =
+        RegisterExport::save(path, view.rows(), main.ui().regional, gridColumns(main));
+    if (!error.isEmpty())
+        main.ui().prompts.error(error);
+}
+
+void miSaveAsClick(MainWindowHost& main) {
+    TimerPause pause(main.timer());
+    // A copy: the view re-opens when the new file becomes the open one.
+    const std::vector<RegisterRow> rows = main.registerView().rows();
+    const QDate today = QDate::currentDate();
+    const std::optional<FileEntry> entry =
+        TfrmFile::run(main.ui(), FileEntry::untitled(today), main.window(),
+                      QStringLiteral("Save Transactions As"));
+    if (!entry)
+        return;
+    SaveAsResult saved;
+    {
+        TfrmProgress progress(main.window());
+        progress.show();
+        int shown = -1;
+        saved =
+            SaveTransactionsAs(main.database())
+                .save(
+                    main.currentUserId(), *entry, rows,
+                    [&](int percent) {
+                        if (percent == shown)
+                            return;
+                        shown = percent;
+                        progress.showProgress(percent, SaveTransactionsAs::progressText(percent));
+                    },
+                    today);
+        progress.close();
+    }
+    if (!saved.ok()) {
+        main.ui().prompts.error(saved.error);
+        return;
+    }
+    try {
+        main.setCurrentFile(saved.fileId);
+    } catch (const EngineError& e) {
+        main.ui().prompts.error(e.message());
+    }
 }
 
 void miImportWizardClick(MainWindowHost& main) {

@@ -6,10 +6,14 @@ class MainWindowHost;
 namespace TransferMainCommands {
 
 // Enables "Import Wizard..." (Tools menu, F7) and the toolbar's Import Wizard
-// button.
+// button, "Export..." (F8) and "Save Transactions As..." (Ctrl+S).
 void bind(MainWindowHost& main);
 
 // Shows the Import Wizard over the open file, then refreshes the register.
 void miImportWizardClick(MainWindowHost& main);
+// Writes the rows the register shows to an export or comma-separated file.
+void miExportClick(MainWindowHost& main);
+// Copies the rows the register shows into a new register file and opens it.
+void miSaveAsClick(MainWindowHost& main);
 
 } // namespace TransferMainCommands
