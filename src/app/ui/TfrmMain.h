@@ -50,6 +50,14 @@ public:
     const QString& dataDirectory() const { return dataDir_; }
     // Valid once the opening sequence has connected the database.
     Database& database();
+    // For commands that replace the database file. closeDatabase() lets go of
+    // the register view and the connection; reopenDatabase() connects again
+    // and shows the current user's current file; restartOpeningSequence() runs
+    // the opening sequence again (login, file choice) and is false when the
+    // user ended the program there.
+    void closeDatabase();
+    void reopenDatabase();
+    bool restartOpeningSequence();
     RegisterView& registerView();
     DueTimer& timer() { return ThreadedTimer1; }
     // The appearance, sort and Repeat values held from start to exit.
@@ -114,6 +122,7 @@ private:
 
     void runRepairAtStart();
     bool runOpeningSequence();
+    void connectDatabase();
     void readSettings();
     void fitDefaultColumns();
     void applyGridFont();
