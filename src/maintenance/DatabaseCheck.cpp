@@ -45,6 +45,23 @@ QString problems(const QString& path, const QString& password) {
             result = QStringLiteral("the file is not a Ledgerine database");
         sqlite3_finalize(tables);
     }
+    if (result.isEmpty()) {
+        // The integrity check reads only the pages in use; a copy reads every
+        // page, so each one is decrypted and its check code verified.
+        sqlite3* copy = nullptr;
+        if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_backup* b = sqlite3_backup_init(copy, "main", db, "main");
+            const int r = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(copy);
+            if (b)
+                sqlite3_backup_finish(b);
+            if (r != SQLITE_DONE)
+                result = QStringLiteral("a page of the database cannot be read (%1)")
+                             .arg(QString::fromUtf8(sqlite3_errstr(r)));
+        } else {
+            result = QStringLiteral("out of memory");
+        }
+        sqlite3_close(copy);
+    }
     sqlite3_close(db);
     return result;
 }

@@ -50,7 +50,10 @@ Result run(const QString& dataDirectory, const QString& password, const Progress
     if (progress)
         progress(0);
 
-    std::unique_ptr<Database> db = Database::open(dataDirectory, password, false);
+    if (!QFileInfo::exists(target))
+        throw EngineError(QStringLiteral("The database %1 does not exist.").arg(target));
+    // Opened with the right to create files: the new file is attached to it.
+    std::unique_ptr<Database> db = Database::open(dataDirectory, password, true);
     QFile::remove(rebuilt);
     QFile::remove(rebuilt + QStringLiteral("-journal"));
     auto discard = [&] {

@@ -34,7 +34,8 @@ public:
             throw ArchiveError(ArchiveFormat::cannotReadFile());
     }
     void endFile() override {
-        if (!file_.flush() || !FileSync::syncHandle(file_.handle()))
+        // Forced to the disk only when it is put in place.
+        if (!file_.flush())
             throw ArchiveError(ArchiveFormat::cannotReadFile());
         const QDateTime date = ArchiveFormat::fromDosDate(date_);
         if (date.isValid())
@@ -129,6 +130,13 @@ void DatabaseRestore::replace() {
     const QString before = data.filePath(QString::fromLatin1(BeforeRestoreName));
     const QString journal = target + QStringLiteral("-journal");
 
+    const QString work = work_->path();
+    for (const QString& name : files_) {
+        QFile f(QDir(work).filePath(name));
+        if (!f.open(QIODevice::ReadOnly) || !FileSync::syncHandle(f.handle()))
+            throw ArchiveError(ArchiveFormat::cannotReadFile());
+    }
+
     // While the files change no other program may be inside a transaction; the
     // lock also plays back a journal that a stopped program left. A database
     // that does not open at all is replaced as it is.
@@ -150,7 +158,6 @@ void DatabaseRestore::replace() {
             throw ArchiveError(ArchiveFormat::cannotReadFile());
         moved = true;
     }
-    const QString work = work_->path();
     if (!renameOver(QDir(work).filePath(database), target)) {
         if (moved)
             renameOver(before, target);

@@ -124,16 +124,20 @@ TEST_F(BackupRestoreTest, CutOrFlippedArchiveNeverChangesTheDatabase) {
     const QByteArray current = bytes(databasePath());
     const QStringList before = tree(root_.path());
 
-    // The folder part of the stored name and the file date are not used by
-    // the restore: a change there still restores the backed-up database.
+    // Three places carry nothing that the restore or the program reads: the
+    // folder part of the stored name, the file date, and the padding at the
+    // end of each encrypted page, after its check code. A change there still
+    // restores the backed-up database, unchanged apart from that padding.
     const QByteArray storedName = databasePath().toLower().toUtf8();
     const qsizetype nameAt = good.indexOf(storedName);
     ASSERT_GT(nameAt, 0);
     const qsizetype folderEnd = nameAt + storedName.lastIndexOf('/');
-    auto unused = [&](qsizetype at) {
+    auto inNameOrDate = [&](qsizetype at) {
         return (at >= nameAt && at < folderEnd) ||
                (at >= nameAt + storedName.size() && at < nameAt + storedName.size() + 4);
     };
+    constexpr int PageSize = 4096;
+    constexpr int PagePadding = 12;
 
     const QString damaged = rootPath(QStringLiteral("damaged.001"));
     QRandomGenerator random(20240105);
@@ -148,15 +152,26 @@ TEST_F(BackupRestoreTest, CutOrFlippedArchiveNeverChangesTheDatabase) {
             b[at] = static_cast<char>(b[at] ^ (1 + random.bounded(255)));
         writeBytes(damaged, b);
         const QString message = restore(damaged);
-        if (!cut && unused(at)) {
-            EXPECT_EQ(message, QString()) << "flip at " << at;
-            EXPECT_EQ(bytes(databasePath()), backedUp);
+        const std::string where = (cut ? "cut at " : "flip at ") + std::to_string(at);
+        if (message.isEmpty()) {
+            ASSERT_FALSE(cut) << where;
+            const QByteArray restored = bytes(databasePath());
+            ASSERT_EQ(restored.size(), backedUp.size()) << where;
+            QList<qsizetype> changed;
+            for (qsizetype k = 0; k < restored.size(); ++k)
+                if (restored[k] != backedUp[k])
+                    changed << k;
+            if (inNameOrDate(at)) {
+                EXPECT_TRUE(changed.isEmpty()) << where;
+            } else {
+                ASSERT_EQ(changed.size(), 1) << where;
+                EXPECT_GE(changed[0] % PageSize, PageSize - PagePadding) << where;
+            }
             writeBytes(databasePath(), current);
             continue;
         }
         ++refused;
-        EXPECT_FALSE(message.isEmpty()) << (cut ? "cut at " : "flip at ") << at;
-        ASSERT_EQ(bytes(databasePath()), current) << (cut ? "cut at " : "flip at ") << at;
+        ASSERT_EQ(bytes(databasePath()), current) << where;
     }
     QFile::remove(damaged);
     EXPECT_EQ(tree(root_.path()), before);

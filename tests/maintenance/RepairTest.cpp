@@ -26,13 +26,16 @@ QStringList snapshot(const Database& db) {
             tables << s.text(0);
     }
     for (const QString& t : tables) {
-        Statement s = db.prepare(u"SELECT * FROM \"" + t + u"\" ORDER BY rowid");
+        Statement s = db.prepare(u"SELECT * FROM \"" + t + u'"');
+        QStringList rows;
         while (s.step()) {
             QString row = t;
             for (int c = 0; c < s.columnCount(); ++c)
                 row += u'|' + s.text(c);
-            all << row;
+            rows << row;
         }
+        rows.sort();
+        all += rows;
     }
     return all;
 }
