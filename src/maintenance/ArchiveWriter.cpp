@@ -21,7 +21,8 @@ public:
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw ArchiveError(ArchiveFormat::cannotWriteArchive());
         position_ = 0;
-        buffer_.clear();
+        buffer_.reserve(FlushSize + ArchiveFormat::PieceSize + 64);
+        buffer_.resize(0);
     }
     qint64 position() const { return position_; }
     void put(const char* data, qint64 n) {
@@ -55,7 +56,7 @@ private:
     void flush() {
         if (!buffer_.isEmpty() && file_.write(buffer_) != buffer_.size())
             throw ArchiveError(ArchiveFormat::cannotWriteArchive());
-        buffer_.clear();
+        buffer_.resize(0); // keeps its capacity for the next run of chunks
     }
     QFile file_;
     QByteArray buffer_;
