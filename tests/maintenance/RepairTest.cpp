@@ -104,3 +104,30 @@ TEST_F(RepairTest, DamagedDatabaseIsReportedAndLeftAsItWas) {
     EXPECT_THROW(DatabaseRepair::run(dataDir(), QStringLiteral("wrong"), {}), EngineError);
     EXPECT_EQ(bytes(databasePath()), damaged);
 }
+
+TEST_F(RepairTest, IndexThatDisagreesWithItsTableIsRebuilt) {
+    makeDatabase(200);
+    {
+        // The index's definition no longer matches what is stored in it.
+        auto db = open();
+        db->exec(QStringLiteral(
+            "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE INDEX "
+            "register_FileIDIdx ON \"register\" (TransDate, FileID, RegisterID)' WHERE name = "
+            "'register_FileIDIdx'; PRAGMA writable_schema = OFF"));
+    }
+    {
+        auto db = Database::open(dataDir(), password(), false);
+        Statement s = db->prepare(QStringLiteral("PRAGMA integrity_check"));
+        ASSERT_TRUE(s.step());
+        ASSERT_NE(s.text(0), QStringLiteral("ok"));
+    }
+    const DatabaseRepair::Result result = DatabaseRepair::run(dataDir(), password(), {});
+    EXPECT_FALSE(result.problemBefore.isEmpty());
+    auto db = Database::open(dataDir(), password(), false);
+    Statement s = db->prepare(QStringLiteral("PRAGMA integrity_check"));
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.text(0), QStringLiteral("ok"));
+    Statement rows = db->prepare(QStringLiteral("SELECT count(*) FROM register"));
+    rows.step();
+    EXPECT_EQ(rows.integer(0), 200);
+}

@@ -188,8 +188,14 @@ void miRepairClick(TfrmMain& main) {
     TimerPause pause(main.timer());
     main.closeDatabase();
     runRepair(main);
-    // The remembered user and file again, over the rebuilt register view.
-    main.reopenDatabase();
+    // The remembered user and file again, over the rebuilt register view. A
+    // database that no longer opens ends the program, as at start-up.
+    try {
+        main.reopenDatabase();
+    } catch (const EngineError& e) {
+        main.ui().prompts.error(e.message());
+        main.close();
+    }
 }
 
 void repairAtStart(TfrmMain& main) {
