@@ -2,6 +2,7 @@
 #include "MaintenanceFixture.h"
 
 #include "app/ui/TfrmMain.h"
+#include "desktop/ui/DesktopShell.h"
 #include "data/RegisterView.h"
 #include "maintenance/DatabaseRepair.h"
 #include "platform/IniFile.h"
@@ -48,7 +49,7 @@ protected:
 
     void start(const CommandLine& commandLine = {}) {
         settings.writeString(QStringLiteral("General"), QStringLiteral("TablePassword"), password());
-        window = std::make_unique<TfrmMain>(ui, AppPaths::forProgram(programDir.path()), dataDir());
+        window = DesktopShell::createMainWindow(ui, AppPaths::forProgram(programDir.path()), dataDir());
         ASSERT_TRUE(window->startUp(commandLine));
     }
     void trigger(const char* name) {

@@ -1,7 +1,7 @@
 #include "maintenance/ui/MaintenanceMainCommands.h"
 
 #include "app/DueTimer.h"
-#include "app/ui/TfrmMain.h"
+#include "platform/ui/MainWindowHost.h"
 #include "data/DataStore.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
@@ -26,14 +26,14 @@ namespace {
 const QString kGeneral = QStringLiteral("General");
 const QString kBackupKey = QStringLiteral("Backup");
 
-QString backupFolder(TfrmMain& main) {
+QString backupFolder(MainWindowHost& main) {
     return main.ui().settings.readString(kGeneral, kBackupKey, main.paths().programDir);
 }
 
-QString password(TfrmMain& main) { return DataStore::tablePassword(main.ui().settings); }
+QString password(MainWindowHost& main) { return DataStore::tablePassword(main.ui().settings); }
 
 // The volume question; the progress window steps aside while it is asked.
-bool askVolume(TfrmMain& main, TfrmProgress& progress, int volume) {
+bool askVolume(MainWindowHost& main, TfrmProgress& progress, int volume) {
     progress.hide();
     const bool ok = main.ui().prompts.ask(ArchiveFormat::insertDiskText(volume),
                                           {Prompts::Button::Ok, Prompts::Button::Cancel},
@@ -57,8 +57,8 @@ public:
 };
 
 // Runs the repair with its progress window; false when it failed (shown).
-bool runRepair(TfrmMain& main) {
-    TfrmProgress progress(&main);
+bool runRepair(MainWindowHost& main) {
+    TfrmProgress progress(main.window());
     progress.show();
     try {
         DatabaseRepair::run(main.dataDirectory(), password(main), [&progress](int percent) {
@@ -79,7 +79,7 @@ bool runRepair(TfrmMain& main) {
 
 } // namespace
 
-void bind(TfrmMain& main) {
+void bind(MainWindowHost& main) {
     const std::pair<const char*, const char*> hints[] = {
         {"miBackup", "Backup Database to Compressed File"},
         {"miRestore", "Restore Database from Compressed Backup File"},
@@ -93,7 +93,7 @@ void bind(TfrmMain& main) {
     main.bindCommand({QStringLiteral("miRepair")}, [&main] { miRepairClick(main); });
 }
 
-void miBackupClick(TfrmMain& main) {
+void miBackupClick(MainWindowHost& main) {
     TimerPause pause(main.timer());
     Prompts& prompts = main.ui().prompts;
     const QString proposed =
@@ -109,7 +109,7 @@ void miBackupClick(TfrmMain& main) {
                           .arg(QDir::toNativeSeparators(target.absolutePath())));
         return;
     }
-    TfrmProgress progress(&main);
+    TfrmProgress progress(main.window());
     progress.show();
     try {
         DatabaseBackup::run(
@@ -132,7 +132,7 @@ void miBackupClick(TfrmMain& main) {
     }
 }
 
-void miRestoreClick(TfrmMain& main) {
+void miRestoreClick(MainWindowHost& main) {
     TimerPause pause(main.timer());
     Prompts& prompts = main.ui().prompts;
     if (!prompts.confirm(DatabaseRestore::confirmText()))
@@ -147,7 +147,7 @@ void miRestoreClick(TfrmMain& main) {
     // changes; until then the window stays as it is.
     DatabaseRestore restore(main.dataDirectory(), password(main));
     {
-        TfrmProgress progress(&main);
+        TfrmProgress progress(main.window());
         progress.show();
         restore.setVolumePrompt([&](int volume, const QString&) {
             return askVolume(main, progress, volume);
@@ -163,7 +163,7 @@ void miRestoreClick(TfrmMain& main) {
             return;
         }
     }
-    main.hide();
+    main.window()->hide();
     main.closeDatabase();
     try {
         restore.replace();
@@ -173,17 +173,17 @@ void miRestoreClick(TfrmMain& main) {
     // The start-up again: connection, upgrades, login, file choice.
     try {
         if (!main.restartOpeningSequence()) {
-            main.close();
+            main.window()->close();
             return;
         }
-        main.show();
+        main.window()->show();
     } catch (const EngineError& e) {
         prompts.error(e.message());
-        main.close();
+        main.window()->close();
     }
 }
 
-void miRepairClick(TfrmMain& main) {
+void miRepairClick(MainWindowHost& main) {
     WaitCursor wait;
     TimerPause pause(main.timer());
     main.closeDatabase();
@@ -194,11 +194,11 @@ void miRepairClick(TfrmMain& main) {
         main.reopenDatabase();
     } catch (const EngineError& e) {
         main.ui().prompts.error(e.message());
-        main.close();
+        main.window()->close();
     }
 }
 
-void repairAtStart(TfrmMain& main) {
+void repairAtStart(MainWindowHost& main) {
     // A first start has nothing to repair yet.
     if (!QFileInfo::exists(Database::filePath(main.dataDirectory())))
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowHost;
 
 // The main window's commands that look after the database as a whole: backup,
 // restore and repair.
@@ -8,14 +8,14 @@ namespace MaintenanceMainCommands {
 
 // Enables "&Backup Database..." (Ctrl+B), "&Restore Database..." (Ctrl+R) and
 // "Repair &Database", with their hints.
-void bind(TfrmMain& main);
+void bind(MainWindowHost& main);
 
-void miBackupClick(TfrmMain& main);
-void miRestoreClick(TfrmMain& main);
-void miRepairClick(TfrmMain& main);
+void miBackupClick(MainWindowHost& main);
+void miRestoreClick(MainWindowHost& main);
+void miRepairClick(MainWindowHost& main);
 
 // The repair of the "-r" switch: before the rest of the start, with the
 // database not yet connected. Problems are shown; the start goes on.
-void repairAtStart(TfrmMain& main);
+void repairAtStart(MainWindowHost& main);
 
 } // namespace MaintenanceMainCommands
