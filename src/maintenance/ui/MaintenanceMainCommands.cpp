@@ -1,5 +1,6 @@
 #include "maintenance/ui/MaintenanceMainCommands.h"
 
+#include "app/AppPaths.h"
 #include "app/DueTimer.h"
 #include "platform/ui/MainWindowHost.h"
 #include "data/DataStore.h"
