@@ -245,11 +245,15 @@ void createNew(const Database& db) {
     tx.commit();
 }
 
-void UpgradeSchema(const Database& db) {
+void addMissingColumns(const Database& db) {
     addColumnIfMissing(db, QStringLiteral("file"), QStringLiteral("Balance"),
                        QStringLiteral("MONEY"));
     addColumnIfMissing(db, QStringLiteral("user"), QStringLiteral("FileID"),
                        QStringLiteral("VARCHAR(8)"));
+}
+
+void UpgradeSchema(const Database& db) {
+    addMissingColumns(db);
     widenToVersion3(db, QStringLiteral("payee"));
     widenToVersion3(db, QStringLiteral("memo"));
 }

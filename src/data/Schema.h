@@ -23,6 +23,10 @@ QString missingTablesMessage(const QStringList& missing);
 // transaction and fills the pay types. No user is made.
 void createNew(const Database& db);
 
+// Adds file.Balance and user.FileID where missing, each on its own, errors
+// ignored (the repair runs these again).
+void addMissingColumns(const Database& db);
+
 // Brings a database of an earlier version up to date: adds file.Balance and
 // user.FileID when missing (errors ignored), widens payee.Payee and memo.Memo
 // to 100 characters once (table version 3.0). Errors of the last two steps are

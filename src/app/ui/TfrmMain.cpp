@@ -85,8 +85,9 @@ bool TfrmMain::startUp(const CommandLine& commandLine) {
 }
 
 void TfrmMain::runRepairAtStart() {
-    // The repair of the data directory's tables plugs in here; the start goes
-    // on as usual after it.
+    // The start goes on as usual after it, whatever its outcome.
+    if (startHooks_.repairAtStart)
+        startHooks_.repairAtStart();
 }
 
 void TfrmMain::readSettings() {
@@ -156,19 +157,8 @@ void TfrmMain::applyColors() {
 bool TfrmMain::runOpeningSequence() {
     ThreadedTimer1.stop();
     setFilterIndicator(false);
-    model_->setView(nullptr);
-    view_.reset();
-    db_.reset();
-
-    db_ = DataStore::open(dataDir_, DataStore::tablePassword(ui_.settings));
-    view_ = std::make_unique<RegisterView>(*db_, ui_.regional);
-    view_->query().setFilter({});
-    connect(view_.get(), &RegisterView::footerChanged, this, &TfrmMain::updateFooter);
-    model_->setView(view_.get());
-    // After every opening of the view its last row is current. Connected after
-    // the grid's model, so that it runs once every view of the model has
-    // taken the reset (a reset clears the selection).
-    connect(view_.get(), &RegisterView::opened, this, &TfrmMain::selectLastRow);
+    closeDatabase();
+    connectDatabase();
 
     if (!runLogin())
         return false;
@@ -180,6 +170,39 @@ bool TfrmMain::runOpeningSequence() {
     started_ = true;
     ThreadedTimer1.start();
     return true;
+}
+
+void TfrmMain::connectDatabase() {
+    db_ = DataStore::open(dataDir_, DataStore::tablePassword(ui_.settings));
+    view_ = std::make_unique<RegisterView>(*db_, ui_.regional);
+    view_->query().setFilter({});
+    connect(view_.get(), &RegisterView::footerChanged, this, &TfrmMain::updateFooter);
+    model_->setView(view_.get());
+    // After every opening of the view its last row is current. Connected after
+    // the grid's model, so that it runs once every view of the model has
+    // taken the reset (a reset clears the selection).
+    connect(view_.get(), &RegisterView::opened, this, &TfrmMain::selectLastRow);
+}
+
+void TfrmMain::closeDatabase() {
+    model_->setView(nullptr);
+    view_.reset();
+    db_.reset();
+}
+
+void TfrmMain::reopenDatabase() {
+    closeDatabase();
+    connectDatabase();
+    setFilterIndicator(false);
+    setUserPanel(StartupSequence::userName(*db_, userId_));
+    setCurrentFile(fileId_);
+    view_->ApplySortOrder(settings_.sort);
+}
+
+bool TfrmMain::restartOpeningSequence() {
+    // A login cancelled here ends the program without writing anything.
+    started_ = false;
+    return runOpeningSequence();
 }
 
 bool TfrmMain::runLogin() {

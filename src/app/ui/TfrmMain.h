@@ -51,9 +51,11 @@ public:
     // The windows of the opening sequence, installed by the program: the
     // login (the user's identifier, or nothing when the program is to end)
     // and the choice of the first file.
+    // repairAtStart runs for the "-r" switch, before the rest of the start.
     struct StartHooks {
         std::function<std::optional<QString>()> login;
         std::function<QString()> chooseStartFile;
+        std::function<void()> repairAtStart;
     };
     void setStartHooks(StartHooks hooks) { startHooks_ = std::move(hooks); }
 
@@ -62,6 +64,9 @@ public:
     const AppPaths& paths() const override { return paths_; }
     const QString& dataDirectory() const override { return dataDir_; }
     Database& database() override;
+    void closeDatabase() override;
+    void reopenDatabase() override;
+    bool restartOpeningSequence() override;
     RegisterView& registerView() override;
     DueTimer& timer() override { return ThreadedTimer1; }
     MainSettings& mainSettings() override { return settings_; }
@@ -135,6 +140,7 @@ private:
     TfrmHelp* openHelp();
     void runRepairAtStart();
     bool runOpeningSequence();
+    void connectDatabase();
     void readSettings();
     void fitDefaultColumns();
     void applyGridFont();

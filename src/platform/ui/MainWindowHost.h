@@ -29,6 +29,14 @@ public:
     virtual const QString& dataDirectory() const = 0;
     // Valid once the opening sequence has connected the database.
     virtual Database& database() = 0;
+    // For commands that replace the database file. closeDatabase() lets go of
+    // the register view and the connection; reopenDatabase() connects again
+    // and shows the current user's current file; restartOpeningSequence() runs
+    // the opening sequence again (connection, upgrades, login, file choice)
+    // and is false when the user ended the program there.
+    virtual void closeDatabase() = 0;
+    virtual void reopenDatabase() = 0;
+    virtual bool restartOpeningSequence() = 0;
     virtual RegisterView& registerView() = 0;
     virtual DueTimer& timer() = 0;
     // The appearance, sort and Repeat values held from start to exit.

@@ -1,0 +1,144 @@
+// backup OUT.001 [--volume-size BYTES]: the data directory into an archive.
+// restore IN.001 [--yes]: the data directory from an archive, checked first.
+// repair: rebuilds the database and adds missing columns.
+#include "CliCommand.h"
+#include "CliContext.h"
+#include "CliSession.h"
+#include "data/DataStore.h"
+#include "engine/EngineError.h"
+#include "maintenance/ArchiveFormat.h"
+#include "maintenance/DatabaseBackup.h"
+#include "maintenance/DatabaseRepair.h"
+#include "maintenance/DatabaseRestore.h"
+
+#include <QFileInfo>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const QString kBackupUsage = QStringLiteral("backup OUT.001 [--volume-size BYTES]");
+const QString kRestoreUsage = QStringLiteral("restore IN.001 [--yes]");
+
+int noDatabase(CliContext& c) {
+    return c.fail(QStringLiteral("There is no database in %1.").arg(c.dataDir));
+}
+
+int backup(CliContext& c, const QStringList& args) {
+    QString archive;
+    qint64 volumeSize = 0;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--volume-size") && i + 1 < args.size()) {
+            bool ok = false;
+            volumeSize = args[++i].toLongLong(&ok);
+            if (!ok || volumeSize < 0) {
+                c.err << "not a size in bytes: " << args[i] << Qt::endl;
+                return CliUsage;
+            }
+        } else if (a.startsWith(QLatin1String("--")) || !archive.isEmpty()) {
+            return c.usage(kBackupUsage);
+        } else {
+            archive = a;
+        }
+    }
+    if (archive.isEmpty())
+        return c.usage(kBackupUsage);
+    if (!Database::exists(c.dataDir))
+        return noDatabase(c);
+    if (!requireUser(c))
+        return CliFailed;
+    archive = QFileInfo(DatabaseBackup::withDefaultExtension(archive)).absoluteFilePath();
+    QStringList volumes;
+    try {
+        // Further volumes go beside the first one without asking.
+        volumes = DatabaseBackup::run(c.database(), archive, volumeSize, {}, {});
+    } catch (const ArchiveError& e) {
+        return c.fail(e.message());
+    }
+    for (const QString& v : volumes)
+        c.out << "Backup written: " << v << Qt::endl;
+    return CliOk;
+}
+
+bool confirmRestore(CliContext& c) {
+    if (!stdinIsTerminal()) {
+        c.fail(DatabaseRestore::confirmText() + QStringLiteral(" (give --yes)"));
+        return false;
+    }
+    c.err << DatabaseRestore::confirmText() << " [y/N] ";
+    c.err.flush();
+    std::string answer;
+    std::getline(std::cin, answer);
+    return answer == "y" || answer == "Y" || answer == "yes";
+}
+
+int restore(CliContext& c, const QStringList& args) {
+    QString archive;
+    bool yes = false;
+    for (const QString& a : args) {
+        if (a == QLatin1String("--yes"))
+            yes = true;
+        else if (a.startsWith(QLatin1String("--")) || !archive.isEmpty())
+            return c.usage(kRestoreUsage);
+        else
+            archive = a;
+    }
+    if (archive.isEmpty())
+        return c.usage(kRestoreUsage);
+    if (Database::exists(c.dataDir) && !requireUser(c))
+        return CliFailed;
+    if (!yes && !confirmRestore(c))
+        return CliFailed;
+    c.db.reset(); // the restore replaces the file under this connection
+    DatabaseRestore restorer(c.dataDir, DataStore::tablePassword(c.settings));
+    restorer.setVolumePrompt([&c](int volume, const QString& path) {
+        if (QFileInfo::exists(path))
+            return true;
+        if (!stdinIsTerminal()) {
+            c.err << "The volume " << path << " is missing." << Qt::endl;
+            return false;
+        }
+        c.err << ArchiveFormat::insertDiskText(volume) << ' ';
+        c.err.flush();
+        std::string line;
+        return static_cast<bool>(std::getline(std::cin, line));
+    });
+    try {
+        if (!restorer.unpack(QFileInfo(archive).absoluteFilePath()))
+            return c.fail(QStringLiteral("The restore was stopped; nothing was restored."));
+        restorer.replace();
+    } catch (const ArchiveError& e) {
+        return c.fail(e.message());
+    }
+    c.database(); // brings a database of an earlier version up to date
+    c.out << "Database restored from " << archive << ": " << restorer.files().join(u", ")
+          << Qt::endl;
+    return CliOk;
+}
+
+int repair(CliContext& c, const QStringList& args) {
+    if (!args.isEmpty())
+        return c.usage(QStringLiteral("repair"));
+    if (!Database::exists(c.dataDir))
+        return noDatabase(c);
+    try {
+        const DatabaseRepair::Result r =
+            DatabaseRepair::run(c.dataDir, DataStore::tablePassword(c.settings), {});
+        if (!r.problemBefore.isEmpty())
+            c.out << "The integrity check found: " << r.problemBefore << Qt::endl;
+    } catch (const DatabaseRepair::Failed& e) {
+        return c.fail(e.message());
+    }
+    c.out << "Database repaired: " << Database::filePath(c.dataDir) << Qt::endl;
+    return CliOk;
+}
+
+const CliRegistration regBackup(QStringLiteral("backup"),
+                                {kBackupUsage + QStringLiteral("  back up the database"), backup});
+const CliRegistration regRestore(QStringLiteral("restore"),
+                                 {kRestoreUsage + QStringLiteral("  restore the database"), restore});
+const CliRegistration regRepair(QStringLiteral("repair"),
+                                {QStringLiteral("repair                repair the database"), repair});
+
+} // namespace

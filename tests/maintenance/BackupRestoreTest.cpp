@@ -1,0 +1,287 @@
+// Backing up a data directory and restoring it: byte-identical round trips,
+// volumes, and damaged or hostile archives that must leave the database alone.
+#include "MaintenanceFixture.h"
+
+#include "maintenance/ArchiveFormat.h"
+#include "maintenance/ArchiveReader.h"
+#include "maintenance/DatabaseRestore.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace {
+
+struct Collect : ArchiveReader::Sink {
+    QList<std::pair<QString, QByteArray>> files;
+    void beginFile(const QString& name, qint32) override { files.append({name, {}}); }
+    void write(const char* data, qint64 n) override { files.last().second.append(data, n); }
+    void endFile() override {}
+};
+
+Collect contents(const QString& archive) {
+    Collect c;
+    ArchiveReader reader;
+    reader.setVolumePrompt([](int, const QString&) { return true; });
+    reader.read(archive, c);
+    return c;
+}
+
+// Everything under a folder, with sizes, to see that nothing else was written.
+QStringList tree(const QString& folder) {
+    QStringList all;
+    QDir d(folder);
+    for (const QFileInfo& f : d.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                              QDir::Name)) {
+        all << f.fileName();
+        if (f.isDir())
+            for (const QString& inner : tree(f.filePath()))
+                all << f.fileName() + u'/' + inner;
+    }
+    return all;
+}
+
+} // namespace
+
+class BackupRestoreTest : public MaintenanceFixture {
+protected:
+    // Unpacks and replaces; the message of the failure, empty on success.
+    QString restore(const QString& archive) {
+        DatabaseRestore r(dataDir(), password());
+        r.setVolumePrompt([this](int v, const QString&) {
+            restorePrompts << v;
+            return true;
+        });
+        try {
+            if (!r.unpack(archive))
+                return QStringLiteral("stopped");
+            r.replace();
+        } catch (const ArchiveError& e) {
+            return e.message();
+        }
+        return {};
+    }
+    QList<int> restorePrompts;
+};
+
+TEST_F(BackupRestoreTest, RoundTripIsByteIdenticalAndBacksUpTheSameAgain) {
+    makeDatabase(300);
+    const QString archive = rootPath(QStringLiteral("20240105_1.001"));
+    ASSERT_TRUE(backup(archive));
+    const QByteArray saved = bytes(databasePath());
+
+    // Later work that the restore takes back.
+    addRows(*open(), 50);
+    ASSERT_NE(bytes(databasePath()), saved);
+
+    ASSERT_EQ(restore(archive), QString());
+    EXPECT_EQ(bytes(databasePath()), saved);
+    EXPECT_FALSE(QFile::exists(QDir(dataDir()).filePath(QLatin1String(DatabaseRestore::BeforeRestoreName))));
+    EXPECT_EQ(tree(root_.path()), (QStringList{QStringLiteral("20240105_1.001"), QStringLiteral("data"),
+                                               QStringLiteral("data/ledgerine.dat")}));
+
+    const QString again = rootPath(QStringLiteral("20240105_2.001"));
+    ASSERT_TRUE(backup(again));
+    const Collect a = contents(archive);
+    const Collect b = contents(again);
+    ASSERT_EQ(a.files.size(), 1);
+    EXPECT_EQ(a.files[0].first, databasePath().toLower());
+    EXPECT_EQ(a.files, b.files);
+}
+
+TEST_F(BackupRestoreTest, SmallVolumesPromptForEachAndRestore) {
+    makeDatabase(2000);
+    const QString archive = rootPath(QStringLiteral("v.001"));
+    QList<int> asked;
+    ASSERT_TRUE(backup(archive, 60000, [&](int v) {
+        asked << v;
+        return true;
+    }));
+    const QByteArray saved = bytes(databasePath());
+    const int volumes = static_cast<int>(asked.size()) + 1;
+    ASSERT_GE(volumes, 3);
+    for (int v = 1; v <= volumes; ++v) {
+        const QString path = ArchiveFormat::volumePath(archive, v);
+        EXPECT_LE(QFileInfo(path).size(), 60000) << v;
+        if (v > 1) {
+            EXPECT_EQ(asked[v - 2], v);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(ArchiveFormat::volumePath(archive, volumes + 1)));
+
+    addRows(*open(), 10);
+    ASSERT_EQ(restore(archive), QString());
+    EXPECT_EQ(restorePrompts, asked);
+    EXPECT_EQ(bytes(databasePath()), saved);
+}
+
+TEST_F(BackupRestoreTest, CutOrFlippedArchiveNeverChangesTheDatabase) {
+    makeDatabase(5);
+    const QString archive = rootPath(QStringLiteral("good.001"));
+    ASSERT_TRUE(backup(archive));
+    const QByteArray good = bytes(archive);
+    const QByteArray backedUp = bytes(databasePath());
+    addRows(*open(), 1);
+    const QByteArray current = bytes(databasePath());
+    const QStringList before = tree(root_.path());
+
+    // Three places carry nothing that the restore or the program reads: the
+    // folder part of the stored name, the file date, and the padding at the
+    // end of each encrypted page, after its check code. A change there still
+    // restores the backed-up database, unchanged apart from that padding.
+    const QByteArray storedName = databasePath().toLower().toUtf8();
+    const qsizetype nameAt = good.indexOf(storedName);
+    ASSERT_GT(nameAt, 0);
+    const qsizetype folderEnd = nameAt + storedName.lastIndexOf('/');
+    auto inNameOrDate = [&](qsizetype at) {
+        return (at >= nameAt && at < folderEnd) ||
+               (at >= nameAt + storedName.size() && at < nameAt + storedName.size() + 4);
+    };
+    constexpr int PageSize = 4096;
+    constexpr int PagePadding = 12;
+
+    const QString damaged = rootPath(QStringLiteral("damaged.001"));
+    QRandomGenerator random(20240105);
+    int refused = 0;
+    for (int i = 0; i < 400; ++i) {
+        QByteArray b = good;
+        const qsizetype at = random.bounded(static_cast<int>(good.size()));
+        const bool cut = i < 200;
+        if (cut)
+            b.truncate(at);
+        else
+            b[at] = static_cast<char>(b[at] ^ (1 + random.bounded(255)));
+        writeBytes(damaged, b);
+        const QString message = restore(damaged);
+        const std::string where = (cut ? "cut at " : "flip at ") + std::to_string(at);
+        if (message.isEmpty()) {
+            ASSERT_FALSE(cut) << where;
+            const QByteArray restored = bytes(databasePath());
+            ASSERT_EQ(restored.size(), backedUp.size()) << where;
+            QList<qsizetype> changed;
+            for (qsizetype k = 0; k < restored.size(); ++k)
+                if (restored[k] != backedUp[k])
+                    changed << k;
+            if (inNameOrDate(at)) {
+                EXPECT_TRUE(changed.isEmpty()) << where;
+            } else {
+                ASSERT_EQ(changed.size(), 1) << where;
+                EXPECT_GE(changed[0] % PageSize, PageSize - PagePadding) << where;
+            }
+            writeBytes(databasePath(), current);
+            continue;
+        }
+        ++refused;
+        ASSERT_EQ(bytes(databasePath()), current) << where;
+    }
+    QFile::remove(damaged);
+    EXPECT_EQ(tree(root_.path()), before);
+    EXPECT_GT(refused, 380);
+}
+
+TEST_F(BackupRestoreTest, StoredFoldersAreDroppedAndUnsafeNamesRefused) {
+    makeDatabase(1);
+    const QByteArray database = bytes(databasePath());
+    auto source = [](const QString& name, const QByteArray& data) {
+        ArchiveWriter::Source s;
+        s.name = name;
+        s.size = data.size();
+        s.read = [data](qint64 offset, char* buffer, qint64 n) {
+            std::memcpy(buffer, data.constData() + offset, static_cast<size_t>(n));
+            return true;
+        };
+        return s;
+    };
+    const QString archive = rootPath(QStringLiteral("names.001"));
+    const QString etcX = QStringLiteral("/etc/x");
+    ASSERT_FALSE(QFile::exists(etcX));
+    ArchiveWriter writer(archive, 0);
+    ASSERT_TRUE(writer.write({source(QStringLiteral("c:\\other\\ledgerine.dat"), database),
+                              source(QStringLiteral("../../x"), "one"),
+                              source(etcX, "two"), source(QStringLiteral("..\\x"), "three")}));
+    ASSERT_EQ(restore(archive), QString());
+    EXPECT_EQ(bytes(QDir(dataDir()).filePath(QStringLiteral("x"))), QByteArray("three"));
+    EXPECT_FALSE(QFile::exists(etcX));
+    EXPECT_EQ(tree(root_.path()),
+              (QStringList{QStringLiteral("data"), QStringLiteral("data/ledgerine.dat"),
+                           QStringLiteral("data/x"), QStringLiteral("names.001")}));
+
+    const QByteArray restored = bytes(databasePath());
+    for (const char* bad : {"a/..", "..", "/data/.", "dir/", "ledgerine.dat-journal"}) {
+        ArchiveWriter w(archive, 0);
+        ASSERT_TRUE(w.write({source(QStringLiteral("ledgerine.dat"), database),
+                             source(QString::fromLatin1(bad), "x")}));
+        const QString message = restore(archive);
+        EXPECT_TRUE(message.contains(QStringLiteral("cannot be restored"))) << bad;
+        EXPECT_EQ(bytes(databasePath()), restored) << bad;
+    }
+}
+
+TEST_F(BackupRestoreTest, ForeignOrEmptyArchivesRestoreNothing) {
+    makeDatabase(1);
+    const QByteArray current = bytes(databasePath());
+    auto source = [](const QString& name, const QByteArray& data) {
+        ArchiveWriter::Source s;
+        s.name = name;
+        s.size = data.size();
+        s.read = [data](qint64 offset, char* buffer, qint64 n) {
+            std::memcpy(buffer, data.constData() + offset, static_cast<size_t>(n));
+            return true;
+        };
+        return s;
+    };
+    const QString archive = rootPath(QStringLiteral("f.001"));
+    struct Case {
+        const char* what;
+        QList<ArchiveWriter::Source> files;
+        const char* contains;
+    };
+    const Case cases[] = {
+        {"no database", {source(QStringLiteral("other.dat"), "x")}, "holds no Ledgerine database"},
+        {"not a database", {source(QStringLiteral("ledgerine.dat"), QByteArray(8192, 'z'))},
+         "cannot be used"},
+        {"empty file", {source(QStringLiteral("ledgerine.dat"), {})}, "cannot be used"},
+    };
+    for (const Case& c : cases) {
+        ArchiveWriter w(archive, 0);
+        ASSERT_TRUE(w.write(c.files));
+        EXPECT_TRUE(restore(archive).contains(QLatin1String(c.contains))) << c.what;
+        EXPECT_EQ(bytes(databasePath()), current) << c.what;
+    }
+    // Another table password.
+    ASSERT_TRUE(backup(archive));
+    DatabaseRestore other(dataDir(), QStringLiteral("another password"));
+    EXPECT_THROW(other.unpack(archive), ArchiveError);
+    EXPECT_EQ(restore(rootPath(QStringLiteral("missing.001"))), QStringLiteral("Cannot read archive"));
+    EXPECT_EQ(bytes(databasePath()), current);
+}
+
+TEST_F(BackupRestoreTest, ProposedNamesCountUpPerDay) {
+    const QString folder = root_.path();
+    const QDate day(2004, 1, 31);
+    EXPECT_EQ(DatabaseBackup::proposedName(folder, day), rootPath(QStringLiteral("20040131_1.001")));
+    writeBytes(rootPath(QStringLiteral("20040131_1.001")), "a");
+    EXPECT_EQ(DatabaseBackup::proposedName(folder, day), rootPath(QStringLiteral("20040131_2.001")));
+    writeBytes(rootPath(QStringLiteral("20040131_2.001")), "b");
+    QFile::remove(rootPath(QStringLiteral("20040131_1.001")));
+    EXPECT_EQ(DatabaseBackup::proposedName(folder, day), rootPath(QStringLiteral("20040131_1.001")));
+    EXPECT_EQ(DatabaseBackup::withDefaultExtension(QStringLiteral("/b/mine")), QStringLiteral("/b/mine.001"));
+    EXPECT_EQ(DatabaseBackup::withDefaultExtension(QStringLiteral("/b/mine.bak")), QStringLiteral("/b/mine.bak"));
+}
+
+TEST_F(BackupRestoreTest, TakesTheDataFilesButNeverTheArchive) {
+    makeDatabase(1);
+    const QDir data(dataDir());
+    for (const char* name : {"b.idx", "c.blb", "notes.txt", "ledgerine.dat.before-restore",
+                             "inside.001", "inside.002.part"})
+        writeBytes(data.filePath(QString::fromLatin1(name)), "x");
+    writeBytes(data.filePath(QStringLiteral("inside.dat")), "x"); // data named like the archive
+    QStringList names;
+    for (const QString& f : DatabaseBackup::filesToBackUp(dataDir(), data.filePath(QStringLiteral("inside.001"))))
+        names << QFileInfo(f).fileName();
+    // Patterns in order; the archive's own volumes never.
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_TRUE(names.mid(0, 2).contains(QStringLiteral("ledgerine.dat")));
+    EXPECT_TRUE(names.mid(0, 2).contains(QStringLiteral("inside.dat")));
+    EXPECT_EQ(names.mid(2), (QStringList{QStringLiteral("b.idx"), QStringLiteral("c.blb")}));
+    EXPECT_GT(DatabaseBackup::freeSpace(databasePath()), 0);
+}
