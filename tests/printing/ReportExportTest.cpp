@@ -131,6 +131,31 @@ TEST_F(ReportExport, PdfKeepsTheTextsInReadingOrderOnEveryPage) {
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("01/09/2026\\s+Payroll\\s+2,500.25"))));
 }
 
+TEST_F(ReportExport, PdfPagesKeepTheirOwnSizeAndOrientation) {
+    RenderedReport mixed;
+    const QSizeF sizes[] = {{210, 297}, {297, 210}, {215.9, 88.9}}; // A4, A4 across, a check
+    for (const QSizeF& size : sizes) {
+        RenderedPage page;
+        page.size = size;
+        page.items.push_back(reportsample::text(QRectF(10, 10, 60, 8), QStringLiteral("Sized"),
+                                                BandKind::Detail, 0));
+        mixed.pages.push_back(page);
+    }
+    const QString file = path(QStringLiteral("mixed.pdf"));
+    ExportFilters::atPosition(1)->write(mixed, file);
+    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                         QStringLiteral("-l"), QStringLiteral("3"), file});
+    const QRegularExpression pageSize(QStringLiteral("Page +(\\d) size: +([\\d.]+) x ([\\d.]+) pts"));
+    int seen = 0;
+    for (auto m = pageSize.globalMatch(info); m.hasNext(); ++seen) {
+        const QRegularExpressionMatch match = m.next();
+        const QSizeF& mm = sizes[match.captured(1).toInt() - 1];
+        EXPECT_NEAR(match.captured(2).toDouble(), mm.width() * 72 / 25.4, 1.0) << match.captured(0).toStdString();
+        EXPECT_NEAR(match.captured(3).toDouble(), mm.height() * 72 / 25.4, 1.0) << match.captured(0).toStdString();
+    }
+    EXPECT_EQ(seen, 3) << info.toStdString();
+}
+
 TEST_F(ReportExport, WorkbookHoldsNumbersAsNumbersAndDatesAsDates) {
     const QString file = exportAs("xlsx");
     const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), file,
@@ -247,12 +272,15 @@ TEST_F(ReportExport, PlainTextLaysOutLinesByPosition) {
 }
 
 TEST_F(ReportExport, XmlDescribesPagesAndItemsWithTypedValues) {
+    // A control character pasted into a text must not spoil the document.
+    report.pages.back().items.push_back(reportsample::text(
+        QRectF(15, 270, 60, 6), QStringLiteral("Bell\x07 note"), BandKind::Summary, 0));
     QFile f(exportAs("xml"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&f);
     int pages = 0, items = 0;
     QStringList values;
-    bool sawFill = false, sawImage = false, sawLine = false;
+    bool sawFill = false, sawImage = false, sawLine = false, sawBell = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
@@ -269,7 +297,9 @@ TEST_F(ReportExport, XmlDescribesPagesAndItemsWithTypedValues) {
             sawFill |= xml.name() == u"box" && attr(a, "fill") == QStringLiteral("#ffeeaa");
             sawImage |= xml.name() == u"image" && attr(a, "format") == QStringLiteral("png");
             sawLine |= xml.name() == u"line" && attr(a, "y1") == QStringLiteral("41.5");
-            if (xml.name() == u"text" && a.hasAttribute(QLatin1StringView("type")))
+            if (xml.name() == u"text" && !a.hasAttribute(QLatin1StringView("type")))
+                sawBell |= xml.readElementText() == QStringLiteral("Bell  note");
+            else if (xml.name() == u"text")
                 values << attr(a, "name") + u':' + attr(a, "type") + u':' + attr(a, "value") + u'=' + xml.readElementText();
         }
     }
@@ -282,6 +312,7 @@ TEST_F(ReportExport, XmlDescribesPagesAndItemsWithTypedValues) {
     EXPECT_TRUE(sawFill && sawImage && sawLine);
     EXPECT_EQ(values.value(0), QStringLiteral("Date:date:2026-01-05=01/05/2026"));
     EXPECT_EQ(values.value(2), QStringLiteral("Amount:number:-45.5=-45.50"));
+    EXPECT_TRUE(sawBell);
     EXPECT_TRUE(values.contains(QString::fromUtf8("Payee:string:M\xc3\xbcller <Caf\xc3\xa9>="
                                                   "M\xc3\xbcller <Caf\xc3\xa9>")));
 }

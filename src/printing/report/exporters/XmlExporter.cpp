@@ -8,6 +8,16 @@
 
 namespace {
 
+// XML 1.0 has no place for most control characters; a text that holds one
+// (pasted into a payee, say) must not make the whole file unreadable.
+QString xmlText(const QString& s) {
+    QString out = s;
+    for (QChar& c : out)
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            c = u' ';
+    return out;
+}
+
 // Two decimals at most, trailing zeros dropped: "12.5", "210".
 QString mm(double v) {
     QString s = QString::number(v, 'f', 2);
@@ -74,7 +84,7 @@ void typedValue(QXmlStreamWriter& xml, const QVariant& v) {
         break;
     default:
         type = QStringLiteral("string");
-        text = v.toString();
+        text = xmlText(v.toString());
         break;
     }
     xml.writeAttribute(QStringLiteral("type"), type);
@@ -101,7 +111,7 @@ void writeItem(QXmlStreamWriter& xml, const PageItem& item) {
     switch (item.kind) {
     case PageItem::Kind::Text:
         rectAttributes(xml, item.rect);
-        xml.writeAttribute(QStringLiteral("font"), item.font.family);
+        xml.writeAttribute(QStringLiteral("font"), xmlText(item.font.family));
         xml.writeAttribute(QStringLiteral("size"), mm(item.font.pointSize));
         flag(xml, QStringLiteral("bold"), item.font.bold);
         flag(xml, QStringLiteral("italic"), item.font.italic);
@@ -112,10 +122,10 @@ void writeItem(QXmlStreamWriter& xml, const PageItem& item) {
         flag(xml, QStringLiteral("wrap"), item.wordWrap);
         if (!item.value.isNull() && item.value.isValid()) {
             if (!item.name.isEmpty())
-                xml.writeAttribute(QStringLiteral("name"), item.name);
+                xml.writeAttribute(QStringLiteral("name"), xmlText(item.name));
             typedValue(xml, item.value);
         }
-        xml.writeCharacters(item.text);
+        xml.writeCharacters(xmlText(item.text));
         break;
     case PageItem::Kind::Line:
         xml.writeAttribute(QStringLiteral("x1"), mm(item.rect.left()));
@@ -169,7 +179,7 @@ void XmlExporter::write(const RenderedReport& report, const QString& path) const
         xml.setAutoFormattingIndent(1);
         xml.writeStartDocument();
         xml.writeStartElement(QStringLiteral("report"));
-        xml.writeAttribute(QStringLiteral("title"), report.title);
+        xml.writeAttribute(QStringLiteral("title"), xmlText(report.title));
         xml.writeAttribute(QStringLiteral("pages"), QString::number(report.pages.size()));
         xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
         for (size_t p = 0; p < report.pages.size(); ++p) {
