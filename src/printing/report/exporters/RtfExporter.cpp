@@ -35,6 +35,19 @@ struct Tables {
     }
 };
 
+// The family class lets a reader without the face pick a similar one.
+QString fontClass(const QString& family) {
+    const QString f = family.toLower();
+    if (f.contains(QStringLiteral("mono")) || f.contains(QStringLiteral("courier")))
+        return QStringLiteral("fmodern");
+    if (f.contains(QStringLiteral("sans")) || f.contains(QStringLiteral("arial")) ||
+        f.contains(QStringLiteral("helvetica")))
+        return QStringLiteral("fswiss");
+    if (f.contains(QStringLiteral("serif")) || f.contains(QStringLiteral("times")))
+        return QStringLiteral("froman");
+    return QStringLiteral("fnil");
+}
+
 } // namespace
 
 QString RtfExporter::escaped(const QString& text) {
@@ -96,7 +109,7 @@ void RtfExporter::write(const RenderedReport& report, const QString& path) const
                 const QRectF r = first.item->rect.normalized();
                 body += QStringLiteral("\\li%1\\ri%2\\brdrb\\brdrs\\brdrw%3\\brdrcf%4\\par\n")
                             .arg(twips(r.left() - left))
-                            .arg(std::max(0, twips(paper.width() - r.right() - left)))
+                            .arg(std::max(0, twips(paper.width() - r.right())))
                             .arg(std::clamp(twips(first.item->lineWidth), 1, 75))
                             .arg(tables.colour(first.item->color));
                 continue;
@@ -135,7 +148,9 @@ void RtfExporter::write(const RenderedReport& report, const QString& path) const
 
     QString head = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
     for (int i = 0; i < tables.fonts.size(); ++i)
-        head += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(escaped(tables.fonts[i]));
+        head += QStringLiteral("{\\f%1\\%2 %3;}")
+                    .arg(i)
+                    .arg(fontClass(tables.fonts[i]), escaped(tables.fonts[i]));
     head += QStringLiteral("}\n{\\colortbl;");
     for (quint32 c : tables.colours)
         head += QStringLiteral("\\red%1\\green%2\\blue%3;")
