@@ -1,10 +1,13 @@
-// Writing a 2,000-page rendered report (about 50 items a page: 16 detail lines
+// Drawing one page for the preview, and writing a 2,000-page rendered report (about 50 items a page: 16 detail lines
 // of three fields, column headers under a rule, a page footer) through each
 // export filter.
+#include "printing/report/ReportPainter.h"
 #include "printing/report/exporters/ExportFilters.h"
 
 #include <QDate>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -85,8 +88,22 @@ void exportWith(benchmark::State& state, int position) {
     state.SetLabel(filter->description().toStdString());
 }
 
+// Drawing pages for the preview at 100 % on a 96 dpi screen, per page.
+void paintPage(benchmark::State& state) {
+    const RenderedReport& report = bigReport();
+    QImage image(qRound(210 * 96 / 25.4), qRound(297 * 96 / 25.4), QImage::Format_RGB32);
+    ReportPainter drawer;
+    size_t page = 0;
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        drawer.drawPage(painter, report.pages[page++ % report.pages.size()], 96 / 25.4);
+    }
+}
+
 } // namespace
 
+BENCHMARK(paintPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(exportWith, pdf, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(exportWith, xml, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(exportWith, xlsx, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
