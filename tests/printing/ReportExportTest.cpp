@@ -246,6 +246,38 @@ TEST_F(ReportExport, CommaSeparatedHasOneLinePerBandLineQuotedWhereNeeded) {
                                  ",Total,\"2,693.58\"\r\n"));
 }
 
+TEST_F(ReportExport, CommaSeparatedPlacesGroupLinesUnderTheirColumns) {
+    // Groups without a column header: field names title the columns, group
+    // headers and footers sit in report order under the column they overlap.
+    RenderedReport grouped;
+    RenderedPage page;
+    page.size = QSizeF(210, 297);
+    const auto field = [](double x, const char* name, const char* shown, const QVariant& v, int line) {
+        PageItem item = reportsample::text(QRectF(x, 20 + line * 6, 40, 6), QString::fromLatin1(shown),
+                                           BandKind::Detail, line);
+        item.name = QString::fromLatin1(name);
+        item.value = v;
+        return item;
+    };
+    page.items.push_back(reportsample::text(QRectF(10, 10, 120, 6), QStringLiteral("Payee: Rent"),
+                                            BandKind::GroupHeader, 0));
+    page.items.push_back(field(10, "Memo", "May", QStringLiteral("May"), 0));
+    page.items.push_back(field(60, "Amount", "950.00", 950.0, 0));
+    page.items.push_back(field(60, "Amount", "950.00", 950.0, 1)); // memo left empty
+    page.items.push_back(reportsample::text(QRectF(62, 40, 30, 6), QStringLiteral("1,900.00"),
+                                            BandKind::GroupFooter, 0));
+    page.items.push_back(reportsample::text(QRectF(10, 280, 190, 6), QStringLiteral("Page 1"),
+                                            BandKind::PageFooter, 0));
+    grouped.pages.push_back(page);
+    const QString file = path(QStringLiteral("grouped.csv"));
+    ExportFilters::atPosition(6)->write(grouped, file);
+    EXPECT_EQ(readText(file), QStringLiteral("Payee: Rent,\r\n"
+                                             "Memo,Amount\r\n"
+                                             "May,950.00\r\n"
+                                             ",950.00\r\n"
+                                             ",\"1,900.00\"\r\n"));
+}
+
 TEST_F(ReportExport, PlainTextLaysOutLinesByPosition) {
     const QStringList pages = readText(exportAs("txt")).split(u'\f');
     ASSERT_EQ(pages.size(), 3);
