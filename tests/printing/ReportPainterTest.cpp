@@ -118,4 +118,12 @@ TEST(ReportPainter, ClipsTextToItsRectangleAndWrapsWhenAsked) {
     const QRectF lines = ink(image, QRectF(0, 13, 100, 27), 6);
     EXPECT_LE(lines.right(), 35.2);
     EXPECT_GT(lines.height(), 10) << "several lines";
+
+    // The measure the renderer sizes bands with agrees with what is drawn.
+    const QSizeF one = ReportPainter::textSize(longText, wrapped.font, 25, false);
+    const QSizeF several = ReportPainter::textSize(longText, wrapped.font, 25, true);
+    EXPECT_GT(one.width(), 25);
+    EXPECT_LE(several.width(), 25);
+    EXPECT_NEAR(several.height(), lines.height(), 2.0);
+    EXPECT_GT(several.height(), 3 * one.height() - 0.5);
 }

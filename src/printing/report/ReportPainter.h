@@ -16,10 +16,12 @@ class QPainter;
 //
 // The page is drawn with its top left corner at the painter's origin, one
 // millimetre being `unitsPerMm` units of the painter's current coordinate
-// system. Draw on an untransformed painter with unitsPerMm(device) (times the
-// zoom) for the best text layout; a painter already scaled to millimetres
-// works with unitsPerMm = 1. The page background is not painted: the caller
-// decides (white sheet in the preview, nothing on paper).
+// system: unitsPerMm(device) times the zoom on an untransformed painter, or 1
+// on a painter already scaled to millimetres. Lines of text break and fill
+// their rectangles alike at every scale and on every device. The page
+// background is not painted: the caller decides (white sheet in the preview,
+// nothing on paper). On a QPrinter, set full-page mode so that the origin is
+// the corner of the sheet, not of its printable area.
 class ReportPainter {
 public:
     void drawPage(QPainter& painter, const RenderedPage& page, double unitsPerMm);
