@@ -9,6 +9,7 @@ packages=(
   libsqlcipher-dev libsodium-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  poppler-utils
 )
 
 missing=()

@@ -159,6 +159,16 @@ void widenToVersion3(const Database& db, const QString& table) {
 
 } // namespace
 
+QStringList tableNames() {
+    QStringList names;
+    for (const char* sql : kTables) {
+        const QString s = QString::fromUtf8(sql);
+        const qsizetype start = s.indexOf(u'"') + 1;
+        names << s.mid(start, s.indexOf(u'"', start) - start);
+    }
+    return names;
+}
+
 QStringList defaultPayTypes() {
     return {QStringLiteral("Check"),       QStringLiteral("Void"),
             QStringLiteral("ATM Withdraw"), QStringLiteral("Auto Payment"),

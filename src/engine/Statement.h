@@ -17,6 +17,9 @@ struct sqlite3_stmt;
 class Statement {
 public:
     Statement(sqlite3* db, const QString& sql);
+    // With single, SQL holding more than one statement (anything but blanks and
+    // comments after the first) is refused before it runs.
+    Statement(sqlite3* db, const QString& sql, bool single);
     ~Statement();
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&&) = delete;
@@ -47,6 +50,12 @@ public:
 
     // Binds a QVariant of type string, integer, bool, double, date or null.
     Statement& bindVariant(const char* name, const QVariant& value);
+    Statement& bindVariant(int index, const QVariant& value);
+
+    // The statement's parameters: 1-based, names with their prefix (":FileID");
+    // empty for a nameless "?".
+    int parameterCount() const;
+    QString parameterName(int index) const;
 
     bool step();
     // Runs a statement that returns no rows.
@@ -68,6 +77,9 @@ public:
     QDate date(int i) const; // invalid when null
     bool boolean(int i) const;
     QByteArray blob(int i) const;
+    // The column as the engine stored it: null, qlonglong, double, QString or
+    // QByteArray.
+    QVariant value(int i) const;
 
 private:
     int parameterIndex(const char* name) const;

@@ -67,7 +67,13 @@ struct RenderedPage {
     std::vector<PageItem> items; // in drawing order
 };
 
+// How a report asks to be printed on both sides of the sheet.
+enum class DuplexMode { None, LongSide, ShortSide };
+
 struct RenderedReport {
     QString title;
     std::vector<RenderedPage> pages;
+    // Printer settings the report asks for; the sheet size is each page's size.
+    bool landscape = false;
+    DuplexMode duplex = DuplexMode::None;
 };
