@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libsqlcipher-dev libsodium-dev zlib1g-dev
+  libsqlcipher-dev libsodium-dev zlib1g-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
-  poppler-utils
+  poppler-utils libwmf-bin unzip   # tests only: readers of the exported files
 )
 
 missing=()
