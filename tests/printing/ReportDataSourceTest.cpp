@@ -15,11 +15,19 @@ protected:
         const QString user = t.addUser(QStringLiteral("Ann"));
         fileId = t.addFile(user, QStringLiteral("Checking"));
         other = t.addFile(user, QStringLiteral("Savings"));
-        first = t.addRow(fileId, {QDate(2024, 3, 1), QStringLiteral("Check"),
-                                  QStringLiteral("Acme"), {}, Money::fromRaw(123400)});
-        second = t.addRow(fileId, {QDate(2024, 3, 2), QStringLiteral("Check"),
-                                   QStringLiteral("Bolt"), {}, Money::fromRaw(50000)});
-        t.addRow(other, {QDate(2024, 3, 3), {}, QStringLiteral("Other"), {}, Money::fromUnits(9)});
+        auto row = [](QDate date, const QString& payType, const QString& payee, Money amount) {
+            TestDatabase::Row r;
+            r.date = date;
+            r.payType = payType;
+            r.payee = payee;
+            r.amount = amount;
+            return r;
+        };
+        first = t.addRow(fileId, row(QDate(2024, 3, 1), QStringLiteral("Check"),
+                                     QStringLiteral("Acme"), Money::fromRaw(123400)));
+        second = t.addRow(fileId, row(QDate(2024, 3, 2), QStringLiteral("Check"),
+                                      QStringLiteral("Bolt"), Money::fromRaw(50000)));
+        t.addRow(other, row(QDate(2024, 3, 3), {}, QStringLiteral("Other"), Money::fromUnits(9)));
         source = ReportDataSource::open(t.dir(), QString::fromLatin1(TestDatabase::Password));
     }
 
@@ -105,7 +113,7 @@ TEST_F(ReportDataSourceTest, RefusesAnythingButReadingTheProgramsTablesAndChange
          "more than one statement"},
         {QStringLiteral("SELECT 1;\n-- done\nDROP TABLE payee"), "more than one statement"},
         {QStringLiteral("SELECT load_extension('libx')"), "may not call the function load_extension"},
-        {QStringLiteral("CREATE TABLE t (a)"), "may only read the program's tables"},
+        {QStringLiteral("CREATE TABLE t (a)"), "may not change the table \"sqlite_master\""},
         {QStringLiteral("SELEC Amount FROM register"), "syntax error"},
     };
     const QByteArray before = fileHash();

@@ -207,8 +207,9 @@ void ReportRenderer::place(RenderedReport& report, const PreparedBand& band, QPo
         case ReportElement::Kind::Field:
         case ReportElement::Kind::CalculatedField:
         case ReportElement::Kind::Expression: {
-            const ReportValue v = p.column >= 0 ? context.field(rows_.columns()[p.column])
-                                                : p.formula.evaluate(context);
+            const ReportValue v = p.column < 0          ? p.formula.evaluate(context)
+                                  : row < rows_.size() ? rows_.row(row)[size_t(p.column)]
+                                                       : ReportValue();
             item.text = ReportValues::toText(v, e.format, regional_);
             item.value = ReportValues::toVariant(v);
             if (item.name.isEmpty() && p.column >= 0)
