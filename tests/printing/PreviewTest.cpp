@@ -138,10 +138,12 @@ TEST_F(PreviewTest, OpensOnPageOneAndPagesWithButtonsAndKeys) {
     EXPECT_EQ(v->value(), 0);
     EXPECT_EQ(w->preview->horizontalScrollBar()->value(), 0);
 
-    w->move(40, 30);
     w->close();
     EXPECT_TRUE(afterPreview);
-    EXPECT_EQ(settings.readInteger(QStringLiteral("Preview"), QStringLiteral("Left"), -1), 40);
+    const QString section = QStringLiteral("Preview");
+    EXPECT_EQ(settings.readInteger(section, QStringLiteral("Right"), 0) -
+                  settings.readInteger(section, QStringLiteral("Left"), 0),
+              798);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
 }

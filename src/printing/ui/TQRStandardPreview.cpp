@@ -179,12 +179,12 @@ void TQRStandardPreview::btnPrintClick() {
 
     // The report's own paper, orientation and duplex on the chosen printer.
     if (!report.pages.empty()) {
+        // Paper sizes are named upright; a wide sheet is upright paper turned.
         const QSizeF sheet = report.pages.front().size;
-        const QSizeF paper = report.landscape ? sheet.transposed() : sheet;
-        printer.setPageSize(QPageSize(paper, QPageSize::Millimeter, QString(),
-                                      QPageSize::FuzzyMatch));
-        printer.setPageOrientation(report.landscape ? QPageLayout::Landscape
-                                                    : QPageLayout::Portrait);
+        const bool wide = sheet.width() > sheet.height();
+        printer.setPageSize(QPageSize(wide ? sheet.transposed() : sheet, QPageSize::Millimeter,
+                                      QString(), QPageSize::FuzzyMatch));
+        printer.setPageOrientation(wide ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
     printer.setDuplex(report.duplex == DuplexMode::LongSide    ? QPrinter::DuplexLongSide
                       : report.duplex == DuplexMode::ShortSide ? QPrinter::DuplexShortSide
