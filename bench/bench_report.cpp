@@ -115,6 +115,18 @@ void BM_ReportFirstPage(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 
+// Every page laid out, nothing written: the part of the PDF time that is ours.
+void BM_ReportAllPages(benchmark::State& state) {
+    BenchDatabase& b = bench(static_cast<int>(state.range(0)));
+    int pages = 0;
+    for (auto _ : state) {
+        auto job = start(b);
+        job->renderAll();
+        pages = job->pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+
 void BM_ReportWholePdf(benchmark::State& state) {
     BenchDatabase& b = bench(static_cast<int>(state.range(0)));
     const QString out = QDir::temp().filePath(QStringLiteral("ledgerine-bench-report.pdf"));
@@ -133,6 +145,7 @@ void BM_ReportWholePdf(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReportFirstPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportAllPages)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportWholePdf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -67,6 +67,10 @@ public:
     int columnIndex(const QString& name) const; // -1 when missing
 
     bool isNull(int i) const;
+    // How the engine stored the column's value in the current row.
+    enum class Storage { Null, Integer, Float, Text, Blob };
+    Storage storage(int i) const;
+    double real(int i) const;
     QString text(int i) const;
     // The column's UTF-8 bytes, valid until the next step (for callers that
     // share equal strings instead of converting each one).

@@ -146,19 +146,4 @@ ReportValue fromVariant(const QVariant& v) {
     }
 }
 
-ReportValue fromStored(const QVariant& stored, const QString& type) {
-    if (stored.isNull())
-        return {};
-    if (type.compare(u"money", Qt::CaseInsensitive) == 0)
-        return stored.typeId() == QMetaType::Double ? Money::fromDouble(stored.toDouble() / Money::Scale)
-                                                    : Money::fromRaw(stored.toLongLong());
-    if (type.compare(u"date", Qt::CaseInsensitive) == 0) {
-        const auto d = RegionalText::parseIsoDate(stored.toString());
-        return d ? ReportValue(*d) : ReportValue();
-    }
-    if (type.compare(u"boolean", Qt::CaseInsensitive) == 0)
-        return stored.toLongLong() != 0;
-    return fromVariant(stored);
-}
-
 } // namespace ReportValues

@@ -29,9 +29,6 @@ QString toText(const ReportValue& v, const QString& format, const Regional& regi
 // The typed value behind a shown text, for exports: qlonglong, double (money
 // too), QDate or QString; null for null.
 QVariant toVariant(const ReportValue& v);
-// A stored column read under its declared type ("money", "date", "boolean",
-// or empty for the stored type).
-ReportValue fromStored(const QVariant& stored, const QString& type);
 ReportValue fromVariant(const QVariant& v);
 
 } // namespace ReportValues
