@@ -1,9 +1,14 @@
 #include "printing/report/ReportPainter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <memory>
 
 namespace {
 
@@ -29,20 +34,67 @@ double ReportPainter::unitsPerMm(const QPaintDevice& device) {
     return device.logicalDpiX() / mmPerInch;
 }
 
-QFont ReportPainter::fontFor(const ItemFont& f, const QPainter& painter, double unitsPerMm) {
+QFont ReportPainter::layoutFont(const ItemFont& f) {
     QFont font(f.family);
-    // Qt turns points into logical units with the device's resolution; the
-    // item's size must instead come out as pointSize/72 inch at unitsPerMm.
-    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
-    const double size = f.pointSize > 0 ? f.pointSize : 10.0;
-    font.setPointSizeF(qMax(0.01, size * mmPerInch * unitsPerMm / dpi));
+    font.setPixelSize(layoutPixels);
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
-    // Hinting would make widths depend on the zoom; the preview must lay out
-    // lines as the printer does.
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+double ReportPainter::layoutUnitsPerMm(const ItemFont& f) {
+    const double pointSize = f.pointSize > 0 ? f.pointSize : 10.0;
+    return layoutPixels / (pointSize * mmPerInch / 72);
+}
+
+namespace {
+
+// Lines of an item's text laid out in layout units (see layoutPixels) within
+// a rectangle `width` units wide.
+struct Laid {
+    std::unique_ptr<QTextLayout> layout;
+    double height = 0;
+    double widest = 0;
+};
+
+Laid layOut(const QString& source, const ItemFont& f, Qt::Alignment alignment, bool wrap,
+            double width) {
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    QString text = source;
+    text.replace(u'\n', QChar::LineSeparator);
+    const QFont font = ReportPainter::layoutFont(f);
+    Laid laid;
+    laid.layout = std::make_unique<QTextLayout>(text, font);
+    laid.layout->setTextOption(option);
+    laid.layout->setCacheEnabled(true);
+    const double leading = qMax(0.0, QFontMetricsF(font).leading());
+    laid.layout->beginLayout();
+    for (QTextLine line = laid.layout->createLine(); line.isValid();
+         line = laid.layout->createLine()) {
+        line.setLineWidth(width);
+        if (laid.height > 0)
+            laid.height += leading;
+        line.setPosition(QPointF(0, laid.height));
+        laid.height += line.height();
+        laid.widest = qMax(laid.widest, line.naturalTextWidth());
+    }
+    laid.layout->endLayout();
+    return laid;
+}
+
+} // namespace
+
+QSizeF ReportPainter::textSize(const QString& text, const ItemFont& font, double widthMm,
+                               bool wordWrap) {
+    if (text.isEmpty())
+        return {};
+    const double k = layoutUnitsPerMm(font);
+    const Laid laid = layOut(text, font, Qt::AlignLeft, wordWrap, widthMm * k);
+    return QSizeF(laid.widest / k, laid.height / k);
 }
 
 void ReportPainter::drawPage(QPainter& painter, const RenderedPage& page, double unitsPerMm) {
@@ -81,14 +133,27 @@ void ReportPainter::drawText(QPainter& painter, const PageItem& item, const QRec
                              double unitsPerMm) {
     if (item.text.isEmpty())
         return;
-    painter.setFont(fontFor(item.font, painter, unitsPerMm));
+    // Qt sizes fonts in whole pixels, which at small zooms would make text
+    // several percent narrower or wider than on paper. Lines are laid out at
+    // one large size instead, the same on every device, and drawn scaled.
+    const double k = layoutUnitsPerMm(item.font); // layout units per mm
+    const QRectF box(0, 0, r.width() / unitsPerMm * k, r.height() / unitsPerMm * k);
+    const Laid laid = layOut(item.text, item.font, item.alignment, item.wordWrap, box.width());
+    double dy = 0;
+    if (item.alignment & Qt::AlignBottom)
+        dy = box.height() - laid.height;
+    else if (item.alignment & Qt::AlignVCenter)
+        dy = (box.height() - laid.height) / 2;
+
+    painter.save();
+    painter.translate(r.topLeft());
+    painter.scale(unitsPerMm / k, unitsPerMm / k);
     painter.setPen(rgb(item.color));
-    int flags = static_cast<int>(item.alignment);
-    if (item.wordWrap)
-        flags |= Qt::TextWordWrap;
-    // Without TextDontClip, QPainter clips to the rectangle only when the text
-    // does not fit, which keeps the PDF free of needless clip paths.
-    painter.drawText(r, flags, item.text);
+    // Clip only text that does not fit: needless clip paths bloat the PDF.
+    if (laid.height > box.height() + 0.5 || laid.widest > box.width() + 0.5)
+        painter.setClipRect(box, Qt::IntersectClip);
+    laid.layout->draw(&painter, QPointF(0, dy));
+    painter.restore();
 }
 
 const QImage& ReportPainter::imageFor(const QByteArray& data) {

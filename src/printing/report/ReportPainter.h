@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSizeF>
 
 class QFont;
 class QPaintDevice;
@@ -26,9 +27,16 @@ public:
     // Device units per millimetre of a paint device at 100 %.
     static double unitsPerMm(const QPaintDevice& device);
 
-    // The font of an item, sized so that its point size holds on `painter`'s
-    // device at `unitsPerMm`.
-    static QFont fontFor(const ItemFont& font, const QPainter& painter, double unitsPerMm);
+    // The size in millimetres a text takes when drawn in `font` within a
+    // width of `widthMm` (wrapped at blanks when `wordWrap`), as this class
+    // lays it out on every device.
+    static QSizeF textSize(const QString& text, const ItemFont& font, double widthMm,
+                           bool wordWrap);
+
+    // Texts are laid out with fonts of this many pixels and drawn scaled.
+    static constexpr int layoutPixels = 200;
+    static QFont layoutFont(const ItemFont& font);
+    static double layoutUnitsPerMm(const ItemFont& font);
 
 private:
     void drawText(QPainter& painter, const PageItem& item, const QRectF& r, double unitsPerMm);

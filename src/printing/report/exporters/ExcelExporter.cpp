@@ -1,0 +1,145 @@
+#include "printing/report/exporters/ExcelExporter.h"
+
+#include "printing/report/exporters/ExportError.h"
+#include "printing/report/exporters/ReportTable.h"
+
+#include <QDate>
+#include <QFile>
+#include <algorithm>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr int maxCellText = 32767; // the format's limit for one cell
+
+// A sheet name: at most 31 characters, none of []:*?/\ .
+QString sheetName(const QString& title) {
+    QString name;
+    for (QChar c : title)
+        if (!QStringLiteral("[]:*?/\\").contains(c) && c.unicode() >= 0x20)
+            name += c;
+    name = name.trimmed().left(31).trimmed();
+    if (name.startsWith(u'\''))
+        name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("Report") : name;
+}
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isInteger(const QVariant& v) {
+    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+}
+
+struct Formats {
+    lxw_format* text[2];
+    lxw_format* number[2];
+    lxw_format* integer[2];
+    lxw_format* date[2];
+};
+
+Formats makeFormats(lxw_workbook* book) {
+    Formats f{};
+    for (int bold = 0; bold < 2; ++bold) {
+        f.text[bold] = workbook_add_format(book);
+        f.number[bold] = workbook_add_format(book);
+        format_set_num_format(f.number[bold], "#,##0.00");
+        f.integer[bold] = workbook_add_format(book);
+        format_set_num_format(f.integer[bold], "0");
+        f.date[bold] = workbook_add_format(book);
+        format_set_num_format(f.date[bold], "yyyy-mm-dd");
+        if (bold) {
+            format_set_bold(f.text[bold]);
+            format_set_bold(f.number[bold]);
+            format_set_bold(f.integer[bold]);
+            format_set_bold(f.date[bold]);
+        }
+    }
+    return f;
+}
+
+} // namespace
+
+void ExcelExporter::write(const RenderedReport& report, const QString& path) const {
+    const ReportTable table = ReportTable::from(report);
+
+    size_t columnCount = 0;
+    for (const ReportTable::Row& row : table.rows)
+        columnCount = std::max(columnCount, row.cells.size());
+    if (table.rows.size() > size_t{LXW_ROW_MAX} || columnCount > size_t{LXW_COL_MAX})
+        throw ExportError(failure(path, QStringLiteral("The report has more rows or columns "
+                                                       "than a worksheet holds.")));
+    std::vector<int> widths(columnCount, 8);
+    for (const ReportTable::Row& row : table.rows) {
+        if (row.band == BandKind::Title)
+            continue; // a long title should not widen the first column
+        for (size_t c = 0; c < row.cells.size(); ++c)
+            widths[c] = std::max(widths[c], std::min(60, static_cast<int>(row.cells[c].text.size())));
+    }
+
+    writeNamed(path, [&](const QString& tempPath) {
+        const QByteArray file = QFile::encodeName(tempPath);
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE; // rows go to disk as they are written
+        lxw_workbook* book = workbook_new_opt(file.constData(), &options);
+        if (!book)
+            throw ExportError(failure(path, QStringLiteral("The workbook could not be created.")));
+        const QByteArray name = sheetName(report.title).toUtf8();
+        lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
+        const QByteArray title = report.title.toUtf8();
+        lxw_doc_properties properties{};
+        properties.title = title.isEmpty() ? nullptr : const_cast<char*>(title.constData());
+        workbook_set_properties(book, &properties);
+        const Formats formats = makeFormats(book);
+
+        lxw_error first = LXW_NO_ERROR;
+        const auto check = [&first](lxw_error e) {
+            if (e != LXW_NO_ERROR && first == LXW_NO_ERROR)
+                first = e;
+        };
+        for (size_t c = 0; c < widths.size(); ++c)
+            check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                       widths[c] + 2, nullptr));
+        for (size_t r = 0; r < table.rows.size(); ++r) {
+            const ReportTable::Row& row = table.rows[r];
+            const auto rowNo = static_cast<lxw_row_t>(r);
+            if (row.isColumnTitles)
+                worksheet_freeze_panes(sheet, rowNo + 1, 0);
+            const int bold = row.band == BandKind::Detail ? 0 : 1;
+            for (size_t c = 0; c < row.cells.size(); ++c) {
+                const ReportTable::Cell& cell = row.cells[c];
+                const auto col = static_cast<lxw_col_t>(c);
+                if (cell.value.typeId() == QMetaType::QDate && cell.value.toDate().isValid()) {
+                    const QDate d = cell.value.toDate();
+                    lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
+                    check(worksheet_write_datetime(sheet, rowNo, col, &dt, formats.date[bold]));
+                } else if (isNumber(cell.value)) {
+                    check(worksheet_write_number(sheet, rowNo, col, cell.value.toDouble(),
+                                                 isInteger(cell.value) ? formats.integer[bold]
+                                                                       : formats.number[bold]));
+                } else {
+                    const QString text = cell.text.isEmpty() ? cell.value.toString() : cell.text;
+                    if (text.isEmpty())
+                        continue;
+                    const QByteArray utf8 = text.left(maxCellText).toUtf8();
+                    check(worksheet_write_string(sheet, rowNo, col, utf8.constData(),
+                                                 formats.text[bold]));
+                }
+            }
+        }
+        check(workbook_close(book)); // frees the workbook whatever happens
+        if (first != LXW_NO_ERROR)
+            throw ExportError(failure(path, QString::fromUtf8(lxw_strerror(first))));
+    });
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "printing/report/exporters/ReportExporter.h"
+
+// Portable Document Format through QPdfWriter and the report painter, so the
+// file shows what the preview shows. Texts stay text (searchable, readable by
+// text extraction); each page keeps its own size.
+class PdfExporter : public ReportExporter {
+public:
+    QString description() const override { return QStringLiteral("Adobe Document"); }
+    QString extension() const override { return QStringLiteral("PDF"); }
+    void write(const RenderedReport& report, const QString& path) const override;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "printing/report/RenderedPage.h"
+
+#include <QString>
+#include <functional>
+
+class QIODevice;
+
+// One export filter: writes a whole rendered report to one file format.
+// Writers never leave a partial file under the chosen name: they write beside
+// it under a temporary name and rename when complete. Failures throw
+// ExportError.
+class ReportExporter {
+public:
+    virtual ~ReportExporter() = default;
+
+    // The file type as the save dialog lists it ("Adobe Document") and its
+    // extension in capitals ("PDF").
+    virtual QString description() const = 0;
+    virtual QString extension() const = 0;
+
+    virtual void write(const RenderedReport& report, const QString& path) const = 0;
+
+protected:
+    // Opens a temporary file beside `path`, lets `fill` write it, and puts it
+    // in place when complete; on any failure the temporary file is removed and
+    // ExportError says why.
+    static void writeDevice(const QString& path, const std::function<void(QIODevice&)>& fill);
+    // The same for writers that open files by name themselves: `fill` writes
+    // to the temporary path it is given.
+    static void writeNamed(const QString& path, const std::function<void(const QString&)>& fill);
+    // "Cannot write FILE: REASON".
+    static QString failure(const QString& path, const QString& reason);
+};
