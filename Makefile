@@ -1,27 +1,29 @@
-# Entry points: `make run` and `make test`.
+# Entry points: `make run` and `make test`. Both build in one folder with one
+# configuration, so running and then testing compiles the sources once.
 BUILD ?= build
-TESTBUILD ?= build-test
 JOBS ?= $(shell nproc)
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGERINE_WERROR=ON >/dev/null
 
-.PHONY: deps run build test bench clean
+.PHONY: deps configure run build test bench clean
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+configure: deps
+	$(CONFIGURE)
 
-run: build
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ledgerine ledgerine-cli
 	$(BUILD)/ledgerine
 
-test: deps
-	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDGERINE_WERROR=ON >/dev/null
-	cmake --build $(TESTBUILD) -j $(JOBS)
-	cd $(TESTBUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(TESTBUILD)
+	rm -rf $(BUILD)

@@ -9,6 +9,7 @@ packages=(
   libsqlcipher-dev libsodium-dev zlib1g-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  ccache mold
   poppler-utils libwmf-bin fonts-urw-base35 unzip   # tests only: readers of exported files
 )
 

@@ -10,7 +10,6 @@
 #include "data/RegisterView.h"
 #include "platform/Prompts.h"
 #include "platform/RegionalText.h"
-#include "transactions/ListCommon.h"
 #include "transactions/TransactionEditor.h"
 
 #include <QMap>
@@ -46,13 +45,8 @@ int addCommand(CliContext& c, const QStringList& args) {
         return c.fail(
             QStringLiteral("'%1' is not a valid date.").arg(o.value(QStringLiteral("--date"))));
     QDate cleared;
-    if (o.contains(QStringLiteral("--cleared"))) {
-        const auto d = RegionalText::parseIsoDate(o.value(QStringLiteral("--cleared")));
-        if (!d)
-            return c.fail(QStringLiteral("'%1' is not a valid date.")
-                              .arg(o.value(QStringLiteral("--cleared"))));
-        cleared = *d;
-    }
+    if (!readDateOption(c, o, QStringLiteral("--cleared"), cleared))
+        return CliFailed;
     const auto amount = Money::parse(o.value(QStringLiteral("--amount")));
     if (!amount)
         return c.fail(
@@ -67,27 +61,20 @@ int addCommand(CliContext& c, const QStringList& args) {
         checkNo = n;
     }
 
-    const auto userId = requireUser(c);
-    if (!userId)
-        return CliFailed;
-    const auto fileId = requireFile(c, *userId, o.value(QStringLiteral("--file")));
-    if (!fileId)
+    const auto target = requireUserFile(c, o.value(QStringLiteral("--file")));
+    if (!target)
         return CliFailed;
 
     CliPrompts prompts(c);
-    TransactionEditor editor(c.database(), prompts, *userId, *fileId);
+    TransactionEditor editor(c.database(), prompts, target->userId, target->fileId);
     editor.startAdd(*date);
     if (income)
         editor.chooseExpense(false);
     if (o.contains(QStringLiteral("--paytype"))) {
-        const QString name = o.value(QStringLiteral("--paytype"));
-        QString id;
-        for (const PayType& p : editor.payTypes())
-            if (id.isEmpty() && ListCommon::sameName(p.name, name))
-                id = p.id;
-        if (id.isEmpty())
-            return c.fail(QStringLiteral("Pay Type \"%1\" does not exist.").arg(name));
-        editor.setPayType(id);
+        const auto id = requirePayType(c, editor.payTypes(), o.value(QStringLiteral("--paytype")));
+        if (!id)
+            return CliFailed;
+        editor.setPayType(*id);
         editor.leavePayType();
     }
     if (checkNo)
@@ -104,7 +91,7 @@ int addCommand(CliContext& c, const QStringList& args) {
     const QString id = editor.finish();
 
     RegisterView view(c.database(), c.regional);
-    view.setFileId(*fileId);
+    view.setFileId(target->fileId);
     view.RefreshRegister();
     const int row = view.indexOf(id);
     c.out << csvLine({QStringLiteral("Date"), QStringLiteral("Pay Type"), QStringLiteral("Chk #"),

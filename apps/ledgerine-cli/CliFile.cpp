@@ -83,37 +83,30 @@ int deleteFile(CliContext& c, const QStringList& args) {
     }
     if (!named || name.isEmpty())
         return c.usage(kFileUsage);
-    const auto userId = requireUser(c);
-    if (!userId)
-        return CliFailed;
-    const auto fileId = requireFile(c, *userId, name);
-    if (!fileId)
+    const auto target = requireUserFile(c, name);
+    if (!target)
         return CliFailed;
     if (!yes && !confirmDelete(c))
         return CliFailed;
 
-    const QString stored = FileStore(c.database()).file(*fileId)->fileName;
+    const QString stored = FileStore(c.database()).file(target->fileId)->fileName;
     const UserStore users(c.database());
-    FileList list(c.database(), *userId, users.user(*userId)->fileId);
-    list.remove(*fileId);
+    FileList list(c.database(), target->userId, users.user(target->userId)->fileId);
+    list.remove(target->fileId);
     const bool noneLeft = list.isEmpty();
     c.out << "Register file deleted: " << stored << Qt::endl;
     // The file remembered for the next start must not be the deleted one.
     if (const std::optional<QString> open = list.cancel())
-        users.setLastFile(*userId, *open);
+        users.setLastFile(target->userId, *open);
     if (noneLeft)
         c.out << "Register file added: " << FileText::Untitled << Qt::endl;
     return CliOk;
 }
 
 int runFile(CliContext& c, const QStringList& args) {
-    if (args.isEmpty())
-        return c.usage(kFileUsage);
-    if (args[0] == QLatin1String("add"))
-        return addFile(c, args.mid(1));
-    if (args[0] == QLatin1String("delete"))
-        return deleteFile(c, args.mid(1));
-    return c.usage(kFileUsage);
+    return runSubcommand(
+        c, args, kFileUsage,
+        {{QStringLiteral("add"), addFile}, {QStringLiteral("delete"), deleteFile}});
 }
 
 int runFiles(CliContext& c, const QStringList& args) {

@@ -49,14 +49,11 @@ int runImport(CliContext& c, const QStringList& args) {
     if (!read.ok())
         return c.fail(read.error);
 
-    const auto userId = requireUser(c);
-    if (!userId)
-        return CliFailed;
-    const auto fileId = requireFile(c, *userId, fileName);
-    if (!fileId)
+    const auto target = requireUserFile(c, fileName);
+    if (!target)
         return CliFailed;
     const ImportPostResult posted =
-        ImportPoster(c.database(), c.regional).post(*fileId, read.table.rows());
+        ImportPoster(c.database(), c.regional).post(target->fileId, read.table.rows());
     c.out << "Transactions imported: " << posted.registerIds.size() << Qt::endl;
     return posted.ok() ? CliOk : c.fail(posted.error);
 }

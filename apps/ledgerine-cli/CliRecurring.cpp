@@ -22,7 +22,6 @@
 #include "recurring/ReoccurEditor.h"
 #include "recurring/ReoccurList.h"
 #include "recurring/Schedule.h"
-#include "transactions/ListCommon.h"
 
 #include <QMap>
 
@@ -117,15 +116,12 @@ int addItem(CliContext& c, const QStringList& args) {
     if (!amount)
         return c.fail(QStringLiteral("'%1' is not a valid amount.").arg(amountText));
 
-    const auto userId = requireUser(c);
-    if (!userId)
-        return CliFailed;
-    const auto fileId = requireFile(c, *userId, o.value(QStringLiteral("--file")));
-    if (!fileId)
+    const auto target = requireUserFile(c, o.value(QStringLiteral("--file")));
+    if (!target)
         return CliFailed;
 
     CliPrompts prompts(c);
-    ReoccurEditor editor(c.database(), prompts, *userId);
+    ReoccurEditor editor(c.database(), prompts, target->userId);
     editor.setNewPayeePrompt(false);
     editor.setNewMemoPrompt(false);
     editor.startAdd();
@@ -133,18 +129,14 @@ int addItem(CliContext& c, const QStringList& args) {
         editor.chooseExpense(false);
     editor.fields().nextDate = *next;
     if (o.contains(QStringLiteral("--paytype"))) {
-        const QString name = o.value(QStringLiteral("--paytype"));
-        QString id;
-        for (const PayType& p : editor.payTypes())
-            if (id.isEmpty() && ListCommon::sameName(p.name, name))
-                id = p.id;
-        if (id.isEmpty())
-            return c.fail(QStringLiteral("Pay Type \"%1\" does not exist.").arg(name));
-        editor.fields().payTypeId = id;
+        const auto id = requirePayType(c, editor.payTypes(), o.value(QStringLiteral("--paytype")));
+        if (!id)
+            return CliFailed;
+        editor.fields().payTypeId = *id;
     }
     editor.fields().repeat = repeat;
     editor.fields().daysBefore = daysBefore;
-    editor.chooseFile(*fileId);
+    editor.chooseFile(target->fileId);
     if (!editor.enterPayee(o.value(QStringLiteral("--payee"))))
         return CliFailed;
     editor.leavePayee();
@@ -157,7 +149,7 @@ int addItem(CliContext& c, const QStringList& args) {
     editor.save();
 
     std::vector<ReoccurEntry> added;
-    for (ReoccurEntry& e : ReoccurList(c.database(), *userId).load())
+    for (ReoccurEntry& e : ReoccurList(c.database(), target->userId).load())
         if (e.reoccurId == editor.fields().reoccurId)
             added.push_back(std::move(e));
     printItems(c, added);
@@ -165,13 +157,8 @@ int addItem(CliContext& c, const QStringList& args) {
 }
 
 int runRecurring(CliContext& c, const QStringList& args) {
-    if (args.isEmpty())
-        return c.usage(kRecurringUsage);
-    if (args[0] == QLatin1String("list"))
-        return listItems(c, args.mid(1));
-    if (args[0] == QLatin1String("add"))
-        return addItem(c, args.mid(1));
-    return c.usage(kRecurringUsage);
+    return runSubcommand(c, args, kRecurringUsage,
+                         {{QStringLiteral("list"), listItems}, {QStringLiteral("add"), addItem}});
 }
 
 void printDue(CliContext& c, const std::vector<DueEntry>& rows) {
@@ -190,22 +177,15 @@ int scanDue(CliContext& c, const QStringList& args) {
         !o.contains(QStringLiteral("--file")))
         return c.usage(kDueUsage);
     QDate today = QDate::currentDate();
-    if (o.contains(QStringLiteral("--today"))) {
-        const auto d = RegionalText::parseIsoDate(o.value(QStringLiteral("--today")));
-        if (!d)
-            return c.fail(QStringLiteral("'%1' is not a valid date.")
-                              .arg(o.value(QStringLiteral("--today"))));
-        today = *d;
-    }
-    const auto userId = requireUser(c);
-    if (!userId)
+    if (!readDateOption(c, o, QStringLiteral("--today"), today))
         return CliFailed;
-    const auto fileId = requireFile(c, *userId, o.value(QStringLiteral("--file")));
-    if (!fileId)
+    const auto target = requireUserFile(c, o.value(QStringLiteral("--file")));
+    if (!target)
         return CliFailed;
 
-    const std::vector<DueRecord> made = DueScan(c.database()).run(*userId, *fileId, today);
-    const std::vector<DueEntry> all = DueList(c.database(), *userId, *fileId).load();
+    const std::vector<DueRecord> made =
+        DueScan(c.database()).run(target->userId, target->fileId, today);
+    const std::vector<DueEntry> all = DueList(c.database(), target->userId, target->fileId).load();
     std::vector<DueEntry> rows;
     for (const DueRecord& r : made)
         for (const DueEntry& e : all)
@@ -220,23 +200,21 @@ int postDue(CliContext& c, const QStringList& args) {
     if (!parseOptions(args, {QStringLiteral("--file")}, {}, o) ||
         !o.contains(QStringLiteral("--file")))
         return c.usage(kDueUsage);
-    const auto userId = requireUser(c);
-    if (!userId)
-        return CliFailed;
-    const auto fileId = requireFile(c, *userId, o.value(QStringLiteral("--file")));
-    if (!fileId)
+    const auto target = requireUserFile(c, o.value(QStringLiteral("--file")));
+    if (!target)
         return CliFailed;
 
-    const std::vector<DueEntry> unreviewed = DueList(c.database(), *userId, *fileId).load(false);
+    const std::vector<DueEntry> unreviewed =
+        DueList(c.database(), target->userId, target->fileId).load(false);
     QStringList ids;
     for (const DueEntry& e : unreviewed)
         ids << e.dueId;
-    DuePosting posting(c.database(), *fileId);
+    DuePosting posting(c.database(), target->fileId);
     posting.markReviewed(ids);
     const DuePosting::Result posted = posting.post(unreviewed, QDate::currentDate());
 
     RegisterView view(c.database(), c.regional);
-    view.setFileId(*fileId);
+    view.setFileId(target->fileId);
     view.RefreshRegister();
     c.out << csvLine({QStringLiteral("Date"), QStringLiteral("Pay Type"), QStringLiteral("Chk #"),
                       QStringLiteral("Payee"), QStringLiteral("Memo"), QStringLiteral("Amount"),
@@ -261,13 +239,8 @@ int postDue(CliContext& c, const QStringList& args) {
 }
 
 int runDue(CliContext& c, const QStringList& args) {
-    if (args.isEmpty())
-        return c.usage(kDueUsage);
-    if (args[0] == QLatin1String("scan"))
-        return scanDue(c, args.mid(1));
-    if (args[0] == QLatin1String("post"))
-        return postDue(c, args.mid(1));
-    return c.usage(kDueUsage);
+    return runSubcommand(c, args, kDueUsage,
+                         {{QStringLiteral("scan"), scanDue}, {QStringLiteral("post"), postDue}});
 }
 
 const CliRegistration regRecurring(QStringLiteral("recurring"), {kRecurringUsage, runRecurring});

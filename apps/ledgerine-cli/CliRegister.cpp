@@ -105,14 +105,11 @@ int registerCommand(CliContext& c, const QStringList& args) {
     if (!filter.ok())
         return c.fail(filter.error);
 
-    const auto userId = requireUser(c);
-    if (!userId)
-        return CliFailed;
-    const auto fileId = requireFile(c, *userId, o->file);
-    if (!fileId)
+    const auto target = requireUserFile(c, o->file);
+    if (!target)
         return CliFailed;
     auto view = std::make_unique<RegisterView>(c.database(), c.regional);
-    view->setFileId(*fileId);
+    view->setFileId(target->fileId);
     RegisterFilter::apply(c.database(), *view, filter.conditions, sort);
     c.out << csvLine({QStringLiteral("Date"), QStringLiteral("Pay Type"), QStringLiteral("Chk #"),
                       QStringLiteral("Payee"), QStringLiteral("Memo"), QStringLiteral("Amount"),

@@ -2,6 +2,9 @@
 
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "platform/RegionalText.h"
+#include "transactions/ListCommon.h"
+#include "transactions/PayTypeList.h"
 #include "users/FileStore.h"
 #include "users/UserStore.h"
 
@@ -126,4 +129,44 @@ QString csvLine(const QStringList& fields) {
             out << f;
     }
     return out.join(u',');
+}
+
+std::optional<UserFile> requireUserFile(CliContext& c, const QString& fileName) {
+    const auto userId = requireUser(c);
+    if (!userId)
+        return std::nullopt;
+    const auto fileId = requireFile(c, *userId, fileName);
+    if (!fileId)
+        return std::nullopt;
+    return UserFile{*userId, *fileId};
+}
+
+std::optional<QString> requirePayType(CliContext& c, const std::vector<PayType>& list,
+                                      const QString& name) {
+    for (const PayType& p : list)
+        if (ListCommon::sameName(p.name, name))
+            return p.id;
+    c.fail(QStringLiteral("Pay Type \"%1\" does not exist.").arg(name));
+    return std::nullopt;
+}
+
+bool readDateOption(CliContext& c, const QMap<QString, QString>& options, const QString& name,
+                    QDate& date) {
+    if (!options.contains(name))
+        return true;
+    const auto d = RegionalText::parseIsoDate(options.value(name));
+    if (!d) {
+        c.fail(QStringLiteral("'%1' is not a valid date.").arg(options.value(name)));
+        return false;
+    }
+    date = *d;
+    return true;
+}
+
+int runSubcommand(CliContext& c, const QStringList& args, const QString& usage,
+                  const std::map<QString, CliSubcommand>& subcommands) {
+    const auto it = args.isEmpty() ? subcommands.end() : subcommands.find(args[0]);
+    if (it == subcommands.end())
+        return c.usage(usage);
+    return it->second(c, args.mid(1));
 }

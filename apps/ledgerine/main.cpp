@@ -1,6 +1,7 @@
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
 #include "app/ui/TfrmMain.h"
+#include "desktop/ui/DesktopShell.h"
 #include "engine/EngineError.h"
 #include "platform/IniError.h"
 #include "platform/IniFile.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
     TNumWords::instance().setRegional(ui.regional);
     const CommandLine commandLine = CommandLine::parse(app.arguments().mid(1));
 
-    TfrmMain frmMain(ui, paths, paths.dataDirectory(settings));
+    const auto window = DesktopShell::createMainWindow(ui, paths, paths.dataDirectory(settings));
+    TfrmMain& frmMain = *window;
     prompts.setParent(&frmMain);
     try {
         if (!frmMain.startUp(commandLine))

@@ -1,6 +1,7 @@
 #include "BenchDatabase.h"
 
 #include "data/DataStore.h"
+#include "data/Money.h"
 #include "data/RecordId.h"
 
 #include <QDir>

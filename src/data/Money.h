@@ -50,3 +50,13 @@ public:
 private:
     std::int64_t raw_ = 0;
 };
+
+// Money is stored as its ten-thousandths: this is what a statement binds.
+constexpr std::int64_t sqlInteger(Money m) {
+    return m.raw();
+}
+
+// Reads a Money column of a statement row.
+template <typename Row> Money moneyAt(const Row& row, int column) {
+    return Money::fromRaw(row.integer(column));
+}

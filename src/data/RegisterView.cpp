@@ -54,7 +54,7 @@ RegisterView::RegisterView(const Database& db, Regional regional, QObject* paren
 Money RegisterView::readBeginBal() const {
     Statement s = db_.prepare(QStringLiteral("SELECT BeginBal FROM file WHERE FileID = ?1"));
     s.bind(1, fileId_);
-    return s.step() ? s.money(0) : Money();
+    return s.step() ? moneyAt(s, 0) : Money();
 }
 
 void RegisterView::open() {
@@ -78,9 +78,9 @@ void RegisterView::open() {
                 r.checkNo = static_cast<int>(*n);
             r.payee = pool.get(s.utf8(cPayee));
             r.memo = pool.get(s.utf8(cMemo));
-            r.amount = s.money(cAmount);
+            r.amount = moneyAt(s, cAmount);
             r.expense = s.boolean(cExpense);
-            r.balance = s.money(cBalance);
+            r.balance = moneyAt(s, cBalance);
             r.clearDate = s.date(cClearDate);
             r.tag = s.boolean(cTag);
             r.print = s.boolean(cPrint);
@@ -112,7 +112,7 @@ void RegisterView::ComputeBalances() {
         ref.bind(":FileID", fileId_);
         Money running;
         while (ref.step()) {
-            running += ref.money(9);
+            running += moneyAt(ref, 9);
             whole.insert(QString::fromLatin1(ref.utf8(0)), running);
         }
         for (RegisterRow& r : rows_) {
@@ -153,7 +153,7 @@ Money RegisterView::total(bool clearedOnly) const {
     sql = sql.arg(clearedOnly ? QStringLiteral(" AND ClearDate IS NOT NULL") : QString());
     Statement s = db_.prepare(sql);
     s.bind(1, fileId_);
-    return s.step() ? s.money(0) : Money();
+    return s.step() ? moneyAt(s, 0) : Money();
 }
 
 Money RegisterView::UpdateActualTotal() {

@@ -208,7 +208,6 @@ std::optional<qint64> Statement::optInteger(int i) const {
     return integer(i);
 }
 
-Money Statement::money(int i) const { return Money::fromRaw(integer(i)); }
 
 QDate Statement::date(int i) const {
     // Dates are stored as "yyyy-mm-dd"; read them without building a string.

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "data/Money.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <concepts>
 #include <optional>
 
 struct sqlite3;
@@ -31,7 +30,15 @@ public:
     Statement& bind(int index, qint64 value);
     Statement& bind(int index, int value) { return bind(index, static_cast<qint64>(value)); }
     Statement& bind(int index, bool value) { return bind(index, qint64(value ? 1 : 0)); }
-    Statement& bind(int index, Money value) { return bind(index, static_cast<qint64>(value.raw())); }
+    // Value types of the layers above (Money) bind as the integer they store:
+    // a free function sqlInteger(value) beside the type says which.
+    template <typename T>
+        requires requires(const T& v) {
+            { sqlInteger(v) } -> std::convertible_to<qint64>;
+        }
+    Statement& bind(int index, const T& value) {
+        return bind(index, static_cast<qint64>(sqlInteger(value)));
+    }
     Statement& bind(int index, const QDate& value); // null when invalid
     Statement& bind(int index, const QByteArray& value);
     Statement& bindNull(int index);
@@ -77,7 +84,6 @@ public:
     QByteArrayView utf8(int i) const;
     qint64 integer(int i) const;
     std::optional<qint64> optInteger(int i) const;
-    Money money(int i) const;
     QDate date(int i) const; // invalid when null
     bool boolean(int i) const;
     QByteArray blob(int i) const;

@@ -62,7 +62,7 @@ std::vector<DueEntry> DueList::load() const {
         e.payee = s.text(3);
         e.memo = s.text(4);
         e.cleared = s.boolean(5);
-        e.amount = s.money(6);
+        e.amount = moneyAt(s, 6);
         e.expense = s.boolean(7);
         e.fileName = s.text(8);
         e.fileId = s.text(9);

@@ -61,7 +61,7 @@ void DueScan::scanItem(const QString& reoccurId, const QDate& today, std::vector
     item.payTypeId = s.text(5);
     item.payeeId = s.text(6);
     item.memoId = s.text(7);
-    item.amount = s.money(8);
+    item.amount = moneyAt(s, 8);
     item.expense = s.boolean(9);
     item.cleared = s.boolean(10);
     s.reset();

@@ -75,7 +75,7 @@ bool ReoccurEditor::startEdit(const QString& reoccurId) {
     fields_.payTypeId = s.text(6);
     fields_.payeeId = s.text(7);
     fields_.memoId = s.text(8);
-    fields_.amount = s.money(9);
+    fields_.amount = moneyAt(s, 9);
     fields_.expense = s.boolean(10);
     fields_.cleared = s.boolean(11);
     if (fields_.expense) {

@@ -64,7 +64,7 @@ std::vector<ReoccurEntry> ReoccurList::load() const {
         e.payType = s.text(2);
         e.payee = s.text(3);
         e.memo = s.text(4);
-        e.amount = s.money(5);
+        e.amount = moneyAt(s, 5);
         e.expense = s.boolean(6);
         e.repeat = s.text(7);
         e.daysBefore = static_cast<int>(s.integer(8));

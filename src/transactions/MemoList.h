@@ -1,11 +1,10 @@
 #pragma once
 
+#include "transactions/SidedList.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
-
-class Database;
-class Prompts;
 
 struct Memo {
     QString id;
@@ -20,7 +19,7 @@ struct Memo {
 // unique ignoring case within a side; only the descriptions can change.
 class MemoList {
 public:
-    explicit MemoList(const Database& db) : db_(db) {}
+    explicit MemoList(const Database& db);
 
     std::vector<Memo> all(std::optional<bool> expense = std::nullopt) const;
     std::optional<Memo> find(const QString& id) const;
@@ -43,5 +42,5 @@ public:
     int deleteAllUnused(Prompts& prompts);
 
 private:
-    const Database& db_;
+    SidedList list_;
 };

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "transactions/SidedList.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
-
-class Database;
-class Prompts;
 
 struct Payee {
     QString id;
@@ -17,7 +16,7 @@ struct Payee {
 // or income; names are unique ignoring case within a side.
 class PayeeList {
 public:
-    explicit PayeeList(const Database& db) : db_(db) {}
+    explicit PayeeList(const Database& db);
 
     // By name ignoring case; only the given side when one is given.
     std::vector<Payee> all(std::optional<bool> expense = std::nullopt) const;
@@ -43,5 +42,5 @@ public:
     int deleteAllUnused(Prompts& prompts);
 
 private:
-    const Database& db_;
+    SidedList list_;
 };

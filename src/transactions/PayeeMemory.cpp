@@ -25,7 +25,7 @@ std::optional<PayeeMemory::Entry> PayeeMemory::find(const QString& payeeId) cons
     s.bind(1, payeeId).bind(2, userId_);
     if (!s.step())
         return std::nullopt;
-    return Entry{s.text(0), s.money(1)};
+    return Entry{s.text(0), moneyAt(s, 1)};
 }
 
 void PayeeMemory::remember(const QString& payeeId, const QString& memoId, Money amount) {

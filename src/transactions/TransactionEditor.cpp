@@ -67,7 +67,7 @@ bool TransactionEditor::startEdit(const QString& registerId) {
         fields_.checkNo = static_cast<int>(*n);
     fields_.payeeId = s.text(5);
     fields_.memoId = s.text(6);
-    fields_.amount = s.money(7);
+    fields_.amount = moneyAt(s, 7);
     fields_.expense = s.boolean(8);
     fields_.clearDate = s.date(9);
     fields_.tag = s.boolean(10);

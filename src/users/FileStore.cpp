@@ -9,7 +9,7 @@ const QString kFileColumns = QStringLiteral(
     "SELECT FileID, UserID, FileName, FileDate, BeginBal, COALESCE(Balance, 0) FROM \"file\"");
 
 FileRecord readFile(const Statement& s) {
-    return FileRecord{s.text(0), s.text(1), s.text(2), s.date(3), s.money(4), s.money(5)};
+    return FileRecord{s.text(0), s.text(1), s.text(2), s.date(3), moneyAt(s, 4), moneyAt(s, 5)};
 }
 
 } // namespace
@@ -96,7 +96,7 @@ Money FileStore::computeBalance(const QString& fileId) const {
         "AND (p.PayType IS NULL OR p.PayType <> 'Void')), 0) "
         "FROM \"file\" f WHERE f.FileID = ?1"));
     s.bind(1, fileId);
-    return s.step() ? s.money(0) : Money();
+    return s.step() ? moneyAt(s, 0) : Money();
 }
 
 FileTotals FileStore::refreshBalances(const QString& userId) const {

@@ -3,6 +3,7 @@
 #include "app/ui/FooterBar.h"
 #include "app/ui/RegisterModel.h"
 #include "app/ui/TfrmMain.h"
+#include "desktop/ui/DesktopShell.h"
 #include "data/RegisterView.h"
 #include "engine/EngineError.h"
 #include "platform/IniError.h"
@@ -54,7 +55,7 @@ protected:
 
     bool start(const CommandLine& commandLine = {}) {
         AppPaths paths = AppPaths::forProgram(programDir.path());
-        window = std::make_unique<TfrmMain>(ui, paths, data.dir());
+        window = DesktopShell::createMainWindow(ui, paths, data.dir());
         return window->startUp(commandLine);
     }
 

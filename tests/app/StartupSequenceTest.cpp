@@ -61,7 +61,7 @@ TEST(StartupSequence, UntitledFileOfACancelledFirstFileDialog) {
     ASSERT_TRUE(s.step());
     EXPECT_EQ(s.text(0), u"Untitled"_s);
     EXPECT_EQ(s.date(1), QDate(2025, 3, 4));
-    EXPECT_EQ(s.money(2), Money());
+    EXPECT_EQ(moneyAt(s, 2), Money());
     EXPECT_EQ(s.text(3), alice);
     EXPECT_EQ(fileChoice(t.db(), alice).firstFileId, id);
 }

@@ -46,7 +46,7 @@ TEST_F(DueScanTest, DueRowCopiesTheItem) {
     EXPECT_EQ(s.text(2), t.payTypeId(QStringLiteral("Check")));
     EXPECT_EQ(s.text(3), payeeId);
     EXPECT_TRUE(s.isNull(4));
-    EXPECT_EQ(s.money(5), Money::fromRaw(123456));
+    EXPECT_EQ(moneyAt(s, 5), Money::fromRaw(123456));
     EXPECT_TRUE(s.boolean(6));
     EXPECT_TRUE(s.boolean(7));
     EXPECT_FALSE(s.boolean(8));

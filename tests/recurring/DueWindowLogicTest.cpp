@@ -32,7 +32,7 @@ protected:
                            "WHERE RegisterID = ?1 AND FileID = ?2"));
         s.bind(1, registerId).bind(2, fileId);
         EXPECT_TRUE(s.step()) << registerId.toStdString();
-        return {s.date(0), s.optInteger(1), s.date(2), s.boolean(3), s.boolean(4), s.money(5)};
+        return {s.date(0), s.optInteger(1), s.date(2), s.boolean(3), s.boolean(4), moneyAt(s, 5)};
     }
 };
 

@@ -1,6 +1,7 @@
 #include "app/ui/TfrmMain.h"
 #include "data/RecordId.h"
 #include "data/RegisterView.h"
+#include "desktop/ui/DesktopShell.h"
 #include "platform/IniFile.h"
 #include "platform/ui/UiContext.h"
 #include "recurring/ui/RecurringCommands.h"
@@ -58,7 +59,7 @@ protected:
             .bind(6, data.addPayee(QStringLiteral("Landlord")))
             .exec();
         window =
-            std::make_unique<TfrmMain>(ui, AppPaths::forProgram(programDir.path()), data.dir());
+            DesktopShell::createMainWindow(ui, AppPaths::forProgram(programDir.path()), data.dir());
         ASSERT_TRUE(window->startUp({}));
         shown.clear();
     }

@@ -38,7 +38,7 @@ protected:
             "WHERE ReoccurID = ?1"));
         s.bind(1, id);
         EXPECT_TRUE(s.step());
-        return {s.text(0), s.boolean(1), s.money(2), s.integer(3), s.boolean(4), s.text(5)};
+        return {s.text(0), s.boolean(1), moneyAt(s, 2), s.integer(3), s.boolean(4), s.text(5)};
     }
 };
 

@@ -7,6 +7,7 @@
 #include "app/ui/TfrmMain.h"
 #include "app/ui/TfrmSort.h"
 #include "data/RegisterView.h"
+#include "desktop/ui/DesktopShell.h"
 #include "platform/IniFile.h"
 #include "platform/ui/UiContext.h"
 
@@ -59,7 +60,7 @@ protected:
             entered << data.addRow(file, r);
         }
         window =
-            std::make_unique<TfrmMain>(ui, AppPaths::forProgram(programDir.path()), data.dir());
+            DesktopShell::createMainWindow(ui, AppPaths::forProgram(programDir.path()), data.dir());
         ASSERT_TRUE(window->startUp({}));
     }
 

@@ -3,6 +3,7 @@
 #include "app/ui/RegisterModel.h"
 #include "app/ui/TfrmMain.h"
 #include "data/RegisterView.h"
+#include "desktop/ui/DesktopShell.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/UiContext.h"
@@ -50,7 +51,8 @@ protected:
             r.payType = QStringLiteral("Debit Card");
             r.amount = Money::fromUnits(10);
         });
-        window = std::make_unique<TfrmMain>(ui, AppPaths::forProgram(programDir.path()), t.dir());
+        window =
+            DesktopShell::createMainWindow(ui, AppPaths::forProgram(programDir.path()), t.dir());
         ASSERT_TRUE(window->startUp({}));
         ASSERT_EQ(window->currentFileId(), fileId);
     }

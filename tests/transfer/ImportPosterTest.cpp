@@ -44,7 +44,7 @@ Posted posted(const Database& db, const QString& registerId) {
         p.payeeExpense = s.boolean(4);
     p.memo = s.text(5);
     p.expense = s.boolean(6);
-    p.amount = s.money(7);
+    p.amount = moneyAt(s, 7);
     p.cleared = s.date(8);
     p.tag = s.boolean(9);
     p.print = s.boolean(10);

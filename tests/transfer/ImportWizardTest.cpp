@@ -9,6 +9,7 @@
 
 #include "app/ui/TfrmMain.h"
 #include "data/RegisterView.h"
+#include "desktop/ui/DesktopShell.h"
 #include "engine/Database.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ModalRunner.h"
@@ -164,7 +165,8 @@ protected:
     void SetUp() override {
         settings.writeString(QStringLiteral("General"), QStringLiteral("TablePassword"),
                              QString::fromLatin1(TestDatabase::Password));
-        window = std::make_unique<TfrmMain>(ui, AppPaths::forProgram(programDir.path()), t.dir());
+        window =
+            DesktopShell::createMainWindow(ui, AppPaths::forProgram(programDir.path()), t.dir());
         ASSERT_TRUE(window->startUp({}));
     }
 };

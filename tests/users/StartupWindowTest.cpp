@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 #include "app/ui/TfrmMain.h"
 #include "data/RegisterView.h"
+#include "desktop/ui/DesktopShell.h"
 #include "users/FileStore.h"
 #include "users/UserStore.h"
 #include "users/ui/TfrmFiles.h"
@@ -25,8 +26,8 @@ struct StartupWindowTest : WindowFixture {
                                     QString::fromLatin1(TestDatabase::Password));
     }
     bool start() {
-        window =
-            std::make_unique<TfrmMain>(programUi, AppPaths::forProgram(programDir.path()), t.dir());
+        window = DesktopShell::createMainWindow(programUi, AppPaths::forProgram(programDir.path()),
+                                                t.dir());
         return window->startUp(CommandLine{});
     }
     void trigger(const char* action) {

@@ -5,11 +5,13 @@
 #include "app/DueTimer.h"
 #include "app/MainSettings.h"
 #include "app/ui/TfrmHelp.h"
+#include "platform/ui/MainWindowHost.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
 class FooterBar;
@@ -25,11 +27,12 @@ struct UiContext;
 // The main window: the register of one file of the logged-in user, with the
 // menu bar, toolbar, register grid, footer totals and status bar.
 //
-// Commands of other windows plug in by object name: every menu item and
-// toolbar button is a QAction named as in the menus ("miAdd", "btnAdd",
-// "gmAdd" for the grid's pop-up menu, ...), present and disabled until
-// bindCommand() enables it.
-class TfrmMain : public QMainWindow {
+// Commands of the subsystems plug in through MainWindowHost, by object name:
+// every menu item and toolbar button is a QAction named as in the menus
+// ("miAdd", "btnAdd", "gmAdd" for the grid's pop-up menu, ...), present and
+// disabled until bindCommand() enables it. The window itself knows none of the
+// subsystems: the program installs them (DesktopShell).
+class TfrmMain : public QMainWindow, public MainWindowHost {
     Q_OBJECT
 public:
     TfrmMain(UiContext& ui, AppPaths paths, QString dataDirectory, QWidget* parent = nullptr);
@@ -45,36 +48,44 @@ public:
     bool runLogin();
     bool runFileChoice();
 
-    UiContext& ui() { return ui_; }
-    const AppPaths& paths() const { return paths_; }
-    const QString& dataDirectory() const { return dataDir_; }
-    // Valid once the opening sequence has connected the database.
-    Database& database();
-    RegisterView& registerView();
-    DueTimer& timer() { return ThreadedTimer1; }
-    // The appearance, sort and Repeat values held from start to exit.
-    MainSettings& mainSettings() { return settings_; }
+    // The windows of the opening sequence, installed by the program: the
+    // login (the user's identifier, or nothing when the program is to end)
+    // and the choice of the first file.
+    struct StartHooks {
+        std::function<std::optional<QString>()> login;
+        std::function<QString()> chooseStartFile;
+    };
+    void setStartHooks(StartHooks hooks) { startHooks_ = std::move(hooks); }
 
-    const QString& currentUserId() const { return userId_; }
-    void setCurrentUser(const QString& userId);
-    const QString& currentFileId() const { return fileId_; }
-    // Makes the file current: title, register view and totals.
-    void setCurrentFile(const QString& fileId);
-    void setUntitledTitle();
+    QWidget* window() override { return this; }
+    UiContext& ui() override { return ui_; }
+    const AppPaths& paths() const override { return paths_; }
+    const QString& dataDirectory() const override { return dataDir_; }
+    Database& database() override;
+    RegisterView& registerView() override;
+    DueTimer& timer() override { return ThreadedTimer1; }
+    MainSettings& mainSettings() override { return settings_; }
+
+    const QString& currentUserId() const override { return userId_; }
+    void setCurrentUser(const QString& userId) override;
+    const QString& currentFileId() const override { return fileId_; }
+    void setCurrentFile(const QString& fileId) override;
+    void setUntitledTitle() override;
     // Status panel 1: "User: " and the name, also as its tooltip.
     void setUserPanel(const QString& userName);
     // Status panel 2: the filter indicator.
     void setFilterIndicator(bool on);
 
-    // Selects the register row with this identifier; false when not shown.
-    bool selectRegisterRow(const QString& registerId);
-    QString selectedRegisterId() const;
+    bool selectRegisterRow(const QString& registerId) override;
+    QString selectedRegisterId() const override;
 
-    QAction* action(const QString& objectName) const;
-    // Enables the named actions and runs handler when any of them is triggered.
-    // An error the handler lets out is shown with its message.
-    void bindCommand(const QStringList& objectNames, const std::function<void()>& handler);
-    void runCommand(const std::function<void()>& command);
+    QAction* action(const QString& objectName) const override;
+    void bindCommand(const QStringList& objectNames, const std::function<void()>& handler) override;
+    QAction* addCommand(const QString& menuName, const QString& objectName, const QString& caption,
+                        const QKeySequence& key, const QString& hint,
+                        const std::function<void()>& handler) override;
+    void runCommand(const std::function<void()>& command) override;
+    void showHelpContents() override;
 
     QTableView* gridRegister() const { return grid_; }
     RegisterModel* registerModel() const { return model_; }
@@ -94,8 +105,16 @@ public:
     void miCheckForUpdateClick();
     void miGridFontClick();
     void miGridTitleFontClick();
-    enum class GridColor { Highlight, Income, Expense, Negative, Tag, Alternate, Background,
-                           Uncleared };
+    enum class GridColor {
+        Highlight,
+        Income,
+        Expense,
+        Negative,
+        Tag,
+        Alternate,
+        Background,
+        Uncleared
+    };
     void colorClick(GridColor which);
     void miFooterBoldClick();
 
@@ -112,6 +131,8 @@ private:
     QAction* makeAction(const char* name, const QString& caption,
                         const QKeySequence& key = QKeySequence());
 
+    // The help window, made on first use; null (after saying so) without pages.
+    TfrmHelp* openHelp();
     void runRepairAtStart();
     bool runOpeningSequence();
     void readSettings();
@@ -137,6 +158,7 @@ private:
     QString userId_;
     QString fileId_;
     bool started_ = false;
+    StartHooks startHooks_;
 
     QTableView* grid_ = nullptr;
     RegisterModel* model_ = nullptr;

@@ -1,10 +1,11 @@
 #include "recurring/ui/RecurringCommands.h"
 
 #include "app/DueTimer.h"
-#include "app/ui/TfrmMain.h"
+#include "app/MainSettings.h"
 #include "data/RegisterView.h"
 #include "engine/EngineError.h"
 #include "platform/ui/Hint.h"
+#include "platform/ui/MainWindowHost.h"
 #include "platform/ui/UiContext.h"
 #include "recurring/DueScan.h"
 #include "recurring/ui/TfrmDue.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-template <typename F> void guarded(TfrmMain& main, F&& f) {
+template <typename F> void guarded(MainWindowHost& main, F&& f) {
     try {
         f();
     } catch (const EngineError& e) {
@@ -24,10 +25,10 @@ template <typename F> void guarded(TfrmMain& main, F&& f) {
     }
 }
 
-void showDueWindow(TfrmMain& main) {
+void showDueWindow(MainWindowHost& main) {
     const Database& db = main.database();
     TfrmDue window(main.ui(), db, main.currentUserId(), main.currentFileId(),
-                   ListGridLook::fromMain(main.mainSettings()), &main);
+                   ListGridLook::fromMain(main.mainSettings()), main.window());
     const auto file = FileStore(db).file(main.currentFileId());
     window.setWindowTitle(window.windowTitle() + u" in file: " +
                           (file ? file->fileName : QString()));
@@ -41,8 +42,8 @@ void showDueWindow(TfrmMain& main) {
 
 } // namespace
 
-void installRecurringCommands(TfrmMain& main) {
-    QObject::connect(&main.timer(), &DueTimer::tick, &main,
+void installRecurringCommands(MainWindowHost& main) {
+    QObject::connect(&main.timer(), &DueTimer::tick, main.window(),
                      [&main] { RecurringCommands::DueScan(main); });
     main.bindCommand({QStringLiteral("gmDue")}, [&main] { RecurringCommands::miDueClick(main); });
     if (QAction* due = main.action(QStringLiteral("gmDue")))
@@ -53,7 +54,7 @@ void installRecurringCommands(TfrmMain& main) {
 
 namespace RecurringCommands {
 
-void DueScan(TfrmMain& main) {
+void DueScan(MainWindowHost& main) {
     if (main.currentUserId().isEmpty() || main.currentFileId().isEmpty())
         return;
     ::DueScan scan(main.database());
@@ -63,17 +64,17 @@ void DueScan(TfrmMain& main) {
     guarded(main, [&] { showDueWindow(main); });
 }
 
-void miDueClick(TfrmMain& main) {
+void miDueClick(MainWindowHost& main) {
     TimerPause pause(main.timer());
     guarded(main, [&] { showDueWindow(main); });
 }
 
-void btnReoccurClick(TfrmMain& main) {
+void btnReoccurClick(MainWindowHost& main) {
     TimerPause pause(main.timer());
     guarded(main, [&] {
         const Database& db = main.database();
         TfrmReoccur window(main.ui(), db, main.currentUserId(),
-                           ListGridLook::fromMain(main.mainSettings()), &main);
+                           ListGridLook::fromMain(main.mainSettings()), main.window());
         const auto user = UserStore(db).user(main.currentUserId());
         window.setWindowTitle(window.windowTitle() + u" for " + (user ? user->name : QString()));
         window.openQuery();

@@ -1,19 +1,19 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowHost;
 
 // Connects the recurring transactions to the main window: the due scan on the
 // timer's tick (opening the due window when the open file has unreviewed due
 // items), the grid menu's "Due Transactions", and "Reoccurring
 // Transactions..." (F10) with the toolbar's btnReoccur.
-void installRecurringCommands(TfrmMain& main);
+void installRecurringCommands(MainWindowHost& main);
 
 namespace RecurringCommands {
 
 // The timer's tick.
-void DueScan(TfrmMain& main);
+void DueScan(MainWindowHost& main);
 // The due window for the open file, whether or not it has rows.
-void miDueClick(TfrmMain& main);
-void btnReoccurClick(TfrmMain& main);
+void miDueClick(MainWindowHost& main);
+void btnReoccurClick(MainWindowHost& main);
 
 } // namespace RecurringCommands

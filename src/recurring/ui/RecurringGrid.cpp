@@ -6,9 +6,20 @@
 #include <QHeaderView>
 #include <QTableView>
 
+namespace {
+
+QStringList titlesOf(const QList<GridColumn>& columns) {
+    QStringList titles;
+    for (const GridColumn& c : columns)
+        titles << c.title;
+    return titles;
+}
+
+} // namespace
+
 RecurringGridModel::RecurringGridModel(QList<GridColumn> columns, QList<int> rightAligned,
                                        QObject* parent)
-    : QAbstractTableModel(parent), columns_(std::move(columns)),
+    : RowTableModel(titlesOf(columns), parent), columns_(std::move(columns)),
       rightAligned_(std::move(rightAligned)) {}
 
 void RecurringGridModel::setTextColors(const QColor& income, const QColor& expense) {
@@ -16,59 +27,21 @@ void RecurringGridModel::setTextColors(const QColor& income, const QColor& expen
     expense_ = expense;
 }
 
-void RecurringGridModel::setRows(std::vector<Row> rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-int RecurringGridModel::indexOf(const QString& id) const {
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].id == id)
-            return static_cast<int>(i);
-    return -1;
-}
-
-int RecurringGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int RecurringGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
-}
-
 QVariant RecurringGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+    const Row* r = rowAt(index);
+    if (!r)
         return {};
-    const Row& r = rows_[static_cast<size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return r.texts.value(index.column());
+        return r->texts.value(index.column());
     case Qt::ForegroundRole:
-        return r.expense ? expense_ : income_;
+        return r->expense ? expense_ : income_;
     case Qt::TextAlignmentRole:
         return rightAligned_.contains(index.column()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                       : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};
     }
-}
-
-QVariant RecurringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-        section < columnCount())
-        return columns_[section].title;
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-bool RecurringGridModel::setHeaderData(int section, Qt::Orientation orientation,
-                                       const QVariant& value, int role) {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= columnCount())
-        return false;
-    columns_[section].title = value.toString();
-    emit headerDataChanged(orientation, section, section);
-    return true;
 }
 
 void RecurringGridDelegate::initStyleOption(QStyleOptionViewItem* option,

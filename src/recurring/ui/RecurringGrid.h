@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/GridLayoutStore.h"
+#include "platform/ui/RowTableModel.h"
 #include "recurring/SortedQuery.h"
 
 #include <QAbstractTableModel>
@@ -15,14 +16,15 @@ struct ListGridLook;
 // The rows of the due and recurring windows' grids: an identifier, the texts
 // of the columns and the side of each row. Text is drawn in the Income or
 // Expense colour, on the selected row too.
-class RecurringGridModel : public QAbstractTableModel {
-    Q_OBJECT
+struct RecurringGridRow {
+    QString id;
+    QStringList texts;
+    bool expense = true;
+};
+
+class RecurringGridModel : public RowTableModel<RecurringGridRow> {
 public:
-    struct Row {
-        QString id;
-        QStringList texts;
-        bool expense = true;
-    };
+    using Row = RecurringGridRow;
 
     // columns: field, width in characters and title of each column; the
     // columns listed in rightAligned hold amounts.
@@ -31,21 +33,12 @@ public:
 
     const QList<GridColumn>& columns() const { return columns_; }
     void setTextColors(const QColor& income, const QColor& expense);
-    void setRows(std::vector<Row> rows);
-    const std::vector<Row>& rows() const { return rows_; }
-    int indexOf(const QString& id) const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
-                       int role) override;
 
 private:
     QList<GridColumn> columns_;
     QList<int> rightAligned_;
-    std::vector<Row> rows_;
     QColor income_;
     QColor expense_;
 };

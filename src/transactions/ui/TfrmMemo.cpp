@@ -1,18 +1,12 @@
 #include "transactions/ui/TfrmMemo.h"
 
-#include "platform/Prompts.h"
-
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
 TfrmMemo::TfrmMemo(Prompts& prompts, RefuseName refuse, QWidget* parent)
-    : QDialog(parent), edtMemo(new QLineEdit(this)), edtDesc1(new QLineEdit(this)),
-      edtDesc2(new QLineEdit(this)), edtDesc3(new QLineEdit(this)),
-      btnOk(new QPushButton(QStringLiteral("&Ok"), this)),
-      btnCancel(new QPushButton(QStringLiteral("&Cancel"), this)), prompts_(prompts),
-      refuse_(std::move(refuse)) {
+    : ListEntryDialog(prompts, std::move(refuse), parent), edtMemo(new QLineEdit(this)),
+      edtDesc1(new QLineEdit(this)), edtDesc2(new QLineEdit(this)), edtDesc3(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("Memo"));
     edtMemo->setObjectName(QStringLiteral("edtMemo"));
     edtMemo->setMaxLength(100);
@@ -22,32 +16,14 @@ TfrmMemo::TfrmMemo(Prompts& prompts, RefuseName refuse, QWidget* parent)
         d->setObjectName(QStringLiteral("edtDesc%1").arg(n++));
         d->setMaxLength(50);
     }
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("&Memo"), edtMemo);
     form->addRow(QStringLiteral("Description &1"), edtDesc1);
     form->addRow(QStringLiteral("Description &2"), edtDesc2);
     form->addRow(QStringLiteral("Description &3"), edtDesc3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    form->addRow(buttons);
+    addButtons(*form, edtMemo);
     btnOk->setDefault(true);
 
-    connect(btnOk, &QPushButton::clicked, this, &TfrmMemo::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
-}
-
-void TfrmMemo::btnOkClick() {
-    if (refuse_) {
-        if (const QString refusal = refuse_(edtMemo->text()); !refusal.isEmpty()) {
-            prompts_.error(refusal);
-            return;
-        }
-    }
-    accept();
 }

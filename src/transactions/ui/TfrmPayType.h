@@ -1,32 +1,19 @@
 #pragma once
 
-#include <QDialog>
-#include <functional>
+#include "transactions/ui/ListEntryDialog.h"
 
-class Prompts;
+#include <QDialog>
+
 class QCheckBox;
-class QLineEdit;
-class QPushButton;
 
 // The add/edit dialog of one pay type. In Add, OK refuses a name that the list
 // has already; in Edit, the name cannot be changed.
-class TfrmPayType : public QDialog {
+class TfrmPayType : public ListEntryDialog<QDialog> {
     Q_OBJECT
 public:
-    // The refusal for a new name, empty when it may be added.
-    using RefuseName = std::function<QString(const QString&)>;
-
     TfrmPayType(Prompts& prompts, RefuseName refuse, QWidget* parent = nullptr);
 
     QLineEdit* edtPaytype;
     QCheckBox* chkDefault;
     QCheckBox* chkCleared;
-    QPushButton* btnOk;
-    QPushButton* btnCancel;
-
-    void btnOkClick();
-
-private:
-    Prompts& prompts_;
-    RefuseName refuse_;
 };

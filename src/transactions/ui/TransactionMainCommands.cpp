@@ -1,9 +1,10 @@
 #include "transactions/ui/TransactionMainCommands.h"
 
 #include "app/DueTimer.h"
-#include "app/ui/TfrmMain.h"
+#include "app/MainSettings.h"
 #include "data/RegisterView.h"
 #include "engine/EngineError.h"
+#include "platform/ui/MainWindowHost.h"
 #include "platform/ui/UiContext.h"
 #include "transactions/ui/TransactionWindows.h"
 
@@ -11,16 +12,16 @@ namespace TransactionMainCommands {
 
 namespace {
 
-TransactionCommands::Session session(TfrmMain& main) {
+TransactionCommands::Session session(MainWindowHost& main) {
     return {main.database(), main.ui().prompts, main.registerView(), main.currentUserId(),
             main.currentFileId()};
 }
 
-ListGridLook look(TfrmMain& main) {
+ListGridLook look(MainWindowHost& main) {
     return ListGridLook::fromMain(main.mainSettings());
 }
 
-template <typename F> void guarded(TfrmMain& main, F&& f) {
+template <typename F> void guarded(MainWindowHost& main, F&& f) {
     try {
         f();
     } catch (const EngineError& e) {
@@ -30,7 +31,7 @@ template <typename F> void guarded(TfrmMain& main, F&& f) {
 
 } // namespace
 
-void bind(TfrmMain& main) {
+void bind(MainWindowHost& main) {
     using TransactionCommands::AddDate;
     main.bindCommand({QStringLiteral("miAdd"), QStringLiteral("btnAdd")},
                      [&main] { btnAddClick(main, AddDate::Today); });
@@ -44,18 +45,18 @@ void bind(TfrmMain& main) {
     main.bindCommand({QStringLiteral("gmMemos")}, [&main] { miMemosClick(main); });
 }
 
-void btnAddClick(TfrmMain& main, TransactionCommands::AddDate from) {
+void btnAddClick(MainWindowHost& main, TransactionCommands::AddDate from) {
     TimerPause pause(main.timer());
     guarded(main, [&] {
         TransactionCommands::Session s = session(main);
         TransactionCommands::add(
             s, from, main.selectedRegisterId(), main.mainSettings().repeat,
-            TransactionWindows::editorShower(main.ui(), main.database(), look(main), &main),
+            TransactionWindows::editorShower(main.ui(), main.database(), look(main), main.window()),
             [&main](const QString& id) { main.selectRegisterRow(id); });
     });
 }
 
-void miEditClick(TfrmMain& main) {
+void miEditClick(MainWindowHost& main) {
     if (main.registerView().rows().empty())
         return;
     TimerPause pause(main.timer());
@@ -63,29 +64,29 @@ void miEditClick(TfrmMain& main) {
         TransactionCommands::Session s = session(main);
         TransactionCommands::edit(
             s, main.selectedRegisterId(),
-            TransactionWindows::editorShower(main.ui(), main.database(), look(main), &main),
+            TransactionWindows::editorShower(main.ui(), main.database(), look(main), main.window()),
             [&main](const QString& id) { main.selectRegisterRow(id); });
     });
 }
 
-void miPayTypesClick(TfrmMain& main) {
+void miPayTypesClick(MainWindowHost& main) {
     TimerPause pause(main.timer());
     guarded(main, [&] {
-        TransactionWindows::showPayTypes(main.ui(), main.database(), look(main), &main);
+        TransactionWindows::showPayTypes(main.ui(), main.database(), look(main), main.window());
     });
 }
 
-void miPayeesClick(TfrmMain& main) {
+void miPayeesClick(MainWindowHost& main) {
     TimerPause pause(main.timer());
     guarded(main, [&] {
-        TransactionWindows::showPayees(main.ui(), main.database(), look(main), true, &main);
+        TransactionWindows::showPayees(main.ui(), main.database(), look(main), true, main.window());
     });
 }
 
-void miMemosClick(TfrmMain& main) {
+void miMemosClick(MainWindowHost& main) {
     TimerPause pause(main.timer());
     guarded(main, [&] {
-        TransactionWindows::showMemos(main.ui(), main.database(), look(main), true, &main);
+        TransactionWindows::showMemos(main.ui(), main.database(), look(main), true, main.window());
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "transactions/TransactionCommands.h"
 
-class TfrmMain;
+class MainWindowHost;
 
 // The main window's commands that belong to transactions and the lists.
 namespace TransactionMainCommands {
@@ -11,12 +11,12 @@ namespace TransactionMainCommands {
 // row's date ("Add Transaction Using Date...", grid menu "Add"), Edit
 // ("Edit Transaction...", toolbar Edit, grid menu "Edit", double click) and
 // the grid menu's "Pay Types", "Payees" and "Memos".
-void bind(TfrmMain& main);
+void bind(MainWindowHost& main);
 
-void btnAddClick(TfrmMain& main, TransactionCommands::AddDate from);
-void miEditClick(TfrmMain& main);
-void miPayTypesClick(TfrmMain& main);
-void miPayeesClick(TfrmMain& main);
-void miMemosClick(TfrmMain& main);
+void btnAddClick(MainWindowHost& main, TransactionCommands::AddDate from);
+void miEditClick(MainWindowHost& main);
+void miPayTypesClick(MainWindowHost& main);
+void miPayeesClick(MainWindowHost& main);
+void miMemosClick(MainWindowHost& main);
 
 } // namespace TransactionMainCommands

@@ -1,8 +1,8 @@
 #include "users/ui/UserCommands.h"
 
 #include "app/DueTimer.h"
-#include "app/ui/TfrmMain.h"
 #include "engine/EngineError.h"
+#include "platform/ui/MainWindowHost.h"
 #include "platform/ui/UiContext.h"
 #include "users/FileStore.h"
 #include "users/UserStore.h"
@@ -13,11 +13,11 @@
 
 namespace UserCommands {
 
-std::optional<QString> login(TfrmMain& main) {
-    return TfrmLogin::run(main.ui(), main.database(), &main);
+std::optional<QString> login(MainWindowHost& main) {
+    return TfrmLogin::run(main.ui(), main.database(), main.window());
 }
 
-QString chooseStartFile(TfrmMain& main) {
+QString chooseStartFile(MainWindowHost& main) {
     const Database& db = main.database();
     const QString userId = main.currentUserId();
     const FileStore files(db);
@@ -25,22 +25,22 @@ QString chooseStartFile(TfrmMain& main) {
     const std::vector<FileRecord> list = files.files(userId);
     if (list.empty()) {
         main.setUntitledTitle();
-        main.show();
+        main.window()->show();
         const std::optional<FileEntry> entry =
-            TfrmFile::run(main.ui(), FileEntry::untitled(today), &main);
+            TfrmFile::run(main.ui(), FileEntry::untitled(today), main.window());
         return files.addFile(userId, entry.value_or(FileEntry::untitled(today)), today);
     }
     const QString first = list.front().fileId;
     main.setCurrentFile(first);
-    main.show();
+    main.window()->show();
     const std::optional<UserRecord> user = UserStore(db).user(userId);
-    const std::optional<QString> chosen =
-        TfrmFiles::run(main.ui(), db, userId, first, user ? user->fileId : QString(), &main);
+    const std::optional<QString> chosen = TfrmFiles::run(
+        main.ui(), db, userId, first, user ? user->fileId : QString(), main.window());
     return chosen.value_or(first);
 }
 
-void bind(TfrmMain& main) {
-    TfrmMain* m = &main;
+void bind(MainWindowHost& main) {
+    MainWindowHost* m = &main;
     main.bindCommand({QStringLiteral("miNew"), QStringLiteral("btnNew")}, [m] { btnNewClick(*m); });
     main.bindCommand({QStringLiteral("miOpen"), QStringLiteral("btnOpen")},
                      [m] { btnOpenClick(*m); });
@@ -48,11 +48,11 @@ void bind(TfrmMain& main) {
                      [m] { btnUserClick(*m); });
 }
 
-void btnNewClick(TfrmMain& main) {
+void btnNewClick(MainWindowHost& main) {
     const TimerPause pause(main.timer());
     const QDate today = QDate::currentDate();
     const std::optional<FileEntry> entry =
-        TfrmFile::run(main.ui(), FileEntry::untitled(today), &main);
+        TfrmFile::run(main.ui(), FileEntry::untitled(today), main.window());
     if (!entry)
         return;
     try {
@@ -63,14 +63,14 @@ void btnNewClick(TfrmMain& main) {
     }
 }
 
-void btnOpenClick(TfrmMain& main) {
+void btnOpenClick(MainWindowHost& main) {
     const QString open = main.currentFileId();
     const TimerPause pause(main.timer());
     const FileStore files(main.database());
     const std::optional<FileRecord> before = files.file(open);
     try {
-        const std::optional<QString> chosen =
-            TfrmFiles::run(main.ui(), main.database(), main.currentUserId(), open, open, &main);
+        const std::optional<QString> chosen = TfrmFiles::run(
+            main.ui(), main.database(), main.currentUserId(), open, open, main.window());
         if (chosen) {
             main.setCurrentFile(*chosen);
             return;
@@ -85,10 +85,11 @@ void btnOpenClick(TfrmMain& main) {
     }
 }
 
-void btnUserClick(TfrmMain& main) {
+void btnUserClick(MainWindowHost& main) {
     const TimerPause pause(main.timer());
     try {
-        if (TfrmUser::runUserSettings(main.ui(), main.database(), main.currentUserId(), &main))
+        if (TfrmUser::runUserSettings(main.ui(), main.database(), main.currentUserId(),
+                                      main.window()))
             main.setCurrentUser(main.currentUserId());
     } catch (const EngineError& e) {
         main.ui().prompts.error(e.message());

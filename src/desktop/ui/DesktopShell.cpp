@@ -1,0 +1,27 @@
+#include "desktop/ui/DesktopShell.h"
+
+#include "app/ui/TfrmMain.h"
+#include "recurring/ui/RecurringCommands.h"
+#include "transactions/ui/TransactionMainCommands.h"
+#include "transfer/ui/TransferMainCommands.h"
+#include "users/ui/UserCommands.h"
+
+namespace DesktopShell {
+
+std::unique_ptr<TfrmMain> createMainWindow(UiContext& ui, AppPaths paths, QString dataDirectory) {
+    auto main = std::make_unique<TfrmMain>(ui, std::move(paths), std::move(dataDirectory));
+    install(*main);
+    return main;
+}
+
+void install(TfrmMain& main) {
+    TransactionMainCommands::bind(main);
+    UserCommands::bind(main);
+    installRecurringCommands(main);
+    TransferMainCommands::bind(main);
+    MainWindowHost* host = &main;
+    main.setStartHooks({[host] { return UserCommands::login(*host); },
+                        [host] { return UserCommands::chooseStartFile(*host); }});
+}
+
+} // namespace DesktopShell
