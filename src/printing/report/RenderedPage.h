@@ -55,6 +55,7 @@ struct PageItem {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
     double lineWidth = 0.25;        // millimetres, Line and Box frame
+    bool dotted = false;            // Line and Box frame drawn dotted
     QByteArray image;               // Image: encoded picture (PNG, JPEG, ...)
     BandKind band = BandKind::Detail;
     // Running number of the band instance across the whole report (for Detail:

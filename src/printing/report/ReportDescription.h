@@ -55,6 +55,7 @@ struct ReportElement {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
     double lineWidth = 0.25;
+    bool dotted = false; // Line and Box: a dotted rule
     bool filled = false;
     quint32 fillColor = 0xFFFFFF;
     QByteArray image; // Image: encoded picture

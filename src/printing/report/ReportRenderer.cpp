@@ -191,6 +191,7 @@ void ReportRenderer::place(RenderedReport& report, const PreparedBand& band, QPo
         item.alignment = e.alignment;
         item.wordWrap = e.wordWrap;
         item.lineWidth = e.lineWidth;
+        item.dotted = e.dotted;
         item.filled = e.filled;
         item.fillColor = e.fillColor;
         item.band = kind;

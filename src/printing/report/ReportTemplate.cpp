@@ -223,6 +223,8 @@ QJsonObject elementJson(const ReportElement& e) {
     o.insert(QStringLiteral("valign"), valignText(e.alignment));
     o.insert(QStringLiteral("wordWrap"), e.wordWrap);
     o.insert(QStringLiteral("lineWidth"), e.lineWidth);
+    if (e.dotted)
+        o.insert(QStringLiteral("dotted"), true);
     if (e.filled)
         o.insert(QStringLiteral("filled"), true);
     if (e.fillColor != plain.fillColor)
@@ -250,6 +252,7 @@ ReportElement elementFrom(const QJsonValue& value, const QString& where) {
                             r.text("valign", QStringLiteral("top")), where);
     e.wordWrap = r.boolean("wordWrap", false);
     e.lineWidth = r.number("lineWidth", e.lineWidth);
+    e.dotted = r.boolean("dotted", false);
     e.filled = r.boolean("filled", false);
     e.fillColor = r.color("fillColor", e.fillColor);
     const QString image = r.text("image");
