@@ -5,12 +5,64 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliSession.h"
+#include "CliViewOptions.h"
 
 #include "app/RegisterFilter.h"
 #include "data/RegisterView.h"
 #include "platform/RegionalText.h"
 
 #include <memory>
+
+namespace {
+
+// Filter values as scripts write them, whatever the locale: dates
+// "yyyy-mm-dd", amounts with ".".
+Regional scriptRegional() {
+    Regional r = Regional::defaults();
+    r.shortDateFormat = QStringLiteral("yyyy/mm/dd");
+    r.dateSeparator = u'-';
+    return r;
+}
+
+} // namespace
+
+bool ViewOptions::read(CliContext& c, const QString& option, const QString& value) {
+    if (option == QLatin1String("--sort")) {
+        if (RegisterQuery::orderByFromSetting(value).isEmpty()) {
+            c.err << QStringLiteral("\"%1\" is not a sort setting such as "
+                                    "\"Register.TransDate= DESC;Payee.Payee= ASC\".")
+                         .arg(value)
+                  << Qt::endl;
+            return false;
+        }
+        sort = value;
+        return true;
+    }
+    const qsizetype eq = value.indexOf(u'=');
+    const auto field =
+        eq > 0 ? RegisterFilter::fieldFromName(value.left(eq).trimmed()) : std::nullopt;
+    if (!field) {
+        c.err << QStringLiteral("\"%1\" does not name a column: TransDate, Expense, Print, "
+                                "PayType, CheckNo, Payee, Memo, Amount or ClearDate.")
+                     .arg(value.left(eq > 0 ? eq : value.size()))
+              << Qt::endl;
+        return false;
+    }
+    entries.criteria.append({*field, value.mid(eq + 1), {}, {}});
+    return true;
+}
+
+std::unique_ptr<RegisterView> ViewOptions::open(CliContext& c, const QString& fileId) const {
+    const RegisterFilter::Result filter = RegisterFilter::build(entries, scriptRegional());
+    if (!filter.ok()) {
+        c.fail(filter.error);
+        return {};
+    }
+    auto view = std::make_unique<RegisterView>(c.database(), c.regional);
+    view->setFileId(fileId);
+    RegisterFilter::apply(c.database(), *view, filter.conditions, sort);
+    return view;
+}
 
 namespace {
 
@@ -59,58 +111,22 @@ std::unique_ptr<RegisterView> openView(CliContext& c, const QStringList& args,
     return view;
 }
 
-// Filter values as scripts write them, whatever the locale: dates
-// "yyyy-mm-dd", amounts with ".".
-Regional scriptRegional() {
-    Regional r = Regional::defaults();
-    r.shortDateFormat = QStringLiteral("yyyy/mm/dd");
-    r.dateSeparator = u'-';
-    return r;
-}
-
 int registerCommand(CliContext& c, const QStringList& args) {
     const QString usage = QStringLiteral("register --file NAME [--sort SETTING] "
                                          "[--filter COLUMN=VALUE]...");
     const auto o = parse(args, {QStringLiteral("--sort"), QStringLiteral("--filter")});
     if (!o)
         return c.usage(usage);
-    QString sort;
-    RegisterFilter::Entries entries;
-    for (qsizetype i = 0; i + 1 < o->extra.size(); i += 2) {
-        const QString& value = o->extra[i + 1];
-        if (o->extra[i] == QLatin1String("--sort")) {
-            if (RegisterQuery::orderByFromSetting(value).isEmpty()) {
-                c.err << QStringLiteral("\"%1\" is not a sort setting such as "
-                                        "\"Register.TransDate= DESC;Payee.Payee= ASC\".")
-                             .arg(value)
-                      << Qt::endl;
-                return c.usage(usage);
-            }
-            sort = value;
-            continue;
-        }
-        const qsizetype eq = value.indexOf(u'=');
-        const auto field =
-            eq > 0 ? RegisterFilter::fieldFromName(value.left(eq).trimmed()) : std::nullopt;
-        if (!field) {
-            c.err << QStringLiteral("\"%1\" does not name a column: TransDate, Expense, Print, "
-                                    "PayType, CheckNo, Payee, Memo, Amount or ClearDate.")
-                         .arg(value.left(eq > 0 ? eq : value.size()))
-                  << Qt::endl;
+    ViewOptions options;
+    for (qsizetype i = 0; i + 1 < o->extra.size(); i += 2)
+        if (!options.read(c, o->extra[i], o->extra[i + 1]))
             return c.usage(usage);
-        }
-        entries.criteria.append({*field, value.mid(eq + 1), {}, {}});
-    }
-    const RegisterFilter::Result filter = RegisterFilter::build(entries, scriptRegional());
-    if (!filter.ok())
-        return c.fail(filter.error);
-
     const auto target = requireUserFile(c, o->file);
     if (!target)
         return CliFailed;
-    auto view = std::make_unique<RegisterView>(c.database(), c.regional);
-    view->setFileId(target->fileId);
-    RegisterFilter::apply(c.database(), *view, filter.conditions, sort);
+    const auto view = options.open(c, target->fileId);
+    if (!view)
+        return CliFailed;
     c.out << csvLine({QStringLiteral("Date"), QStringLiteral("Pay Type"), QStringLiteral("Chk #"),
                       QStringLiteral("Payee"), QStringLiteral("Memo"), QStringLiteral("Amount"),
                       QStringLiteral("Balance"), QStringLiteral("Cleared")})

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     // Rendering reports lays out text with fonts, which needs the GUI
     // application (no window is ever shown); other commands start without it.
     std::unique_ptr<QCoreApplication> application;
-    if (commandOf(argc, argv) == "render") {
+    if (commandOf(argc, argv) == "render" || commandOf(argc, argv) == "report") {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         application = std::make_unique<QGuiApplication>(argc, argv);
