@@ -7,8 +7,9 @@ using namespace ReportStyle;
 
 namespace {
 
-// Left edges in millimetres from the left margin, and the right edge of each
-// right-aligned column (the next column's left edge less a small gap).
+// Left edges in millimetres from the left margin. A short date in 10 points
+// is wider than the last column's room, so that column reaches a few
+// millimetres into the right margin rather than cut its dates.
 constexpr double xDate = 0, xPayType = 20, xPayee = 45, xMemo = 92, xAmount = 134,
                  xBalance = 160, xCleared = 178;
 
@@ -51,7 +52,7 @@ ReportDescription TrptCheckbookRegister::description(const QString& userName,
         {"Memo", xMemo, xAmount - xMemo, Qt::AlignLeft},
         {"Amount", xAmount, xBalance - xAmount - 2, Qt::AlignRight},
         {"Balance", xBalance, xCleared - xBalance - 1, Qt::AlignRight},
-        {"Cleared", xCleared, w - xCleared, Qt::AlignRight},
+        {"Cleared", xCleared, w - xCleared + 5.5, Qt::AlignRight},
     };
     for (const Title& t : titles)
         titleBand.elements.push_back(
