@@ -5,9 +5,10 @@
 #include "data/DataStore.h"
 #include "engine/EngineError.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 std::map<QString, CliCommand>& cliCommands() {
     static std::map<QString, CliCommand> commands;
@@ -40,10 +41,33 @@ int printHelp(QTextStream& out) {
     return CliOk;
 }
 
+// The command word: the first argument that is neither an option before it
+// nor an option's value.
+QByteArray commandOf(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--data" || a == "--user")
+            ++i;
+        else if (!a.startsWith("--"))
+            return a;
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Rendering reports lays out text with fonts, which needs the GUI
+    // application (no window is ever shown); other commands start without it.
+    std::unique_ptr<QCoreApplication> application;
+    if (commandOf(argc, argv) == "render" || commandOf(argc, argv) == "report") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *application;
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -18,7 +19,120 @@ QString quoted(const QString& name) {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+// Keys a fresh connection, sets the page size and proves the key by reading
+// the catalog.
+void unlock(const Database& db, const QString& path, const QString& password) {
+    const QByteArray key = password.toUtf8();
+    if (sqlite3_key(db.handle(), key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+        failWith(db.handle());
+    sqlite3_busy_timeout(db.handle(), Database::BusyTimeoutMs);
+    // Page size before the first read; reading the catalog proves the key.
+    db.exec(QStringLiteral("PRAGMA cipher_page_size = 4096"));
+    try {
+        db.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master")).step();
+    } catch (const EngineError& e) {
+        throw EngineError(QStringLiteral("Cannot open the database %1: %2 (wrong table password, "
+                                         "or not a Ledgerine database)")
+                              .arg(path, e.message()),
+                          e.code());
+    }
+}
+
+sqlite3* openHandle(const QString& path, int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                   : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw EngineError(message + QStringLiteral(": ") + path);
+    }
+    return db;
+}
+
 } // namespace
+
+struct Database::ReadGuard {
+    QSet<QString> tables; // lower case
+    QString reason;       // why the last refusal happened
+
+    static int authorize(void* self, int action, const char* a, const char* b,
+                         const char* database, const char*) {
+        auto* g = static_cast<ReadGuard*>(self);
+        const QString first = QString::fromUtf8(a ? a : "");
+        const QString second = QString::fromUtf8(b ? b : "");
+        switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_RECURSIVE:
+            return SQLITE_OK;
+        case SQLITE_READ:
+            if (qstrcmp(database, "main") == 0 && g->tables.contains(first.toLower()))
+                return SQLITE_OK;
+            g->reason = QStringLiteral("The query may not read \"%1\": only the program's tables "
+                                       "can be read.")
+                            .arg(first);
+            return SQLITE_DENY;
+        case SQLITE_FUNCTION:
+            // Functions that reach outside the query's own rows.
+            if (second.compare(u"load_extension", Qt::CaseInsensitive) != 0 &&
+                second.compare(u"sqlcipher_export", Qt::CaseInsensitive) != 0 &&
+                second.compare(u"fts3_tokenizer", Qt::CaseInsensitive) != 0)
+                return SQLITE_OK;
+            g->reason = QStringLiteral("The query may not call the function %1.").arg(second);
+            return SQLITE_DENY;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            g->reason = QStringLiteral("The query may not change the table \"%1\": it may only "
+                                       "read.")
+                            .arg(first);
+            return SQLITE_DENY;
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+            g->reason = QStringLiteral("The query may not attach or detach a database.");
+            return SQLITE_DENY;
+        case SQLITE_PRAGMA:
+            g->reason = QStringLiteral("The query may not run PRAGMA %1.").arg(first);
+            return SQLITE_DENY;
+        default:
+            g->reason = QStringLiteral("The query may only read the program's tables.");
+            return SQLITE_DENY;
+        }
+    }
+};
+
+void Database::allowOnlyReading(const QStringList& tables) {
+    auto guard = std::make_unique<ReadGuard>();
+    for (const QString& t : tables)
+        guard->tables.insert(t.toLower());
+    sqlite3_set_authorizer(db_, &ReadGuard::authorize, guard.get());
+    guard_ = std::move(guard);
+}
+
+Statement Database::prepareRestricted(const QString& sql) const {
+    if (!guard_)
+        throw EngineError(QStringLiteral("The connection does not restrict queries."));
+    guard_->reason.clear();
+    try {
+        return Statement(db_, sql, true);
+    } catch (const EngineError& e) {
+        if (!guard_->reason.isEmpty())
+            throw EngineError(guard_->reason, e.code());
+        throw;
+    }
+}
+
+std::unique_ptr<Database> Database::openReadOnly(const QString& directory,
+                                                 const QString& password) {
+    const QString path = filePath(directory);
+    if (!QFileInfo::exists(path))
+        throw EngineError(QStringLiteral("The database %1 does not exist.").arg(path));
+    sqlite3* db = openHandle(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    std::unique_ptr<Database> result(new Database(db, directory));
+    unlock(*result, path, password);
+    result->exec(QStringLiteral("PRAGMA query_only = 1; PRAGMA temp_store = MEMORY; "
+                                "PRAGMA cache_size = -65536"));
+    return result;
+}
 
 QString Database::filePath(const QString& directory) {
     return QDir(directory).filePath(QLatin1String(FileName));
@@ -37,31 +151,11 @@ std::unique_ptr<Database> Database::open(const QString& directory, const QString
         if (!QDir().mkpath(directory))
             throw EngineError(QStringLiteral("Cannot create the data directory %1.").arg(directory));
     }
-    sqlite3* db = nullptr;
     // One connection is only ever used by one thread: no locking per call.
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                                   : QStringLiteral("out of memory");
-        sqlite3_close(db);
-        throw EngineError(message + QStringLiteral(": ") + path);
-    }
-    std::unique_ptr<Database> result(new Database(db, directory));
-    const QByteArray key = password.toUtf8();
-    if (sqlite3_key(db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
-        failWith(db);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
-    // Page size before the first read; reading the catalog proves the key.
-    result->exec(QStringLiteral("PRAGMA cipher_page_size = 4096"));
-    try {
-        result->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master")).step();
-    } catch (const EngineError& e) {
-        throw EngineError(QStringLiteral("Cannot open the database %1: %2 (wrong table password, "
-                                         "or not a Ledgerine database)")
-                              .arg(path, e.message()),
-                          e.code());
-    }
+    std::unique_ptr<Database> result(new Database(openHandle(path, flags), directory));
+    unlock(*result, path, password);
     result->exec(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; "
                                 "PRAGMA temp_store = MEMORY; "
                                 // Decrypted pages stay cached between refreshes
@@ -74,7 +168,10 @@ std::unique_ptr<Database> Database::open(const QString& directory, const QString
 
 Database::Database(sqlite3* db, QString directory) : db_(db), directory_(std::move(directory)) {}
 
-Database::~Database() { sqlite3_close_v2(db_); }
+Database::~Database() {
+    sqlite3_set_authorizer(db_, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+}
 
 void Database::exec(const QString& sql) const {
     char* error = nullptr;

@@ -27,6 +27,10 @@ public:
     // that is not an encrypted database changes nothing on disk.
     static std::unique_ptr<Database> open(const QString& directory, const QString& password,
                                           bool create = true);
+    // Opens DIR's existing database on a read-only connection: nothing run on
+    // it can change the file. Throws EngineError.
+    static std::unique_ptr<Database> openReadOnly(const QString& directory,
+                                                  const QString& password);
     static bool exists(const QString& directory);
     static QString filePath(const QString& directory);
 
@@ -38,6 +42,16 @@ public:
     sqlite3* handle() const { return db_; }
 
     Statement prepare(const QString& sql) const { return Statement(db_, sql); }
+
+    // SQL from outside the program (a report description's dataset): from now
+    // on this connection allows only reading the given tables of the main
+    // database and calling ordinary functions. Everything else (writes, ATTACH,
+    // PRAGMA, other tables including the engine's own, loading extensions) is
+    // refused when the SQL is prepared, before any row is read.
+    void allowOnlyReading(const QStringList& tables);
+    // One statement prepared under that rule; a refusal, a second statement or
+    // bad SQL throws EngineError with a message that names the reason.
+    Statement prepareRestricted(const QString& sql) const;
     // Runs SQL without parameters (one or more statements).
     void exec(const QString& sql) const;
     int changes() const;
@@ -60,11 +74,14 @@ public:
     // Milliseconds a writer waits for another program's lock before failing.
     static constexpr int BusyTimeoutMs = 60000;
 
+    struct ReadGuard; // what the authorizer allows and why it last refused
+
 private:
     Database(sqlite3* db, QString directory);
 
     sqlite3* db_;
     QString directory_;
+    std::unique_ptr<ReadGuard> guard_;
 };
 
 // A database transaction: rolled back unless commit() is called. Nested use

@@ -4,14 +4,53 @@
 
 #include <sqlcipher/sqlite3.h>
 
-Statement::Statement(sqlite3* db, const QString& sql) : db_(db), sql_(sql) {
+namespace {
+
+// Skips blanks and SQL comments; returns where the next token starts.
+const char* skipBlanksAndComments(const char* p, const char* end) {
+    while (p < end) {
+        if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == ';') {
+            ++p;
+        } else if (p + 1 < end && p[0] == '-' && p[1] == '-') {
+            while (p < end && *p != '\n')
+                ++p;
+        } else if (p + 1 < end && p[0] == '/' && p[1] == '*') {
+            p += 2;
+            while (p + 1 < end && !(p[0] == '*' && p[1] == '/'))
+                ++p;
+            p = p + 1 < end ? p + 2 : end;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
+} // namespace
+
+Statement::Statement(sqlite3* db, const QString& sql) : Statement(db, sql, false) {}
+
+Statement::Statement(sqlite3* db, const QString& sql, bool single) : db_(db), sql_(sql) {
     const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
     if (sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt_,
-                           nullptr) != SQLITE_OK) {
+                           &tail) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+        const int code = sqlite3_errcode(db_);
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw EngineError(message, sqlite3_errcode(db_));
+        throw EngineError(message, code);
+    }
+    if (!single)
+        return;
+    const char* end = utf8.constData() + utf8.size();
+    if (!stmt_ || (tail && skipBlanksAndComments(tail, end) != end)) {
+        const bool empty = !stmt_;
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw EngineError(empty ? QStringLiteral("The SQL holds no statement.")
+                                : QStringLiteral("The SQL holds more than one statement; "
+                                                 "only one query is run."));
     }
 }
 
@@ -74,7 +113,17 @@ Statement& Statement::bindTextOrNull(int index, const QString& value) {
 }
 
 Statement& Statement::bindVariant(const char* name, const QVariant& value) {
-    const int i = parameterIndex(name);
+    return bindVariant(parameterIndex(name), value);
+}
+
+int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+
+QString Statement::parameterName(int index) const {
+    const char* name = sqlite3_bind_parameter_name(stmt_, index);
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+Statement& Statement::bindVariant(int i, const QVariant& value) {
     if (value.isNull())
         return bindNull(i);
     switch (value.typeId()) {
@@ -129,6 +178,18 @@ int Statement::columnIndex(const QString& name) const {
 
 bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
 
+Statement::Storage Statement::storage(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER: return Storage::Integer;
+    case SQLITE_FLOAT: return Storage::Float;
+    case SQLITE_TEXT: return Storage::Text;
+    case SQLITE_BLOB: return Storage::Blob;
+    default: return Storage::Null;
+    }
+}
+
+double Statement::real(int i) const { return sqlite3_column_double(stmt_, i); }
+
 QString Statement::text(int i) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i)) : QString();
@@ -171,4 +232,14 @@ QByteArray Statement::blob(int i) const {
     const void* p = sqlite3_column_blob(stmt_, i);
     return p ? QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt_, i))
              : QByteArray();
+}
+
+QVariant Statement::value(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(integer(i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, i));
+    case SQLITE_TEXT: return QVariant(text(i));
+    case SQLITE_BLOB: return QVariant(blob(i));
+    default: return {};
+    }
 }

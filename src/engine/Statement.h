@@ -16,6 +16,9 @@ struct sqlite3_stmt;
 class Statement {
 public:
     Statement(sqlite3* db, const QString& sql);
+    // With single, SQL holding more than one statement (anything but blanks and
+    // comments after the first) is refused before it runs.
+    Statement(sqlite3* db, const QString& sql, bool single);
     ~Statement();
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&&) = delete;
@@ -54,6 +57,12 @@ public:
 
     // Binds a QVariant of type string, integer, bool, double, date or null.
     Statement& bindVariant(const char* name, const QVariant& value);
+    Statement& bindVariant(int index, const QVariant& value);
+
+    // The statement's parameters: 1-based, names with their prefix (":FileID");
+    // empty for a nameless "?".
+    int parameterCount() const;
+    QString parameterName(int index) const;
 
     bool step();
     // Runs a statement that returns no rows.
@@ -65,6 +74,10 @@ public:
     int columnIndex(const QString& name) const; // -1 when missing
 
     bool isNull(int i) const;
+    // How the engine stored the column's value in the current row.
+    enum class Storage { Null, Integer, Float, Text, Blob };
+    Storage storage(int i) const;
+    double real(int i) const;
     QString text(int i) const;
     // The column's UTF-8 bytes, valid until the next step (for callers that
     // share equal strings instead of converting each one).
@@ -74,6 +87,9 @@ public:
     QDate date(int i) const; // invalid when null
     bool boolean(int i) const;
     QByteArray blob(int i) const;
+    // The column as the engine stored it: null, qlonglong, double, QString or
+    // QByteArray.
+    QVariant value(int i) const;
 
 private:
     int parameterIndex(const char* name) const;

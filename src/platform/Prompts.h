@@ -31,6 +31,21 @@ public:
     virtual QString saveFileName(const QString& caption, const QString& filter,
                                  const QString& fileName = QString()) = 0;
 
+    // A save dialog offering several file types ("Text File (*.TXT)", ...) that
+    // asks before overwriting an existing file and adds no extension to a
+    // name typed without one. Returns the name and the chosen type's position
+    // (1-based); empty when cancelled.
+    struct SaveChoice {
+        QString fileName;
+        int type = 0;
+    };
+    virtual std::optional<SaveChoice> saveFileWithType(const QString& caption,
+                                                       const QStringList& types) {
+        Q_UNUSED(caption);
+        Q_UNUSED(types);
+        return std::nullopt;
+    }
+
     void error(const QString& text) { message(text, Icon::Error); }
     bool confirm(const QString& text, const QString& caption = QString()) {
         return ask(text, {Button::Yes, Button::No}, Icon::Question, caption) == Button::Yes;

@@ -14,6 +14,7 @@ public:
     std::deque<Button> answers;    // for ask()
     std::deque<std::optional<QString>> inputs;
     std::deque<QString> files;
+    std::deque<int> fileTypes; // for saveFileWithType, with the next of files
 
     void message(const QString& text, Icon, const QString&) override { shown << text; }
     Button ask(const QString& text, const QList<Button>& buttons, Icon, const QString&) override {
@@ -38,6 +39,18 @@ public:
     }
     QString saveFileName(const QString&, const QString&, const QString&) override {
         return nextFile();
+    }
+
+    std::optional<SaveChoice> saveFileWithType(const QString&, const QStringList&) override {
+        const QString f = nextFile();
+        if (f.isEmpty())
+            return std::nullopt;
+        int type = 1;
+        if (!fileTypes.empty()) {
+            type = fileTypes.front();
+            fileTypes.pop_front();
+        }
+        return SaveChoice{f, type};
     }
 
 private:

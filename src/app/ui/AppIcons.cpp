@@ -122,6 +122,16 @@ void draw(QPainter& p, const QString& name) {
         p.drawEllipse(QPointF(16, 16), 11, 11);
         p.setPen(QPen(kOutline, 6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(25, 25), QPointF(35, 35));
+    } else if (name == QLatin1String("zoomin") || name == QLatin1String("zoomout")) {
+        p.setPen(QPen(kOutline, 3));
+        p.setBrush(QColor(210, 230, 250));
+        p.drawEllipse(QPointF(16, 16), 11, 11);
+        p.setPen(QPen(kOutline, 6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(25, 25), QPointF(35, 35));
+        p.setPen(QPen(kOutline, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 16), QPointF(22, 16));
+        if (name == QLatin1String("zoomin"))
+            p.drawLine(QPointF(16, 10), QPointF(16, 22));
     } else if (name == QLatin1String("wizard")) {
         p.setPen(QPen(kOutline, 5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(6, 35), QPointF(24, 17));

@@ -9,7 +9,7 @@ namespace AppIcons {
 
 // The toolbar picture of a button: "new", "open", "print", "add", "edit",
 // "delete", "user", "copy", "find", "wizard", "sort", "filter", "reoccur",
-// "calculator", "help".
+// "calculator", "help", "zoomin", "zoomout".
 QIcon toolbar(const QString& name);
 QIcon program();
 // Status bar filter indicator: picture 0 (off) or 1 (on).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProductInfo.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -11,7 +13,7 @@ class TfrmAbout : public QDialog {
 public:
     TfrmAbout(const QString& dataDirectory, QWidget* parent = nullptr);
 
-    static QString webSite() { return QStringLiteral("https://ledgerine.example.org/"); }
+    static QString webSite() { return ProductInfo::webSite(); }
 
 private:
     QPushButton* btnClose_;

@@ -2,6 +2,7 @@
 
 #include "app/ui/TfrmMain.h"
 #include "maintenance/ui/MaintenanceMainCommands.h"
+#include "printing/ui/PrintMainCommands.h"
 #include "recurring/ui/RecurringCommands.h"
 #include "transactions/ui/TransactionMainCommands.h"
 #include "transfer/ui/TransferMainCommands.h"
@@ -21,6 +22,7 @@ void install(TfrmMain& main) {
     installRecurringCommands(main);
     TransferMainCommands::bind(main);
     MaintenanceMainCommands::bind(main);
+    PrintMainCommands::bind(main);
     MainWindowHost* host = &main;
     main.setStartHooks({[host] { return UserCommands::login(*host); },
                         [host] { return UserCommands::chooseStartFile(*host); },

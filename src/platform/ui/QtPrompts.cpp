@@ -70,3 +70,17 @@ QString QtPrompts::saveFileName(const QString& caption, const QString& filter,
                                 const QString& fileName) {
     return QFileDialog::getSaveFileName(parent_, caption, fileName, filter);
 }
+
+std::optional<Prompts::SaveChoice> QtPrompts::saveFileWithType(const QString& caption,
+                                                               const QStringList& types) {
+    QFileDialog dialog(parent_, caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(types);
+    // Overwrite confirmation is the dialog's default; no default suffix, so a
+    // name typed without an extension stays as typed.
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return SaveChoice{dialog.selectedFiles().first(),
+                      int(types.indexOf(dialog.selectedNameFilter())) + 1};
+}

@@ -19,6 +19,8 @@ public:
                          const QString& directory) override;
     QString saveFileName(const QString& caption, const QString& filter,
                          const QString& fileName) override;
+    std::optional<SaveChoice> saveFileWithType(const QString& caption,
+                                               const QStringList& types) override;
 
 private:
     QWidget* parent_;

@@ -55,6 +55,7 @@ struct PageItem {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
     double lineWidth = 0.25;        // millimetres, Line and Box frame
+    bool dotted = false;            // Line and Box frame drawn dotted
     QByteArray image;               // Image: encoded picture (PNG, JPEG, ...)
     BandKind band = BandKind::Detail;
     // Running number of the band instance across the whole report (for Detail:
@@ -67,7 +68,13 @@ struct RenderedPage {
     std::vector<PageItem> items; // in drawing order
 };
 
+// How a report asks to be printed on both sides of the sheet.
+enum class DuplexMode { None, LongSide, ShortSide };
+
 struct RenderedReport {
     QString title;
     std::vector<RenderedPage> pages;
+    // Printer settings the report asks for; the sheet size is each page's size.
+    bool landscape = false;
+    DuplexMode duplex = DuplexMode::None;
 };

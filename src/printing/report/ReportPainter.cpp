@@ -18,11 +18,13 @@ QColor rgb(quint32 c) {
     return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | c));
 }
 
-QPen penFor(quint32 color, double lineWidthMm, double unitsPerMm) {
+QPen penFor(quint32 color, double lineWidthMm, double unitsPerMm, bool dotted = false) {
     if (lineWidthMm <= 0)
         return QPen(Qt::NoPen);
     QPen pen(rgb(color));
     pen.setWidthF(lineWidthMm * unitsPerMm);
+    if (dotted)
+        pen.setStyle(Qt::DotLine);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
@@ -110,11 +112,11 @@ void ReportPainter::drawPage(QPainter& painter, const RenderedPage& page, double
             drawText(painter, item, r, unitsPerMm);
             break;
         case PageItem::Kind::Line:
-            painter.setPen(penFor(item.color, item.lineWidth, unitsPerMm));
+            painter.setPen(penFor(item.color, item.lineWidth, unitsPerMm, item.dotted));
             painter.drawLine(r.topLeft(), r.bottomRight());
             break;
         case PageItem::Kind::Box:
-            painter.setPen(penFor(item.color, item.lineWidth, unitsPerMm));
+            painter.setPen(penFor(item.color, item.lineWidth, unitsPerMm, item.dotted));
             painter.setBrush(item.filled ? QBrush(rgb(item.fillColor)) : QBrush(Qt::NoBrush));
             painter.drawRect(r);
             break;

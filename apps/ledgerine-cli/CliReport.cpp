@@ -1,0 +1,122 @@
+// report KIND --file NAME [--from yyyy-mm-dd --to yyyy-mm-dd] [--sort SETTING]
+// [--filter COLUMN=VALUE]... --out FILE: one of the nine printed reports,
+// written through the export filter that FILE's extension names. The register
+// report follows --sort and --filter as the main window would; the summary
+// reports need the date range.
+#include "CliCommand.h"
+#include "CliContext.h"
+#include "CliSession.h"
+#include "CliViewOptions.h"
+
+#include "data/DataStore.h"
+#include "printing/report/ReportError.h"
+#include "printing/report/exporters/ExportError.h"
+#include "printing/report/exporters/ExportFilters.h"
+#include "printing/reports/SummaryReport.h"
+#include "printing/reports/TrptCheckbookRegister.h"
+#include "users/FileStore.h"
+#include "users/UserStore.h"
+
+#include <QMap>
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "report KIND --file NAME [--from yyyy-mm-dd --to yyyy-mm-dd] [--sort SETTING] "
+    "[--filter COLUMN=VALUE]... --out FILE.pdf|.xml|.xlsx|.htm|.wmf|.csv|.txt|.rtf");
+
+const QMap<QString, SummaryKind>& summaryKinds() {
+    static const QMap<QString, SummaryKind> kinds = {
+        {QStringLiteral("payee-expense"), SummaryKind::PayeeExpense},
+        {QStringLiteral("payee-expense-all"), SummaryKind::PayeeExpenseAll},
+        {QStringLiteral("payee-income"), SummaryKind::PayeeIncome},
+        {QStringLiteral("payee-income-all"), SummaryKind::PayeeIncomeAll},
+        {QStringLiteral("memo-expense"), SummaryKind::MemoExpense},
+        {QStringLiteral("memo-expense-all"), SummaryKind::MemoExpenseAll},
+        {QStringLiteral("memo-income"), SummaryKind::MemoIncome},
+        {QStringLiteral("memo-income-all"), SummaryKind::MemoIncomeAll},
+    };
+    return kinds;
+}
+
+int runReport(CliContext& c, const QStringList& args) {
+    if (args.isEmpty())
+        return c.usage(kUsage);
+    const QString kind = args.first();
+    const bool isRegister = kind == QLatin1String("register");
+    if (!isRegister && !summaryKinds().contains(kind)) {
+        c.err << QStringLiteral("\"%1\" is not a report: register, %2.")
+                     .arg(kind, summaryKinds().keys().join(QStringLiteral(", ")))
+              << Qt::endl;
+        return c.usage(kUsage);
+    }
+    QMap<QString, QString> options;
+    ViewOptions view;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (i + 1 >= args.size())
+            return c.usage(kUsage);
+        const QString& value = args[++i];
+        if (a == QLatin1String("--sort") || a == QLatin1String("--filter")) {
+            if (!isRegister || !view.read(c, a, value))
+                return c.usage(kUsage);
+        } else if (a == QLatin1String("--file") || a == QLatin1String("--out") ||
+                   (!isRegister && (a == QLatin1String("--from") || a == QLatin1String("--to")))) {
+            options.insert(a, value);
+        } else {
+            return c.usage(kUsage);
+        }
+    }
+    const QString out = options.value(QStringLiteral("--out"));
+    if (out.isEmpty() ||
+        (!isRegister && (!options.contains(QStringLiteral("--from")) ||
+                         !options.contains(QStringLiteral("--to")))))
+        return c.usage(kUsage);
+    const ReportExporter* filter = ExportFilters::forFileName(out);
+    if (!filter)
+        return c.fail(QStringLiteral("%1: the output type is not known; name the file .pdf, .xml, "
+                                     ".xlsx, .htm, .wmf, .csv, .txt or .rtf.")
+                          .arg(out));
+    QDate from, to;
+    if (!readDateOption(c, options, QStringLiteral("--from"), from) ||
+        !readDateOption(c, options, QStringLiteral("--to"), to))
+        return CliFailed;
+
+    const auto target = requireUserFile(c, options.value(QStringLiteral("--file")));
+    if (!target)
+        return CliFailed;
+    const auto user = UserStore(c.database()).user(target->userId);
+    const auto file = FileStore(c.database()).file(target->fileId);
+    const QString userName = user ? user->name : QString();
+    const QString fileName = file ? file->fileName : QString();
+    try {
+        std::unique_ptr<ReportJob> job;
+        if (isRegister) {
+            const auto registerView = view.open(c, target->fileId);
+            if (!registerView)
+                return CliFailed;
+            job = TrptCheckbookRegister::run(*registerView, userName, fileName, c.regional);
+        } else {
+            const SummaryReport report(summaryKinds().value(kind));
+            const auto source =
+                ReportDataSource::open(c.dataDir, DataStore::tablePassword(c.settings));
+            job = report.run(*source, report.allFiles() ? target->userId : target->fileId,
+                             {userName, fileName, from, to}, c.regional);
+        }
+        if (!job)
+            return c.fail(QStringLiteral("No records to preview."));
+        job->renderAll();
+        filter->write(job->report(), out);
+        c.out << "Report written: " << out << " (" << job->pageCount()
+              << (job->pageCount() == 1 ? " page)" : " pages)") << Qt::endl;
+        return CliOk;
+    } catch (const ReportError& e) {
+        return c.fail(e.message());
+    } catch (const ExportError& e) {
+        return c.fail(e.message());
+    }
+}
+
+const CliRegistration reg(QStringLiteral("report"), {kUsage, runReport});
+
+} // namespace

@@ -1,0 +1,304 @@
+#include "printing/report/ReportRenderer.h"
+
+#include "printing/report/ReportError.h"
+
+namespace {
+
+constexpr int kBandKinds = int(BandKind::PageFooter) + 1;
+
+} // namespace
+
+struct ReportRenderer::Prepared {
+    const ReportElement* element = nullptr;
+    int column = -1;         // Field / CalculatedField
+    ReportExpression formula; // Expression
+};
+
+struct ReportRenderer::PreparedBand {
+    const ReportBand* band = nullptr;
+    std::vector<Prepared> elements;
+};
+
+// A band instance waiting for its place. Group footers carry their group's
+// totals as they stood when the group ended.
+struct ReportRenderer::Pending {
+    const PreparedBand* band = nullptr;
+    size_t row = 0;
+    std::shared_ptr<const Scope> totals; // null: the report's running totals
+};
+
+// A text that shows the page count, filled in when the last page exists.
+struct ReportRenderer::Deferred {
+    size_t page = 0;
+    size_t item = 0;
+    const Prepared* prepared = nullptr;
+    size_t row = 0;
+    int pageNumber = 0;
+    std::shared_ptr<const Scope> totals;
+};
+
+class ReportRenderer::Context : public ReportExpression::Context {
+public:
+    Context(const ReportRenderer& r, size_t row, const Scope* scope, int page, int pageCount)
+        : r_(r), row_(row), scope_(scope), page_(page), pageCount_(pageCount) {}
+
+    ReportValue field(const QString& name) const override {
+        if (r_.rows_.empty() || row_ >= r_.rows_.size())
+            return {};
+        const int i = r_.rows_.indexOf(name);
+        return i < 0 ? ReportValue() : r_.rows_.row(row_)[size_t(i)];
+    }
+    ReportValue total(int index) const override {
+        if (!scope_ || size_t(index) >= scope_->size())
+            return {};
+        return (*scope_)[size_t(index)].value(r_.totals_[size_t(index)].kind);
+    }
+    int pageNumber() const override { return page_; }
+    int pageCount() const override { return pageCount_; }
+    QString title() const override { return r_.description_.title; }
+    const Regional& regional() const override { return r_.regional_; }
+
+private:
+    const ReportRenderer& r_;
+    size_t row_;
+    const Scope* scope_;
+    int page_;
+    int pageCount_;
+};
+
+ReportRenderer::ReportRenderer(const ReportDescription& description, const ReportRows& rows,
+                               const Regional& regional)
+    : description_(description), rows_(rows), regional_(regional), bandCounters_(kBandKinds, 0) {
+    for (const ReportBand& band : description_.bands) {
+        auto p = std::make_unique<PreparedBand>();
+        p->band = &band;
+        for (const ReportElement& e : band.elements) {
+            Prepared pe;
+            pe.element = &e;
+            if (e.kind == ReportElement::Kind::Field ||
+                e.kind == ReportElement::Kind::CalculatedField) {
+                pe.column = rows_.indexOf(e.text);
+                if (pe.column < 0)
+                    throw ReportError(
+                        QStringLiteral("The report shows the field \"%1\", which its data does "
+                                       "not have.")
+                            .arg(e.text));
+            } else if (e.kind == ReportElement::Kind::Expression) {
+                pe.formula = ReportExpression::parse(e.text, totals_);
+            }
+            p->elements.push_back(std::move(pe));
+        }
+        bands_.push_back(std::move(p));
+    }
+    std::vector<ReportExpression::TotalSpec> unused;
+    for (const ReportGroup& g : description_.groups)
+        groupKeys_.push_back(ReportExpression::parse(g.key, unused));
+    if (!unused.empty())
+        throw ReportError(QStringLiteral("A group key cannot be a total."));
+    reportTotals_.resize(totals_.size());
+    groupTotals_.assign(groupKeys_.size(), Scope(totals_.size()));
+}
+
+ReportRenderer::~ReportRenderer() = default;
+
+const ReportRenderer::PreparedBand* ReportRenderer::prepared(BandKind kind, int group) const {
+    const bool grouped = kind == BandKind::GroupHeader || kind == BandKind::GroupFooter;
+    for (const auto& b : bands_)
+        if (b->band->kind == kind && (!grouped || b->band->group == group))
+            return b.get();
+    return nullptr;
+}
+
+QString ReportRenderer::groupKeyText(size_t group, size_t row) const {
+    const Context c(*this, row, nullptr, 0, 0);
+    return ReportValues::toText(groupKeys_[group].evaluate(c), {}, Regional());
+}
+
+void ReportRenderer::addRowToTotals(size_t row) {
+    const Context c(*this, row, nullptr, 0, 0);
+    for (size_t t = 0; t < totals_.size(); ++t) {
+        const ReportValue v = ReportExpression::evaluateArgument(totals_[t], c);
+        reportTotals_[t].add(v);
+        for (Scope& g : groupTotals_)
+            g[t].add(v);
+    }
+}
+
+// Queues the bands of the next row (group footers of the groups it ends,
+// group headers of those it starts, its detail line), or after the last row
+// the open groups' footers and the summary. False when nothing is left.
+bool ReportRenderer::ensurePending() {
+    while (pending_.empty()) {
+        if (rowsDone_) {
+            if (summaryQueued_)
+                return false;
+            summaryQueued_ = true;
+            if (!rows_.empty()) {
+                for (size_t g = groupKeys_.size(); g-- > 0;)
+                    if (const auto* b = prepared(BandKind::GroupFooter, int(g)))
+                        pending_.push_back(
+                            {b, lastRow_, std::make_shared<const Scope>(groupTotals_[g])});
+            }
+            if (const auto* b = prepared(BandKind::Summary))
+                pending_.push_back({b, lastRow_, nullptr});
+            continue;
+        }
+        if (nextRow_ >= rows_.size()) {
+            rowsDone_ = true;
+            continue;
+        }
+        const size_t row = nextRow_++;
+        // The outermost group whose key changes with this row.
+        size_t changed = groupKeys_.size();
+        std::vector<QString> keys(groupKeys_.size());
+        for (size_t g = 0; g < groupKeys_.size(); ++g) {
+            keys[g] = groupKeyText(g, row);
+            if (changed == groupKeys_.size() && (row == 0 || keys[g] != currentKeys_[g]))
+                changed = g;
+        }
+        if (row > 0) {
+            for (size_t g = groupKeys_.size(); g-- > changed;)
+                if (const auto* b = prepared(BandKind::GroupFooter, int(g)))
+                    pending_.push_back(
+                        {b, lastRow_, std::make_shared<const Scope>(groupTotals_[g])});
+        }
+        for (size_t g = changed; g < groupKeys_.size(); ++g)
+            groupTotals_[g].assign(totals_.size(), TotalAccumulator());
+        currentKeys_ = std::move(keys);
+        addRowToTotals(row);
+        for (size_t g = changed; g < groupKeys_.size(); ++g)
+            if (const auto* b = prepared(BandKind::GroupHeader, int(g)))
+                pending_.push_back({b, row, nullptr});
+        if (const auto* b = prepared(BandKind::Detail))
+            pending_.push_back({b, row, nullptr});
+        lastRow_ = row;
+    }
+    return true;
+}
+
+void ReportRenderer::place(RenderedReport& report, const PreparedBand& band, QPointF origin,
+                           size_t row, const Scope& scope) {
+    RenderedPage& page = report.pages.back();
+    const BandKind kind = band.band->kind;
+    const int index = bandCounters_[size_t(kind)]++;
+    const Context context(*this, row, &scope, pageNumber_, pageNumber_);
+    for (const Prepared& p : band.elements) {
+        const ReportElement& e = *p.element;
+        PageItem item;
+        item.rect = e.rect.translated(origin);
+        item.font = e.font;
+        item.color = e.color;
+        item.alignment = e.alignment;
+        item.wordWrap = e.wordWrap;
+        item.lineWidth = e.lineWidth;
+        item.dotted = e.dotted;
+        item.filled = e.filled;
+        item.fillColor = e.fillColor;
+        item.band = kind;
+        item.bandIndex = index;
+        item.name = e.name;
+        switch (e.kind) {
+        case ReportElement::Kind::Line: item.kind = PageItem::Kind::Line; break;
+        case ReportElement::Kind::Box: item.kind = PageItem::Kind::Box; break;
+        case ReportElement::Kind::Image:
+            item.kind = PageItem::Kind::Image;
+            item.image = e.image;
+            break;
+        case ReportElement::Kind::Text: item.text = e.text; break;
+        case ReportElement::Kind::Field:
+        case ReportElement::Kind::CalculatedField:
+        case ReportElement::Kind::Expression: {
+            const ReportValue v = p.column < 0          ? p.formula.evaluate(context)
+                                  : row < rows_.size() ? rows_.row(row)[size_t(p.column)]
+                                                       : ReportValue();
+            item.text = ReportValues::toText(v, e.format, regional_);
+            item.value = ReportValues::toVariant(v);
+            if (item.name.isEmpty() && p.column >= 0)
+                item.name = e.text;
+            if (p.formula.usesPageCount()) {
+                const bool live = &scope == &reportTotals_;
+                deferred_.push_back({report.pages.size() - 1, page.items.size(), &p, row,
+                                     pageNumber_,
+                                     live ? nullptr : std::make_shared<const Scope>(scope)});
+            }
+            break;
+        }
+        }
+        page.items.push_back(std::move(item));
+    }
+}
+
+bool ReportRenderer::renderNextPage(RenderedReport& report) {
+    if (finished_)
+        return false;
+    if (pageNumber_ == 0) {
+        report.title = description_.title;
+        report.landscape = description_.page.landscape;
+        report.duplex = description_.page.duplex;
+    }
+    ++pageNumber_;
+    const QRectF area = description_.page.printable();
+    report.pages.push_back(RenderedPage{description_.page.size(), {}});
+
+    double y = area.top();
+    auto placeFlow = [&](const PreparedBand* b, size_t row, const Scope& scope) {
+        place(report, *b, QPointF(area.left(), y), row, scope);
+        y += b->band->height;
+    };
+    const size_t headRow = nextRow_ < rows_.size() ? nextRow_ : lastRow_;
+    if (pageNumber_ == 1)
+        if (const auto* b = prepared(BandKind::Title))
+            placeFlow(b, headRow, reportTotals_);
+    if (const auto* b = prepared(BandKind::PageHeader))
+        placeFlow(b, headRow, reportTotals_);
+    if (const auto* b = prepared(BandKind::ColumnHeader))
+        placeFlow(b, headRow, reportTotals_);
+
+    const PreparedBand* footer = prepared(BandKind::PageFooter);
+    const double bottom = area.bottom() - (footer ? footer->band->height : 0);
+    const LabelLayout& labels = description_.labels;
+    const bool labelMode = labels.enabled && labels.perSheet() > 0;
+    if (labelMode && pageNumber_ == 1)
+        labelSlot_ = qBound(0, labels.firstLabel - 1, labels.perSheet() - 1);
+    const double labelTop = y;
+
+    int placed = 0;
+    while (ensurePending()) {
+        const Pending& p = pending_.front();
+        if (labelMode && p.band->band->kind == BandKind::Detail) {
+            if (labelSlot_ >= labels.perSheet())
+                break;
+            const QPointF cell(area.left() + (labelSlot_ % labels.columns) * labels.pitchX,
+                               labelTop + (labelSlot_ / labels.columns) * labels.pitchY);
+            place(report, *p.band, cell, p.row, reportTotals_);
+            ++labelSlot_;
+        } else if (labelMode) {
+            // A sheet of labels holds only its cells.
+        } else {
+            if (placed > 0 && y + p.band->band->height > bottom + 1e-9)
+                break;
+            placeFlow(p.band, p.row, p.totals ? *p.totals : reportTotals_);
+        }
+        ++placed;
+        pending_.pop_front();
+    }
+    labelSlot_ = labelSlot_ >= labels.perSheet() ? 0 : labelSlot_;
+    if (footer) {
+        y = bottom;
+        placeFlow(footer, lastRow_, reportTotals_);
+    }
+
+    if (!ensurePending()) {
+        finished_ = true;
+        for (const Deferred& d : deferred_) {
+            const Context c(*this, d.row, d.totals ? d.totals.get() : &reportTotals_,
+                            d.pageNumber, pageNumber_);
+            const ReportValue v = d.prepared->formula.evaluate(c);
+            PageItem& item = report.pages[d.page].items[d.item];
+            item.text = ReportValues::toText(v, d.prepared->element->format, regional_);
+            item.value = ReportValues::toVariant(v);
+        }
+        deferred_.clear();
+    }
+    return true;
+}

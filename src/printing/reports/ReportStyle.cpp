@@ -1,0 +1,80 @@
+#include "printing/reports/ReportStyle.h"
+
+#include "platform/ProductInfo.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+namespace ReportStyle {
+
+QString fontFamily() {
+    static const QString family = [] {
+        // Font lookups need a GUI application; a headless run names a generic
+        // face that the painter resolves later.
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return QStringLiteral("Sans Serif");
+        if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+            return QStringLiteral("Tahoma");
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return family;
+}
+
+ItemFont font(double points, bool bold) {
+    ItemFont f;
+    f.family = fontFamily();
+    f.pointSize = points;
+    f.bold = bold;
+    return f;
+}
+
+ReportElement text(const QString& t, double left, double top, double width, double points,
+                   Qt::Alignment align) {
+    ReportElement e;
+    e.kind = ReportElement::Kind::Text;
+    e.text = t;
+    e.rect = QRectF(left, top, width, lineHeight);
+    e.font = font(points);
+    e.alignment = align | Qt::AlignVCenter;
+    return e;
+}
+
+ReportElement field(const QString& name, double left, double width, const QString& format,
+                    Qt::Alignment align) {
+    ReportElement e = text(name, left, 0, width, dataPoints, align);
+    e.kind = ReportElement::Kind::Field;
+    e.name = name;
+    e.format = format;
+    return e;
+}
+
+ReportElement rule(double top, bool dotted) {
+    ReportElement e;
+    e.kind = ReportElement::Kind::Line;
+    e.rect = QRectF(0, top, printableWidth, 0);
+    e.lineWidth = dotted ? 0.2 : 0.3;
+    e.dotted = dotted;
+    return e;
+}
+
+ReportDescription newReport(const QString& title) {
+    ReportDescription d;
+    d.title = title;
+    d.page = PageSetup(); // Letter, portrait, 12.7 mm on every side
+
+    ReportBand footer;
+    footer.kind = BandKind::PageFooter;
+    footer.height = 6;
+    footer.elements.push_back(
+        text(ProductInfo::printedLabel(), 0, 1, 60, footerPoints, Qt::AlignLeft));
+    ReportElement page = text(QStringLiteral("STR(PAGE())"), 60, 1, printableWidth - 120,
+                              footerPoints, Qt::AlignHCenter);
+    page.kind = ReportElement::Kind::Expression;
+    footer.elements.push_back(page);
+    footer.elements.push_back(text(ProductInfo::webSite(), printableWidth - 60, 1, 60,
+                                   footerPoints, Qt::AlignRight));
+    d.bands.push_back(footer);
+    return d;
+}
+
+} // namespace ReportStyle

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Regional.h"
+#include "printing/report/ReportDescription.h"
+#include "printing/report/ReportJob.h"
+#include "printing/report/ReportRows.h"
+
+#include <QString>
+#include <memory>
+
+class RegisterView;
+
+// The checkbook register as the main window shows it: the view's rows in its
+// order and under its filter, each with its balance in the whole register,
+// and the view's Beginning, Actual and Bank totals at the end.
+class TrptCheckbookRegister {
+public:
+    static QString title() { return QStringLiteral("Checkbook Register Report"); }
+
+    // The pay type column: the check number for a check, "Void" and the
+    // number for a voided check, else the pay type's name.
+    static QString payTypeText(const QString& payType, std::optional<int> checkNo);
+
+    // footer: the view's three footer texts.
+    static ReportDescription description(const QString& userName, const QString& fileName,
+                                         const QStringList& footer);
+    // The open view's rows with their balances, in the view's order.
+    static ReportRows rows(const RegisterView& view);
+
+    // The report ready to preview, or null when the view shows no rows.
+    static std::unique_ptr<ReportJob> run(const RegisterView& view, const QString& userName,
+                                          const QString& fileName, const Regional& regional);
+};

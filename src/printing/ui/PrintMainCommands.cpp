@@ -1,0 +1,93 @@
+#include "printing/ui/PrintMainCommands.h"
+
+#include "app/DueTimer.h"
+#include "data/DataStore.h"
+#include "engine/EngineError.h"
+#include "platform/ui/MainWindowHost.h"
+#include "platform/ui/UiContext.h"
+#include "printing/report/ReportError.h"
+#include "printing/reports/SummaryReport.h"
+#include "printing/reports/TrptCheckbookRegister.h"
+#include "printing/ui/TQRStandardPreview.h"
+#include "printing/ui/TfrmDateRange.h"
+#include "printing/ui/TfrmReportList.h"
+#include "users/FileStore.h"
+#include "users/UserStore.h"
+
+namespace PrintMainCommands {
+
+namespace {
+
+SummaryKind summaryKind(TfrmReportList::Choice choice) {
+    switch (choice) {
+    case TfrmReportList::PayeeExpenseOpen: return SummaryKind::PayeeExpense;
+    case TfrmReportList::PayeeExpenseAll: return SummaryKind::PayeeExpenseAll;
+    case TfrmReportList::PayeeIncomeOpen: return SummaryKind::PayeeIncome;
+    case TfrmReportList::PayeeIncomeAll: return SummaryKind::PayeeIncomeAll;
+    case TfrmReportList::MemoExpenseOpen: return SummaryKind::MemoExpense;
+    case TfrmReportList::MemoExpenseAll: return SummaryKind::MemoExpenseAll;
+    case TfrmReportList::MemoIncomeOpen: return SummaryKind::MemoIncome;
+    default: return SummaryKind::MemoIncomeAll;
+    }
+}
+
+void preview(MainWindowHost& main, std::unique_ptr<ReportJob> job) {
+    if (!job) {
+        main.ui().prompts.message(QStringLiteral("No records to preview."));
+        return;
+    }
+    auto* window = new TQRStandardPreview(main.ui(), std::shared_ptr<ReportJob>(std::move(job)),
+                                          nullptr, main.window());
+    window->showPreview(true);
+}
+
+void runChoice(MainWindowHost& main, TfrmReportList::Choice choice) {
+    const auto user = UserStore(main.database()).user(main.currentUserId());
+    const auto file = FileStore(main.database()).file(main.currentFileId());
+    const QString userName = user ? user->name : QString();
+    const QString fileName = file ? file->fileName : QString();
+    const Regional& regional = main.ui().regional;
+
+    if (choice == TfrmReportList::CheckbookRegister) {
+        preview(main,
+                TrptCheckbookRegister::run(main.registerView(), userName, fileName, regional));
+        return;
+    }
+    if (choice == TfrmReportList::PrintChecks) {
+        main.ui().prompts.message(
+            QStringLiteral("Printing and designing checks is not available in this version."));
+        return;
+    }
+    TfrmDateRange dates(main.ui(), main.window());
+    if (main.ui().modal.run(dates) != QDialog::Accepted)
+        return;
+    const SummaryReport report(summaryKind(choice));
+    const auto source = ReportDataSource::open(main.dataDirectory(),
+                                               DataStore::tablePassword(main.ui().settings));
+    preview(main, report.run(*source, report.allFiles() ? main.currentUserId() : main.currentFileId(),
+                             {userName, fileName, dates.range().begin, dates.range().end},
+                             regional));
+}
+
+} // namespace
+
+void bind(MainWindowHost& main) {
+    main.bindCommand({QStringLiteral("miPrint"), QStringLiteral("btnPrint")},
+                     [&main] { btnPrintClick(main); });
+}
+
+void btnPrintClick(MainWindowHost& main) {
+    TimerPause pause(main.timer());
+    TfrmReportList list(main.window());
+    if (main.ui().modal.run(list) != QDialog::Accepted)
+        return;
+    try {
+        runChoice(main, list.chosen());
+    } catch (const ReportError& e) {
+        main.ui().prompts.message(e.message(), Prompts::Icon::Error);
+    } catch (const EngineError& e) {
+        main.ui().prompts.message(e.message(), Prompts::Icon::Error);
+    }
+}
+
+} // namespace PrintMainCommands

@@ -1,0 +1,294 @@
+#include "printing/ui/TQRStandardPreview.h"
+
+#include "app/ui/AppIcons.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Hint.h"
+#include "platform/ui/UiContext.h"
+#include "printing/report/ReportError.h"
+#include "printing/report/ReportJob.h"
+#include "printing/report/ReportPrinting.h"
+#include "printing/report/exporters/ExportError.h"
+#include "printing/report/exporters/ExportFilters.h"
+#include "printing/ui/QRPreview.h"
+#include "printing/ui/ReportPrinterSetup.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kPlacementSection = QStringLiteral("Preview");
+// Rendering runs in slices this long between the window's own events.
+constexpr int kRenderSliceMs = 40;
+
+} // namespace
+
+TQRStandardPreview::TQRStandardPreview(UiContext& ui, std::shared_ptr<ReportJob> job,
+                                       QPrinter* printer, QWidget* parent)
+    : QMainWindow(parent), ui_(ui), job_(std::move(job)),
+      printer_(printer ? printer : &ReportPrinterSetup::printer()),
+      renderTimer_(new QTimer(this)) {
+    setObjectName(QStringLiteral("TQRStandardPreview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // An ordinary window, never kept on top, whatever the report asks for.
+    setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
+    setWindowTitle(job_->description().title.isEmpty() ? QStringLiteral("Print Preview")
+                                                       : job_->description().title);
+
+    auto* bar = addToolBar(QStringLiteral("Preview"));
+    bar->setMovable(false);
+    auto button = [&](QToolButton*& b, const char* name, const QIcon& icon, const QString& hint,
+                      void (TQRStandardPreview::*handler)()) {
+        b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(icon);
+        b->setAutoRaise(true);
+        Hint::set(b, hint);
+        connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        bar->addWidget(b);
+    };
+    QStyle* s = style();
+    button(btnPrint, "btnPrint", AppIcons::toolbar(QStringLiteral("print")),
+           QStringLiteral("Print Report"), &TQRStandardPreview::btnPrintClick);
+    button(btnExport, "btnExport", s->standardIcon(QStyle::SP_DialogSaveButton),
+           QStringLiteral("Export Report to File"), &TQRStandardPreview::btnExportClick);
+    bar->addSeparator();
+    button(btnFirst, "btnFirst", s->standardIcon(QStyle::SP_MediaSkipBackward),
+           QStringLiteral("Go to First Page"), &TQRStandardPreview::btnFirstClick);
+    button(btnPrior, "btnPrior", s->standardIcon(QStyle::SP_MediaSeekBackward),
+           QStringLiteral("Go to Prior Page"), &TQRStandardPreview::btnPriorClick);
+    button(btnNext, "btnNext", s->standardIcon(QStyle::SP_MediaSeekForward),
+           QStringLiteral("Go to Next Page"), &TQRStandardPreview::btnNextClick);
+    button(btnLast, "btnLast", s->standardIcon(QStyle::SP_MediaSkipForward),
+           QStringLiteral("Go to Last Page"), &TQRStandardPreview::btnLastClick);
+    bar->addSeparator();
+    button(btnZoomIn, "btnZoomIn", AppIcons::toolbar(QStringLiteral("zoomin")),
+           QStringLiteral("Zoom In"), &TQRStandardPreview::btnZoomInClick);
+    button(btnZoomOut, "btnZoomOut", AppIcons::toolbar(QStringLiteral("zoomout")),
+           QStringLiteral("Zoom Out"), &TQRStandardPreview::btnZoomOutClick);
+
+    preview = new QRPreview(this);
+    setCentralWidget(preview);
+    const int widths[3] = {100, 150, 50};
+    for (int i = 0; i < 3; ++i) {
+        statusPanels[i] = new QLabel(this);
+        statusPanels[i]->setFixedWidth(widths[i]);
+        statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusBar()->addWidget(statusPanels[i]);
+    }
+    statusPanels[1]->setAlignment(Qt::AlignCenter);
+
+    // The first page is there before the window shows; the rest follow in
+    // slices between the window's events.
+    job_->renderFor(0);
+    preview->setJob(job_.get());
+    connect(renderTimer_, &QTimer::timeout, this, &TQRStandardPreview::renderMore);
+    renderTimer_->start(0);
+    QRPreviewPageAvailable();
+
+    resize(798, 572);
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    setWindowState(Qt::WindowNoState);
+    Appearance::restorePlacement(*this, ui_.settings, kPlacementSection);
+
+    // Keys reach the window before its controls.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+TQRStandardPreview::~TQRStandardPreview() = default;
+
+void TQRStandardPreview::showPreview(bool modal) {
+    show();
+    raise();
+    activateWindow();
+    if (!modal)
+        return;
+    QEventLoop loop;
+    connect(this, &TQRStandardPreview::previewClosed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int TQRStandardPreview::currentPage() const { return preview->pageNumber(); }
+int TQRStandardPreview::pageCount() const { return job_->pageCount(); }
+int TQRStandardPreview::zoom() const { return preview->zoom(); }
+
+void TQRStandardPreview::renderMore() {
+    if (!job_->finished())
+        job_->renderFor(kRenderSliceMs);
+    if (job_->finished())
+        renderTimer_->stop();
+    QRPreviewPageAvailable();
+}
+
+void TQRStandardPreview::QRPreviewPageAvailable() {
+    statusPanels[1]->setText(
+        QStringLiteral("Page %1 of %2").arg(currentPage()).arg(pageCount()));
+    // Texts that show the page count change once the last page exists.
+    if (job_->finished())
+        preview->redraw();
+    updateButtons();
+}
+
+void TQRStandardPreview::updateButtons() {
+    btnPrior->setEnabled(currentPage() > 1);
+    btnNext->setEnabled(currentPage() < pageCount());
+}
+
+void TQRStandardPreview::showPage(int page) {
+    if (page < 1 || page > pageCount())
+        return;
+    preview->setPageNumber(page);
+    preview->horizontalScrollBar()->setValue(preview->horizontalScrollBar()->minimum());
+    preview->verticalScrollBar()->setValue(preview->verticalScrollBar()->minimum());
+    statusPanels[1]->setText(
+        QStringLiteral("Page %1 of %2").arg(currentPage()).arg(pageCount()));
+    updateButtons();
+}
+
+void TQRStandardPreview::btnZoomInClick() { preview->setZoom(preview->zoom() + 10); }
+
+void TQRStandardPreview::btnZoomOutClick() {
+    if (preview->zoom() > 10)
+        preview->setZoom(preview->zoom() - 10);
+}
+
+void TQRStandardPreview::btnPrintClick() {
+    // A print needs every page.
+    job_->renderAll();
+    renderTimer_->stop();
+    QRPreviewPageAvailable();
+    const RenderedReport& report = job_->report();
+    const int count = pageCount();
+    QPrinter& printer = *printer_;
+
+    // The report's own paper, orientation and duplex on the chosen printer.
+    if (!report.pages.empty()) {
+        // Paper sizes are named upright; a wide sheet is upright paper turned.
+        const QSizeF sheet = report.pages.front().size;
+        const bool wide = sheet.width() > sheet.height();
+        printer.setPageSize(QPageSize(wide ? sheet.transposed() : sheet, QPageSize::Millimeter,
+                                      QString(), QPageSize::FuzzyMatch));
+        printer.setPageOrientation(wide ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+    printer.setDuplex(report.duplex == DuplexMode::LongSide    ? QPrinter::DuplexLongSide
+                      : report.duplex == DuplexMode::ShortSide ? QPrinter::DuplexShortSide
+                                                               : QPrinter::DuplexNone);
+    printer.setFullPage(true);
+    printer.setDocName(report.title.isEmpty() ? windowTitle() : report.title);
+
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setMinMax(1, qMax(1, count));
+    dialog.setFromTo(1, qMax(1, count));
+    dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+    const auto reset = qScopeGuard([&printer] {
+        printer.setCopyCount(1);
+        printer.setCollateCopies(false);
+        printer.setFromTo(1, 1);
+    });
+    if (ui_.modal.run(dialog) != QDialog::Accepted)
+        return;
+
+    int from = printer.fromPage();
+    int to = printer.toPage();
+    if (printer.printRange() == QPrinter::AllPages || from == 0) {
+        from = 1;
+        to = count;
+    } else if (printer.printRange() == QPrinter::CurrentPage) {
+        from = to = currentPage();
+    }
+    const int copies = printer.copyCount();
+    const bool collate = printer.collateCopies();
+    // Copies are drawn here, so every printer (and a PDF) gets them all.
+    printer.setCopyCount(1);
+    try {
+        ReportPrinting::print(printer, report,
+                              ReportPrinting::pageOrder(count, from, to, copies, collate));
+    } catch (const ReportError& e) {
+        ui_.prompts.error(e.message());
+    }
+}
+
+void TQRStandardPreview::btnExportClick() {
+    const auto choice =
+        ui_.prompts.saveFileWithType(QStringLiteral("Export Report"), ExportFilters::dialogEntries());
+    if (!choice)
+        return;
+    const ReportExporter* filter = ExportFilters::atPosition(choice->type);
+    if (!filter)
+        return;
+    job_->renderAll();
+    renderTimer_->stop();
+    QRPreviewPageAvailable();
+    try {
+        filter->write(job_->report(), choice->fileName);
+    } catch (const ExportError& e) {
+        ui_.prompts.error(e.message());
+    }
+}
+
+bool TQRStandardPreview::handleKey(QKeyEvent* e) {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    auto step = [](QScrollBar* bar, bool forward) {
+        bar->triggerAction(forward ? QAbstractSlider::SliderSingleStepAdd
+                                   : QAbstractSlider::SliderSingleStepSub);
+    };
+    switch (e->key()) {
+    case Qt::Key_PageUp: ctrl ? btnFirstClick() : btnPriorClick(); return true;
+    case Qt::Key_PageDown: ctrl ? btnLastClick() : btnNextClick(); return true;
+    case Qt::Key_Home: btnFirstClick(); return true;
+    case Qt::Key_End: btnLastClick(); return true;
+    case Qt::Key_Left: step(preview->horizontalScrollBar(), false); return true;
+    case Qt::Key_Right: step(preview->horizontalScrollBar(), true); return true;
+    case Qt::Key_Up: step(preview->verticalScrollBar(), false); return true;
+    case Qt::Key_Down: step(preview->verticalScrollBar(), true); return true;
+    default: return false;
+    }
+}
+
+bool TQRStandardPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TQRStandardPreview::keyPressEvent(QKeyEvent* event) {
+    if (!handleKey(event))
+        QMainWindow::keyPressEvent(event);
+}
+
+bool TQRStandardPreview::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        statusPanels[0]->setText(tip.isEmpty() ? QString() : QStringLiteral("  ") + tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TQRStandardPreview::closeEvent(QCloseEvent* event) {
+    renderTimer_->stop();
+    Appearance::savePlacement(*this, ui_.settings, kPlacementSection);
+    if (job_->afterPreview)
+        job_->afterPreview();
+    event->accept();
+    emit previewClosed();
+}

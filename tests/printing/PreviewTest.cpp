@@ -1,0 +1,228 @@
+#include "ReportBuilders.h"
+#include "ScriptedPrompts.h"
+
+#include "platform/IniFile.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/UiContext.h"
+#include "printing/report/ReportJob.h"
+#include "printing/ui/QRPreview.h"
+#include "printing/ui/TQRStandardPreview.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace ReportBuilders;
+
+namespace {
+
+struct PreviewTest : ::testing::Test {
+    QTemporaryDir dir;
+    IniFile settings{dir.filePath(QStringLiteral("ledgerine.ini"))};
+    ScriptedPrompts prompts;
+    std::deque<std::function<bool(QDialog&)>> scripts;
+    ScriptedModalRunner runner{[this](QDialog& d) {
+        if (scripts.empty())
+            return false;
+        auto s = std::move(scripts.front());
+        scripts.pop_front();
+        return s(d);
+    }};
+    UiContext ui{prompts, runner, settings, Regional::defaults()};
+    QPrinter printer{QPrinter::HighResolution};
+    bool afterPreview = false;
+
+    // A preview of rows list lines, its pages rendered as the event loop runs.
+    QPointer<TQRStandardPreview> open(int rows) {
+        auto job = std::make_shared<ReportJob>(listReport(), listRows(rows), Regional::defaults());
+        job->afterPreview = [this] { afterPreview = true; };
+        return new TQRStandardPreview(ui, job, &printer);
+    }
+    static void finishRendering(TQRStandardPreview& w) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!w.job().finished() && clock.elapsed() < 30000)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(w.job().finished());
+    }
+    static void key(QWidget* target, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, m);
+        QCoreApplication::sendEvent(target, &press);
+    }
+    static QString status(const TQRStandardPreview& w) { return w.statusPanels[1]->text(); }
+
+    static QString run(const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewTest, OpensOnPageOneAndPagesWithButtonsAndKeys) {
+    QPointer<TQRStandardPreview> w = open(20);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sample List"));
+    EXPECT_EQ(w->size(), QSize(798, 572));
+    const std::pair<QToolButton*, const char*> hints[] = {
+        {w->btnPrint, "Print Report"},        {w->btnExport, "Export Report to File"},
+        {w->btnFirst, "Go to First Page"},    {w->btnPrior, "Go to Prior Page"},
+        {w->btnNext, "Go to Next Page"},      {w->btnLast, "Go to Last Page"},
+        {w->btnZoomIn, "Zoom In"},            {w->btnZoomOut, "Zoom Out"},
+    };
+    for (const auto& [button, hint] : hints)
+        EXPECT_EQ(button->toolTip(), QLatin1String(hint));
+    finishRendering(*w);
+    EXPECT_EQ(status(*w), QStringLiteral("Page 1 of 3"));
+    EXPECT_FALSE(w->btnPrior->isEnabled());
+    EXPECT_TRUE(w->btnNext->isEnabled());
+
+    // Keys reach the window even when the page view has the focus.
+    QWidget* view = w->preview;
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } steps[] = {
+        {Qt::Key_PageUp, Qt::NoModifier, 1},        {Qt::Key_PageDown, Qt::NoModifier, 2},
+        {Qt::Key_PageDown, Qt::NoModifier, 3},      {Qt::Key_PageDown, Qt::NoModifier, 3},
+        {Qt::Key_PageUp, Qt::NoModifier, 2},        {Qt::Key_Home, Qt::NoModifier, 1},
+        {Qt::Key_End, Qt::NoModifier, 3},           {Qt::Key_PageUp, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 3},
+    };
+    for (const auto& s : steps) {
+        key(view, s.key, s.modifiers);
+        EXPECT_EQ(w->currentPage(), s.page) << s.key;
+        EXPECT_EQ(status(*w), QStringLiteral("Page %1 of 3").arg(s.page));
+    }
+    EXPECT_TRUE(w->btnPrior->isEnabled());
+    EXPECT_FALSE(w->btnNext->isEnabled());
+    w->btnPrior->click();
+    EXPECT_EQ(w->currentPage(), 2);
+    EXPECT_TRUE(w->btnNext->isEnabled());
+
+    // Zoom goes in steps of 10 and not below 10.
+    for (int i = 0; i < 8; ++i)
+        w->btnZoomOut->click();
+    EXPECT_EQ(w->zoom(), 20);
+    w->btnZoomOut->click();
+    EXPECT_EQ(w->zoom(), 10);
+    w->btnZoomOut->click();
+    EXPECT_EQ(w->zoom(), 10);
+    for (int i = 0; i < 30; ++i)
+        w->btnZoomIn->click();
+    EXPECT_EQ(w->zoom(), 310);
+
+    // A page change scrolls back to the top left corner.
+    w->show();
+    QCoreApplication::processEvents();
+    QScrollBar* v = w->preview->verticalScrollBar();
+    ASSERT_GT(v->maximum(), 0);
+    key(view, Qt::Key_Down);
+    key(view, Qt::Key_Right);
+    EXPECT_GT(v->value(), 0);
+    EXPECT_GT(w->preview->horizontalScrollBar()->value(), 0);
+    key(view, Qt::Key_PageDown);
+    EXPECT_EQ(v->value(), 0);
+    EXPECT_EQ(w->preview->horizontalScrollBar()->value(), 0);
+
+    w->close();
+    EXPECT_TRUE(afterPreview);
+    const QString section = QStringLiteral("Preview");
+    EXPECT_EQ(settings.readInteger(section, QStringLiteral("Right"), 0) -
+                  settings.readInteger(section, QStringLiteral("Left"), 0),
+              798);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(PreviewTest, ShowsTheFirstPageBeforeTheLastExists) {
+    QPointer<TQRStandardPreview> w = open(5000);
+    EXPECT_EQ(w->pageCount(), 1);
+    EXPECT_FALSE(w->job().finished());
+    EXPECT_EQ(status(*w), QStringLiteral("Page 1 of 1"));
+    finishRendering(*w);
+    EXPECT_EQ(status(*w), QStringLiteral("Page 1 of %1").arg(w->pageCount()));
+    EXPECT_GT(w->pageCount(), 600);
+    delete w.data();
+}
+
+TEST_F(PreviewTest, PrintsTheChosenRangeWithCopiesThenResetsTheDialog) {
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPointer<TQRStandardPreview> w = open(35);
+    finishRendering(*w);
+    ASSERT_EQ(w->pageCount(), 5);
+
+    scripts.push_back([&](QDialog& d) {
+        QPrinter* p = static_cast<QPrintDialog&>(d).printer();
+        EXPECT_EQ(p->fromPage(), 1);
+        EXPECT_EQ(p->toPage(), 5);
+        EXPECT_EQ(p->copyCount(), 1);
+        EXPECT_EQ(p->docName(), QStringLiteral("Sample List"));
+        p->setOutputFileName(pdf);
+        p->setPrintRange(QPrinter::PageRange);
+        p->setFromTo(2, 3);
+        p->setCopyCount(2);
+        p->setCollateCopies(true);
+        return true;
+    });
+    w->btnPrintClick();
+    ASSERT_TRUE(scripts.empty());
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(
+        QStringLiteral("Pages:\\s+4\\n"))));
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const QRegularExpression pages(QStringLiteral("Page (\\d) of 5"));
+    QStringList printed;
+    for (auto it = pages.globalMatch(text); it.hasNext();)
+        printed << it.next().captured(1);
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("2"),
+                                    QStringLiteral("3")}));
+    EXPECT_TRUE(text.contains(QStringLiteral("Row 8")));
+
+    // The next dialog starts again at one copy, not collated, over every page.
+    scripts.push_back([&](QDialog& d) {
+        QPrinter* p = static_cast<QPrintDialog&>(d).printer();
+        EXPECT_EQ(p->copyCount(), 1);
+        EXPECT_FALSE(p->collateCopies());
+        EXPECT_EQ(p->fromPage(), 1);
+        EXPECT_EQ(p->toPage(), 5);
+        return false;
+    });
+    w->btnPrintClick();
+    ASSERT_TRUE(scripts.empty());
+    EXPECT_EQ(printer.copyCount(), 1);
+    EXPECT_EQ(printer.fromPage(), 1);
+    EXPECT_EQ(printer.toPage(), 1);
+    delete w.data();
+}
+
+TEST_F(PreviewTest, ExportUsesTheChosenTypeWhateverTheExtension) {
+    QPointer<TQRStandardPreview> w = open(3);
+    const QString out = dir.filePath(QStringLiteral("report.txt"));
+    prompts.files = {out};
+    prompts.fileTypes = {6}; // comma-separated
+    w->btnExportClick();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Row 2,$2.00"));
+
+    // A file that cannot be written gives the writer's message.
+    prompts.files = {dir.filePath(QStringLiteral("missing/report.csv"))};
+    prompts.fileTypes = {6};
+    w->btnExportClick();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(prompts.shown.first().contains(QStringLiteral("report.csv")));
+    delete w.data();
+}
