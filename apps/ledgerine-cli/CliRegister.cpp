@@ -14,57 +14,6 @@
 
 namespace {
 
-// Filter values as scripts write them, whatever the locale: dates
-// "yyyy-mm-dd", amounts with ".".
-Regional scriptRegional() {
-    Regional r = Regional::defaults();
-    r.shortDateFormat = QStringLiteral("yyyy/mm/dd");
-    r.dateSeparator = u'-';
-    return r;
-}
-
-} // namespace
-
-bool ViewOptions::read(CliContext& c, const QString& option, const QString& value) {
-    if (option == QLatin1String("--sort")) {
-        if (RegisterQuery::orderByFromSetting(value).isEmpty()) {
-            c.err << QStringLiteral("\"%1\" is not a sort setting such as "
-                                    "\"Register.TransDate= DESC;Payee.Payee= ASC\".")
-                         .arg(value)
-                  << Qt::endl;
-            return false;
-        }
-        sort = value;
-        return true;
-    }
-    const qsizetype eq = value.indexOf(u'=');
-    const auto field =
-        eq > 0 ? RegisterFilter::fieldFromName(value.left(eq).trimmed()) : std::nullopt;
-    if (!field) {
-        c.err << QStringLiteral("\"%1\" does not name a column: TransDate, Expense, Print, "
-                                "PayType, CheckNo, Payee, Memo, Amount or ClearDate.")
-                     .arg(value.left(eq > 0 ? eq : value.size()))
-              << Qt::endl;
-        return false;
-    }
-    entries.criteria.append({*field, value.mid(eq + 1), {}, {}});
-    return true;
-}
-
-std::unique_ptr<RegisterView> ViewOptions::open(CliContext& c, const QString& fileId) const {
-    const RegisterFilter::Result filter = RegisterFilter::build(entries, scriptRegional());
-    if (!filter.ok()) {
-        c.fail(filter.error);
-        return {};
-    }
-    auto view = std::make_unique<RegisterView>(c.database(), c.regional);
-    view->setFileId(fileId);
-    RegisterFilter::apply(c.database(), *view, filter.conditions, sort);
-    return view;
-}
-
-namespace {
-
 struct Options {
     QString file;
     QStringList extra; // arguments a command reads itself

@@ -6,7 +6,8 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliSession.h"
-#include "CliViewOptions.h"
+#include "CliView.h"
+#include "data/RegisterView.h"
 
 #include "data/DataStore.h"
 #include "printing/report/ReportError.h"
@@ -51,15 +52,16 @@ int runReport(CliContext& c, const QStringList& args) {
         return c.usage(kUsage);
     }
     QMap<QString, QString> options;
-    ViewOptions view;
+    QStringList viewPairs;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (i + 1 >= args.size())
             return c.usage(kUsage);
         const QString& value = args[++i];
-        if (a == QLatin1String("--sort") || a == QLatin1String("--filter")) {
-            if (!isRegister || !view.read(c, a, value))
+        if (CliViewSetup::isViewOption(a)) {
+            if (!isRegister)
                 return c.usage(kUsage);
+            viewPairs << a << value;
         } else if (a == QLatin1String("--file") || a == QLatin1String("--out") ||
                    (!isRegister && (a == QLatin1String("--from") || a == QLatin1String("--to")))) {
             options.insert(a, value);
@@ -82,6 +84,10 @@ int runReport(CliContext& c, const QStringList& args) {
         !readDateOption(c, options, QStringLiteral("--to"), to))
         return CliFailed;
 
+    int status = CliOk;
+    const auto view = CliViewSetup::read(c, viewPairs, kUsage, &status);
+    if (!view)
+        return status;
     const auto target = requireUserFile(c, options.value(QStringLiteral("--file")));
     if (!target)
         return CliFailed;
@@ -92,7 +98,7 @@ int runReport(CliContext& c, const QStringList& args) {
     try {
         std::unique_ptr<ReportJob> job;
         if (isRegister) {
-            const auto registerView = view.open(c, target->fileId);
+            const auto registerView = view->open(c, target->fileId);
             if (!registerView)
                 return CliFailed;
             job = TrptCheckbookRegister::run(*registerView, userName, fileName, c.regional);
