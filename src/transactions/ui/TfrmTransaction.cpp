@@ -66,8 +66,7 @@ const char* const kFirstFields[] = {"Date", "Pay Type", "Payee",
 
 TfrmTransaction::TfrmTransaction(UiContext& ui, const Database& db, TransactionEditor& editor,
                                  QWidget* parent)
-    : EnterFocusDialog(parent), ui_(ui), db_(db), editor_(editor),
-      look_(ListGridLook::fromSettings(ui.settings)) {
+    : EntryDialog(ui, db, editor, ListGridLook::fromSettings(ui.settings), true, parent) {
     setObjectName(QStringLiteral("frmTransaction"));
     buildControls();
     buildMenu();
@@ -77,12 +76,7 @@ TfrmTransaction::TfrmTransaction(UiContext& ui, const Database& db, TransactionE
     setWindowTitle(add ? QStringLiteral("Add Transaction") : QStringLiteral("Edit Transaction"));
     chkRepeat->setVisible(add);
 
-    filling_ = true;
-    (editor_.expenseChosen() ? rbExpense : rbIncome)->setChecked(true);
-    filling_ = false;
-    fillPayTypes();
-    fillPayees();
-    fillMemos();
+    fillAll();
     showFields();
     updateEnabled();
     readSettings();
@@ -90,83 +84,27 @@ TfrmTransaction::TfrmTransaction(UiContext& ui, const Database& db, TransactionE
 }
 
 void TfrmTransaction::buildControls() {
-    rbExpense = new QRadioButton(QStringLiteral("Expense"), this);
-    rbIncome = new QRadioButton(QStringLiteral("Income"), this);
     edtDate = new DateBox(ui_.regional, this);
-    cboPayType = new QComboBox(this);
     edtCheckNo = new CheckNoBox(this);
-    cboPayee = new QComboBox(this);
-    cboMemo = new QComboBox(this);
-    edtAmount = new QLineEdit(this);
     edtCleared = new DateBox(ui_.regional, this);
-    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnPayType = new QPushButton(QStringLiteral("Edit (F5)"), this);
-    btnPayee = new QPushButton(QStringLiteral("Edit (F6)"), this);
-    btnMemo = new QPushButton(QStringLiteral("Edit (F7)"), this);
     chkRepeat = new QCheckBox(QStringLiteral("Repeat"), this);
 
-    const auto label = [this](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
     lblDate = label(QStringLiteral("&Date"), edtDate);
-    lblPayType = label(QStringLiteral("Pay &Type"), cboPayType);
     lblCheckNo = label(QStringLiteral("Check &No."), edtCheckNo);
-    lblPayee = label(QStringLiteral("&Payee"), cboPayee);
-    lblMemo = label(QStringLiteral("&Memo"), cboMemo);
-    lblAmount = label(QStringLiteral("&Amount"), edtAmount);
     lblCleared = label(QStringLiteral("&Cleared"), edtCleared);
 
     const std::pair<QObject*, const char*> names[] = {
-        {rbExpense, "rbExpense"},   {rbIncome, "rbIncome"},     {edtDate, "edtDate"},
-        {cboPayType, "cboPayType"}, {edtCheckNo, "edtCheckNo"}, {cboPayee, "cboPayee"},
-        {cboMemo, "cboMemo"},       {edtAmount, "edtAmount"},   {edtCleared, "edtCleared"},
-        {btnOk, "btnOk"},           {btnCancel, "btnCancel"},   {btnPayType, "btnPayType"},
-        {btnPayee, "btnPayee"},     {btnMemo, "btnMemo"},       {chkRepeat, "chkRepeat"},
+        {edtDate, "edtDate"},
+        {edtCheckNo, "edtCheckNo"},
+        {edtCleared, "edtCleared"},
+        {chkRepeat, "chkRepeat"},
     };
     for (const auto& [object, name] : names)
         object->setObjectName(QLatin1String(name));
-    Hint::set(btnPayType, QStringLiteral("Edit Pay Type List"));
-    Hint::set(btnPayee, QStringLiteral("Edit Payee List"));
-    Hint::set(btnMemo, QStringLiteral("Edit Memo List"));
-
-    cboPayType->setEditable(false);
-    for (QComboBox* box : {cboPayee, cboMemo}) {
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setMinimumWidth(220);
-    }
-    cboPayee->lineEdit()->setMaxLength(100);
-    cboMemo->lineEdit()->setMaxLength(100);
-
-    // The memo list shows its descriptions beside each memo.
-    memoModel_ = new QStandardItemModel(0, 4, this);
-    memoModel_->setHorizontalHeaderLabels({QStringLiteral("Memo"), QStringLiteral("Description 1"),
-                                           QStringLiteral("Description 2"),
-                                           QStringLiteral("Description 3")});
-    auto* memoView = new QTableView(cboMemo);
-    memoView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    memoView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    memoView->verticalHeader()->hide();
-    memoView->setShowGrid(true);
-    memoView->setMinimumWidth(520);
-    cboMemo->setModel(memoModel_);
-    cboMemo->setView(memoView);
-    cboMemo->setModelColumn(0);
-    for (QComboBox* box : {cboPayee, cboMemo}) {
-        box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-        box->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    }
 
     // Layout in tab order.
     auto* grid = new QGridLayout;
-    auto* sides = new QHBoxLayout;
-    sides->addWidget(rbExpense);
-    sides->addWidget(rbIncome);
-    sides->addStretch();
-    grid->addLayout(sides, 0, 1);
+    grid->addLayout(sidesRow(), 0, 1);
     grid->addWidget(lblDate, 1, 0);
     grid->addWidget(edtDate, 1, 1);
     grid->addWidget(lblPayType, 2, 0);
@@ -186,24 +124,10 @@ void TfrmTransaction::buildControls() {
     grid->addWidget(edtCleared, 7, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(chkRepeat);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layOut(grid, buttons,
+           {rbExpense, rbIncome, edtDate, cboPayType, edtCheckNo, cboPayee, cboMemo, edtAmount,
+            edtCleared, btnOk, btnCancel, btnPayType, btnPayee, btnMemo, chkRepeat});
 
-    QWidget* order[] = {rbExpense, rbIncome,   edtDate,   cboPayType, edtCheckNo,
-                        cboPayee,  cboMemo,    edtAmount, edtCleared, btnOk,
-                        btnCancel, btnPayType, btnPayee,  btnMemo,    chkRepeat};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
-    for (QRadioButton* rb : {rbExpense, rbIncome})
-        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
-            if (on && !filling_)
-                rbIncomeClick();
-        });
     connect(cboPayType, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)
             cboPayTypeChange();
@@ -212,26 +136,8 @@ void TfrmTransaction::buildControls() {
         if (!filling_)
             editor_.fields().checkNo = value > 0 ? std::optional<int>(value) : std::optional<int>();
     });
-    connect(edtAmount, &QLineEdit::editingFinished, this, &TfrmTransaction::readAmount);
     connect(edtDate->edit(), &QLineEdit::editingFinished, this, [this] { readDates(); });
     connect(edtCleared->edit(), &QLineEdit::editingFinished, this, [this] { readDates(); });
-    connect(btnOk, &QPushButton::clicked, this, &TfrmTransaction::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnPayType, &QPushButton::clicked, this, &TfrmTransaction::btnPayTypeClick);
-    connect(btnPayee, &QPushButton::clicked, this, &TfrmTransaction::btnPayeeClick);
-    connect(btnMemo, &QPushButton::clicked, this, &TfrmTransaction::btnMemoClick);
-    const std::pair<Qt::Key, void (TfrmTransaction::*)()> keys[] = {
-        {Qt::Key_F5, &TfrmTransaction::btnPayTypeClick},
-        {Qt::Key_F6, &TfrmTransaction::btnPayeeClick},
-        {Qt::Key_F7, &TfrmTransaction::btnMemoClick},
-    };
-    for (const auto& [key, handler] : keys) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        connect(shortcut, &QShortcut::activated, this, handler);
-    }
-    for (QWidget* w : {static_cast<QWidget*>(cboPayType), static_cast<QWidget*>(cboPayee),
-                       static_cast<QWidget*>(cboMemo)})
-        w->installEventFilter(this);
 }
 
 void TfrmTransaction::buildMenu() {
@@ -302,67 +208,12 @@ void TfrmTransaction::writeSettings() {
     ui_.settings.writeBool(kGeneral, QStringLiteral("New Memo"), miNewMemo->isChecked());
 }
 
-void TfrmTransaction::done(int result) {
-    try {
-        writeSettings();
-    } catch (const IniError& e) {
-        ui_.prompts.error(e.message());
-    }
-    EnterFocusDialog::done(result);
-}
-
-void TfrmTransaction::showEvent(QShowEvent* event) {
-    EnterFocusDialog::showEvent(event);
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-}
-
 void TfrmTransaction::setRepeat(bool on) {
     chkRepeat->setChecked(on);
 }
 
 bool TfrmTransaction::repeat() const {
     return chkRepeat->isChecked();
-}
-
-void TfrmTransaction::fillPayTypes() {
-    filling_ = true;
-    cboPayType->clear();
-    for (const PayType& p : editor_.payTypes())
-        cboPayType->addItem(p.name, p.id);
-    cboPayType->setCurrentIndex(cboPayType->findData(editor_.fields().payTypeId));
-    filling_ = false;
-}
-
-void TfrmTransaction::fillPayees() {
-    filling_ = true;
-    cboPayee->clear();
-    for (const Payee& p : editor_.payees())
-        cboPayee->addItem(p.name, p.id);
-    cboPayee->setCurrentIndex(cboPayee->findData(editor_.fields().payeeId));
-    cboPayee->setEditText(editor_.payeeName());
-    filling_ = false;
-}
-
-void TfrmTransaction::fillMemos() {
-    filling_ = true;
-    cboMemo->clear();
-    memoModel_->setRowCount(0);
-    for (const Memo& m : editor_.memos()) {
-        auto* memo = new QStandardItem(m.memo);
-        memo->setData(m.id, Qt::UserRole);
-        memoModel_->appendRow({memo, new QStandardItem(m.description1),
-                               new QStandardItem(m.description2),
-                               new QStandardItem(m.description3)});
-    }
-    cboMemo->setCurrentIndex(cboMemo->findData(editor_.fields().memoId));
-    cboMemo->setEditText(editor_.memoText());
-    filling_ = false;
-}
-
-void TfrmTransaction::showAmount() {
-    const auto& amount = editor_.fields().amount;
-    edtAmount->setText(amount ? RegionalText::formatNumber(*amount, ui_.regional) : QString());
 }
 
 void TfrmTransaction::showFields() {
@@ -382,18 +233,6 @@ void TfrmTransaction::updateEnabled() {
     edtCheckNo->setEnabled(editor_.checkNoEnabled());
 }
 
-void TfrmTransaction::readAmount() {
-    const QString text = edtAmount->text().trimmed();
-    if (text.isEmpty()) {
-        editor_.fields().amount.reset();
-        return;
-    }
-    if (const auto amount = RegionalText::parseAmount(text, ui_.regional))
-        editor_.fields().amount = *amount;
-    else
-        showAmount(); // a text that is no amount goes back to the last one
-}
-
 bool TfrmTransaction::readDates() {
     TransactionFields& f = editor_.fields();
     const auto date = edtDate->date();
@@ -408,13 +247,6 @@ bool TfrmTransaction::readDates() {
     return true;
 }
 
-void TfrmTransaction::rbIncomeClick() {
-    editor_.chooseExpense(rbExpense->isChecked());
-    fillPayees();
-    fillMemos();
-    updateEnabled();
-}
-
 void TfrmTransaction::cboPayTypeChange() {
     editor_.setPayType(cboPayType->currentData().toString());
     updateEnabled();
@@ -427,108 +259,9 @@ void TfrmTransaction::cboPayTypeExit() {
     filling_ = false;
 }
 
-bool TfrmTransaction::cboPayeeExit() {
-    const QString text = cboPayee->currentText();
-    const size_t before = editor_.payees().size();
-    bool taken = false;
-    try {
-        taken = editor_.enterPayee(text);
-        if (taken)
-            editor_.leavePayee();
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
-    }
-    if (editor_.payees().size() != before || !taken)
-        fillPayees();
-    else
-        cboPayee->setEditText(editor_.payeeName());
-    if (!taken) {
-        QTimer::singleShot(0, cboPayee, [this] { cboPayee->setFocus(); });
-        return false;
-    }
-    fillMemos();
-    showAmount();
-    return true;
-}
-
-bool TfrmTransaction::cboMemoExit() {
-    const QString text = cboMemo->currentText();
-    bool taken = false;
-    try {
-        taken = editor_.enterMemo(text);
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
-    }
-    fillMemos();
-    if (!taken) {
-        QTimer::singleShot(0, cboMemo, [this] { cboMemo->setFocus(); });
-        return false;
-    }
-    return true;
-}
-
-bool TfrmTransaction::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !filling_) {
-        if (watched == cboPayType) {
-            cboPayTypeExit();
-        } else if (watched == cboPayee) {
-            cboPayeeExit();
-        } else if (watched == cboMemo && cboMemo->currentText() != editor_.memoText()) {
-            cboMemoExit();
-        }
-    }
-    return EnterFocusDialog::eventFilter(watched, event);
-}
-
 bool TfrmTransaction::takePendingTexts() {
     // The boxes' texts first: leaving the payee box must see a typed amount.
     readAmount();
     readDates();
-    if (cboPayee->currentText() != editor_.payeeName() && !cboPayeeExit())
-        return false;
-    if (cboMemo->currentText() != editor_.memoText() && !cboMemoExit())
-        return false;
-    return true;
-}
-
-void TfrmTransaction::btnOkClick() {
-    if (!takePendingTexts())
-        return;
-    bool passed = false;
-    try {
-        passed = editor_.ok();
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
-    }
-    showAmount();
-    if (passed)
-        accept();
-}
-
-void TfrmTransaction::afterListWindow() {
-    try {
-        editor_.reloadLists();
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
-    }
-    fillPayTypes();
-    fillPayees();
-    fillMemos();
-    updateEnabled();
-}
-
-void TfrmTransaction::btnPayTypeClick() {
-    TransactionWindows::showPayTypes(ui_, db_, look_, this);
-    afterListWindow();
-}
-
-void TfrmTransaction::btnPayeeClick() {
-    TransactionWindows::showPayees(ui_, db_, look_, editor_.expenseChosen(), this);
-    afterListWindow();
-}
-
-void TfrmTransaction::btnMemoClick() {
-    TransactionWindows::showMemos(ui_, db_, look_, editor_.expenseChosen(), this);
-    afterListWindow();
+    return takePayeeAndMemo();
 }
