@@ -2,6 +2,7 @@
 
 #include "data/Schema.h"
 #include "platform/IniFile.h"
+#include "printing/checks/StockCheckTemplates.h"
 
 namespace DataStore {
 
@@ -16,6 +17,7 @@ std::unique_ptr<Database> open(const QString& directory, const QString& password
     if (isNew || db->tables().isEmpty())
         Schema::createNew(*db);
     Schema::UpgradeSchema(*db);
+    StockCheckTemplates::addWhenNone(*db);
     return db;
 }
 

@@ -15,7 +15,8 @@ namespace DataStore {
 QString tablePassword(const IniFile& settings);
 
 // Connects to DIR's database (making a new one when there is none) and runs the
-// schema upgrade. Throws EngineError with the engine's message.
+// schema upgrade; a database without check templates gets the stock ones.
+// Throws EngineError with the engine's message.
 std::unique_ptr<Database> open(const QString& directory, const QString& password);
 
 } // namespace DataStore

@@ -1,6 +1,7 @@
 #include "desktop/ui/DesktopShell.h"
 
 #include "app/ui/TfrmMain.h"
+#include "printing/ui/PrintCheckCommands.h"
 #include "recurring/ui/RecurringCommands.h"
 #include "transactions/ui/TransactionMainCommands.h"
 #include "transfer/ui/TransferMainCommands.h"
@@ -19,6 +20,7 @@ void install(TfrmMain& main) {
     UserCommands::bind(main);
     installRecurringCommands(main);
     TransferMainCommands::bind(main);
+    PrintCheckCommands::bind(main);
     MainWindowHost* host = &main;
     main.setStartHooks({[host] { return UserCommands::login(*host); },
                         [host] { return UserCommands::chooseStartFile(*host); }});
