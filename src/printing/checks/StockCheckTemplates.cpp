@@ -108,6 +108,9 @@ std::vector<Stock> all() {
 }
 
 void addWhenNone(const Database& db) {
+    // A database of an early version may not have the table at all.
+    if (!db.tables().contains(QStringLiteral("check"), Qt::CaseInsensitive))
+        return;
     Statement count = db.prepare(QStringLiteral("SELECT COUNT(*) FROM \"check\""));
     if (count.step() && count.integer(0) > 0)
         return;

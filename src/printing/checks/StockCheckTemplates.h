@@ -28,7 +28,8 @@ std::vector<Stock> all();
 // list and FROM part), then the grouping and ordering lines.
 QStringList dataQuery();
 
-// Adds the stock templates when table "check" has none. Throws EngineError.
+// Adds the stock templates when table "check" has none (a database without
+// the table is left alone). Throws EngineError.
 void addWhenNone(const Database& db);
 
 } // namespace StockCheckTemplates
