@@ -57,10 +57,11 @@ QByteArray commandOf(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Rendering reports lays out text with fonts, which needs the GUI
-    // application (no window is ever shown); other commands start without it.
+    // Rendering reports and checks lays out text with fonts, which needs the
+    // GUI application (no window is ever shown); other commands start without it.
     std::unique_ptr<QCoreApplication> application;
-    if (commandOf(argc, argv) == "render" || commandOf(argc, argv) == "report") {
+    const QByteArray command = commandOf(argc, argv);
+    if (command == "render" || command == "report" || command == "checks") {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         application = std::make_unique<QGuiApplication>(argc, argv);

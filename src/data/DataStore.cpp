@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 #include "engine/EngineError.h"
 #include "platform/IniFile.h"
+#include "printing/checks/StockCheckTemplates.h"
 
 namespace DataStore {
 
@@ -21,6 +22,7 @@ std::unique_ptr<Database> open(const QString& directory, const QString& password
     if (const QStringList missing = Schema::missingTables(*db); !missing.isEmpty())
         throw EngineError(Schema::missingTablesMessage(missing));
     Schema::UpgradeSchema(*db);
+    StockCheckTemplates::addWhenNone(*db);
     return db;
 }
 

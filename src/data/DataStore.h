@@ -15,8 +15,9 @@ namespace DataStore {
 QString tablePassword(const IniFile& settings);
 
 // Connects to DIR's database (making a new one when there is none), checks that
-// it has all ten tables and runs the schema upgrade. Throws EngineError with the
-// engine's message, or naming the missing tables.
+// it has all ten tables and runs the schema upgrade; a database without check
+// templates gets the stock ones. Throws EngineError with the engine's message,
+// or naming the missing tables.
 std::unique_ptr<Database> open(const QString& directory, const QString& password);
 
 } // namespace DataStore

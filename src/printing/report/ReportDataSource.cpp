@@ -142,6 +142,8 @@ ReportRows ReportDataSource::load(const ReportDataset& dataset, const QVariantMa
         for (int c = 0; c < stored; ++c)
             readers.emplace_back(types[size_t(c)]);
         QHash<QString, ReportValue> calcValues;
+        if (hooks.beforeFetch)
+            hooks.beforeFetch(query);
         while (s.step()) {
             std::vector<ReportValue> row(size_t(rows.columns().size()));
             for (int c = 0; c < stored; ++c)

@@ -32,6 +32,10 @@ struct DatasetQuery {
 struct ReportHooks {
     // Before a dataset's query opens: row selections and parameters.
     std::function<void(DatasetQuery&)> beforeOpen;
+    // Once the query has been accepted and its parameters bound, just before
+    // its first row is read (a caller that records what was fetched does it
+    // here, so a refused query records nothing).
+    std::function<void(const DatasetQuery&)> beforeFetch;
     // Per row: the values of the dataset's calculated fields, by name. The row
     // holds the query's columns (look them up with rows.indexOf).
     std::function<void(const QString& dataset, const ReportRows& rows,

@@ -1,5 +1,7 @@
 #include "printing/ui/PrintMainCommands.h"
 
+#include "printing/ui/PrintCheckCommands.h"
+
 #include "app/DueTimer.h"
 #include "data/DataStore.h"
 #include "engine/EngineError.h"
@@ -20,14 +22,22 @@ namespace {
 
 SummaryKind summaryKind(TfrmReportList::Choice choice) {
     switch (choice) {
-    case TfrmReportList::PayeeExpenseOpen: return SummaryKind::PayeeExpense;
-    case TfrmReportList::PayeeExpenseAll: return SummaryKind::PayeeExpenseAll;
-    case TfrmReportList::PayeeIncomeOpen: return SummaryKind::PayeeIncome;
-    case TfrmReportList::PayeeIncomeAll: return SummaryKind::PayeeIncomeAll;
-    case TfrmReportList::MemoExpenseOpen: return SummaryKind::MemoExpense;
-    case TfrmReportList::MemoExpenseAll: return SummaryKind::MemoExpenseAll;
-    case TfrmReportList::MemoIncomeOpen: return SummaryKind::MemoIncome;
-    default: return SummaryKind::MemoIncomeAll;
+    case TfrmReportList::PayeeExpenseOpen:
+        return SummaryKind::PayeeExpense;
+    case TfrmReportList::PayeeExpenseAll:
+        return SummaryKind::PayeeExpenseAll;
+    case TfrmReportList::PayeeIncomeOpen:
+        return SummaryKind::PayeeIncome;
+    case TfrmReportList::PayeeIncomeAll:
+        return SummaryKind::PayeeIncomeAll;
+    case TfrmReportList::MemoExpenseOpen:
+        return SummaryKind::MemoExpense;
+    case TfrmReportList::MemoExpenseAll:
+        return SummaryKind::MemoExpenseAll;
+    case TfrmReportList::MemoIncomeOpen:
+        return SummaryKind::MemoIncome;
+    default:
+        return SummaryKind::MemoIncomeAll;
     }
 }
 
@@ -54,19 +64,18 @@ void runChoice(MainWindowHost& main, TfrmReportList::Choice choice) {
         return;
     }
     if (choice == TfrmReportList::PrintChecks) {
-        main.ui().prompts.message(
-            QStringLiteral("Printing and designing checks is not available in this version."));
+        PrintCheckCommands::openPrintChecks(main);
         return;
     }
     TfrmDateRange dates(main.ui(), main.window());
     if (main.ui().modal.run(dates) != QDialog::Accepted)
         return;
     const SummaryReport report(summaryKind(choice));
-    const auto source = ReportDataSource::open(main.dataDirectory(),
-                                               DataStore::tablePassword(main.ui().settings));
-    preview(main, report.run(*source, report.allFiles() ? main.currentUserId() : main.currentFileId(),
-                             {userName, fileName, dates.range().begin, dates.range().end},
-                             regional));
+    const auto source =
+        ReportDataSource::open(main.dataDirectory(), DataStore::tablePassword(main.ui().settings));
+    preview(main,
+            report.run(*source, report.allFiles() ? main.currentUserId() : main.currentFileId(),
+                       {userName, fileName, dates.range().begin, dates.range().end}, regional));
 }
 
 } // namespace

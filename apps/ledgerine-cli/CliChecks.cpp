@@ -1,0 +1,205 @@
+// checks list --file NAME [--printed]: the file's checks of one view (unprinted
+// by default), as CSV.
+// checks print --file NAME --checkno N[,N...] [--template NAME] [--start-label N]
+// --out FILE.pdf: prints those checks (in the order given) with a check template
+// to a PDF file and marks them printed, as the Print Checks window does.
+// templates list | export NAME FILE.ctf | import FILE.ctf --name NAME: the check
+// templates of the database and their files.
+#include "CliCommand.h"
+#include "CliContext.h"
+#include "CliSession.h"
+
+#include "data/DataStore.h"
+#include "platform/RegionalText.h"
+#include "printing/checks/CheckList.h"
+#include "printing/checks/CheckPrinting.h"
+#include "printing/checks/CheckTemplates.h"
+#include "printing/numwords/NumWords.h"
+#include "printing/numwords/NumWordsError.h"
+#include "printing/report/ReportError.h"
+#include "printing/report/exporters/ExportError.h"
+#include "printing/report/exporters/ExportFilters.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kChecksUsage =
+    QStringLiteral("checks list --file NAME [--printed] | print --file NAME --checkno N[,N...] "
+                   "[--template NAME] [--start-label N] --out FILE.pdf");
+const QString kTemplatesUsage = QStringLiteral(
+    "templates list | export NAME FILE.ctf | import FILE.ctf --name NAME");
+
+int listChecks(CliContext& c, const QStringList& args) {
+    QString fileName;
+    CheckList::View view = CheckList::View::Unprinted;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--file") && i + 1 < args.size())
+            fileName = args[++i];
+        else if (args[i] == QLatin1String("--printed"))
+            view = CheckList::View::Printed;
+        else
+            return c.usage(kChecksUsage);
+    }
+    const auto target = requireUserFile(c, fileName);
+    if (!target)
+        return CliFailed;
+    c.out << csvLine({QStringLiteral("Date"), QStringLiteral("Chk #"), QStringLiteral("Payee"),
+                      QStringLiteral("Amount"), QStringLiteral("Printed")})
+          << '\n';
+    for (const CheckListRow& r : CheckList::load(c.database(), target->fileId, view))
+        c.out << csvLine({RegionalText::isoDate(r.transDate),
+                          r.checkNo ? QString::number(*r.checkNo) : QString(), r.payee,
+                          r.amount.toPlainString(2),
+                          r.printed ? QStringLiteral("True") : QStringLiteral("False")})
+              << '\n';
+    return CliOk;
+}
+
+int printChecks(CliContext& c, const QStringList& args) {
+    QString fileName, numbers, templateName, out;
+    int startLabel = 1;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (i + 1 >= args.size())
+            return c.usage(kChecksUsage);
+        const QString& value = args[++i];
+        if (a == QLatin1String("--file"))
+            fileName = value;
+        else if (a == QLatin1String("--checkno"))
+            numbers = value;
+        else if (a == QLatin1String("--template"))
+            templateName = value;
+        else if (a == QLatin1String("--out"))
+            out = value;
+        else if (a == QLatin1String("--start-label")) {
+            bool ok = false;
+            startLabel = value.toInt(&ok);
+            if (!ok || startLabel < 1 || startLabel > 100) {
+                c.err << "The start label is a number from 1 to 100." << Qt::endl;
+                return c.usage(kChecksUsage);
+            }
+        } else
+            return c.usage(kChecksUsage);
+    }
+    if (numbers.isEmpty() || out.isEmpty())
+        return c.usage(kChecksUsage);
+    const ReportExporter* pdf = ExportFilters::forFileName(out);
+    if (!pdf || !out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return c.fail(QStringLiteral("%1: checks are printed to a PDF file; name it .pdf.").arg(out));
+
+    // Checks are marked as their rows are read: a folder that cannot take the
+    // file is refused before that.
+    const QFileInfo folder(QFileInfo(out).absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        return c.fail(QStringLiteral("Cannot write %1: the folder does not exist or cannot be "
+                                     "written to.")
+                          .arg(out));
+    const auto target = requireUserFile(c, fileName);
+    if (!target)
+        return CliFailed;
+    const Database& db = c.database();
+    const std::vector<CheckListRow> checks = CheckList::load(db, target->fileId);
+    QStringList ids;
+    for (const QString& n : numbers.split(u',')) {
+        bool ok = false;
+        const int number = n.trimmed().toInt(&ok);
+        if (!ok)
+            return c.usage(kChecksUsage);
+        QString id;
+        for (const CheckListRow& r : checks)
+            if (r.checkNo == number)
+                id = r.registerId;
+        if (id.isEmpty())
+            return c.fail(QStringLiteral("Check number %1 is not among the checks of this file.")
+                              .arg(number));
+        if (!ids.contains(id))
+            ids << id;
+    }
+    if (templateName.isEmpty())
+        templateName = c.settings.readString(QStringLiteral("General"), QStringLiteral("Template"),
+                                             CheckTemplates::DefaultName);
+    const auto chosen = CheckTemplates::find(db, templateName);
+    if (!chosen)
+        return c.fail(QStringLiteral("There is no check template named \"%1\".").arg(templateName));
+
+    CheckPrinting::Request request;
+    request.templateDocument = CheckTemplates::document(db, chosen->id);
+    request.registerIds = ids;
+    request.startLabel = startLabel;
+    request.parameters.insert(QStringLiteral("UserID"), target->userId);
+    request.parameters.insert(QStringLiteral("FileID"), target->fileId);
+    TNumWords& words = TNumWords::instance();
+    words.setRegional(c.regional);
+    try {
+        const auto source = ReportDataSource::open(c.dataDir, DataStore::tablePassword(c.settings));
+        const auto job = CheckPrinting::run(db, *source, request, c.regional, words);
+        job->renderAll();
+        pdf->write(job->report(), out);
+        c.out << "Checks printed: " << out << " (" << ids.size()
+              << (ids.size() == 1 ? " check, " : " checks, ") << job->pageCount()
+              << (job->pageCount() == 1 ? " page)" : " pages)") << Qt::endl;
+        return CliOk;
+    } catch (const ReportError& e) {
+        return c.fail(e.message());
+    } catch (const NumWordsError& e) {
+        return c.fail(e.message());
+    } catch (const ExportError& e) {
+        return c.fail(e.message());
+    }
+}
+
+int runChecks(CliContext& c, const QStringList& args) {
+    return runSubcommand(c, args, kChecksUsage,
+                         {{QStringLiteral("list"), listChecks}, {QStringLiteral("print"), printChecks}});
+}
+
+int listTemplates(CliContext& c, const QStringList& args) {
+    if (!args.isEmpty())
+        return c.usage(kTemplatesUsage);
+    c.out << csvLine({QStringLiteral("Name")}) << '\n';
+    for (const CheckTemplates::Entry& e : CheckTemplates::list(c.database()))
+        c.out << csvLine({e.name}) << '\n';
+    return CliOk;
+}
+
+int exportTemplate(CliContext& c, const QStringList& args) {
+    if (args.size() != 2)
+        return c.usage(kTemplatesUsage);
+    const auto chosen = CheckTemplates::find(c.database(), args[0]);
+    if (!chosen)
+        return c.fail(QStringLiteral("There is no check template named \"%1\".").arg(args[0]));
+    try {
+        CheckTemplates::exportFile(c.database(), chosen->id, args[1]);
+    } catch (const ReportError& e) {
+        return c.fail(e.message());
+    }
+    c.out << "Template exported: " << args[1] << Qt::endl;
+    return CliOk;
+}
+
+int importTemplate(CliContext& c, const QStringList& args) {
+    if (args.size() != 3 || args[1] != QLatin1String("--name"))
+        return c.usage(kTemplatesUsage);
+    if (args[2].trimmed().isEmpty())
+        return c.fail(QStringLiteral("'Template' Name cannot be blank."));
+    try {
+        CheckTemplates::importFile(c.database(), args[0], args[2]);
+    } catch (const ReportError& e) {
+        return c.fail(e.message());
+    }
+    c.out << "Template imported: " << args[2].left(30) << Qt::endl;
+    return CliOk;
+}
+
+int runTemplates(CliContext& c, const QStringList& args) {
+    return runSubcommand(c, args, kTemplatesUsage,
+                         {{QStringLiteral("list"), listTemplates},
+                          {QStringLiteral("export"), exportTemplate},
+                          {QStringLiteral("import"), importTemplate}});
+}
+
+const CliRegistration checksReg(QStringLiteral("checks"), {kChecksUsage, runChecks});
+const CliRegistration templatesReg(QStringLiteral("templates"), {kTemplatesUsage, runTemplates});
+
+} // namespace

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/MainSettings.h"
+#include "printing/checks/CheckList.h"
+#include "printing/checks/CheckTemplates.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Database;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableView;
+class QToolButton;
+class ReportJob;
+class TNumWords;
+struct UiContext;
+
+// "Print Checks": the checks of the open register file, the template chooser
+// and the start label. The chosen checks print with the chosen template into
+// the print preview and are marked printed as their data is fetched.
+class TfrmPrintChecks : public QDialog {
+    Q_OBJECT
+public:
+    struct Target {
+        QString dataDirectory;
+        QString userId;
+        QString fileId;
+        QString programDir; // where the template file dialogs start
+    };
+    TfrmPrintChecks(UiContext& ui, const Database& db, Target target, const GridColors& colors,
+                    TNumWords& words, QWidget* parent = nullptr);
+    ~TfrmPrintChecks() override;
+
+    QWidget* topBar;
+    QToolButton* btnNew;
+    QToolButton* btnPrint;
+    QToolButton* btnEdit;
+    QToolButton* btnDelete;
+    QLabel* lblTemplates;
+    QComboBox* cboCheck;
+    QLabel* lblStartLabel;
+    QSpinBox* edtStartLabel;
+    QTableView* gridPrintChecks;
+    QPushButton* btnOk;
+    QRadioButton* rbUnprinted;
+    QRadioButton* rbPrinted;
+    QMenu* gridMenu;
+    QMenu* cboMenu;
+
+    // Shows a finished run; the program opens the print preview. Tests
+    // replace it to look at the run.
+    std::function<void(std::shared_ptr<ReportJob>)> openPreview;
+
+    // Handlers.
+    void RadioGroup1Click();
+    void btnPrintClick();
+    void btnDeleteClick();
+    void miEditTemplateDescriptionClick();
+    void miImportClick();
+    void miExportClick();
+    void ReportPrinterDialog1AfterPreview();
+
+    // The register rows chosen in the grid, in the order they were chosen.
+    const QStringList& selectedIds() const { return selected_; }
+    // The chosen template, if any.
+    const CheckTemplates::Entry* currentTemplate() const;
+
+protected:
+    void done(int result) override;
+
+private:
+    void reloadChecks();
+    void reloadTemplates(const QString& chooseId);
+    void selectionChanged();
+    void showPreview(std::shared_ptr<ReportJob> job);
+
+    UiContext& ui_;
+    const Database& db_;
+    Target target_;
+    TNumWords& words_;
+    class Model;
+    Model* model_;
+    std::vector<CheckTemplates::Entry> templates_;
+    QStringList selected_;
+};
