@@ -133,7 +133,7 @@ TEST(Database, UpgradeWidensOldTablesOnceKeepingRowsAndIndexes) {
             "CREATE TABLE lookup (LookupID VARCHAR(8));"
             "CREATE TABLE reoccur (ReoccurID VARCHAR(8));"
             "CREATE TABLE due (DueID VARCHAR(8));"
-            "CREATE TABLE \"check\" (CheckID VARCHAR(8));"
+            "CREATE TABLE \"check\" (CheckID VARCHAR(8), CheckName VARCHAR(30), \"Check\" BLOB);"
             "INSERT INTO payee VALUES ('AAAAAAAA', 'Old Payee', 1);"
             "INSERT INTO memo VALUES ('BBBBBBBB', 'Old Memo', 0, 'd1', NULL, NULL);"));
         Schema::installWidthRules(*db, QStringLiteral("payee"));

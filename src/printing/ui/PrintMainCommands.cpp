@@ -1,7 +1,5 @@
 #include "printing/ui/PrintMainCommands.h"
 
-#include "printing/ui/PrintCheckCommands.h"
-
 #include "app/DueTimer.h"
 #include "data/DataStore.h"
 #include "engine/EngineError.h"
@@ -10,6 +8,7 @@
 #include "printing/report/ReportError.h"
 #include "printing/reports/SummaryReport.h"
 #include "printing/reports/TrptCheckbookRegister.h"
+#include "printing/ui/PrintCheckCommands.h"
 #include "printing/ui/TQRStandardPreview.h"
 #include "printing/ui/TfrmDateRange.h"
 #include "printing/ui/TfrmReportList.h"
