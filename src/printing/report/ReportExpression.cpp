@@ -415,8 +415,8 @@ ReportValue ReportExpression::evaluate(const Context& context) const {
     return root_ ? evaluateNode(*root_, context) : ReportValue();
 }
 
-ReportValue ReportExpression::evaluateArgument(const TotalSpec& spec, const Context& context) {
-    return spec.argument ? evaluateNode(*spec.argument, context) : ReportValue(qint64(1));
+ReportValue ReportExpression::evaluateArgument(const TotalSpec& total, const Context& context) {
+    return total.argument ? evaluateNode(*total.argument, context) : ReportValue(qint64(1));
 }
 
 void TotalAccumulator::add(const ReportValue& v) {

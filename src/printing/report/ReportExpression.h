@@ -52,7 +52,7 @@ public:
 
     ReportValue evaluate(const Context& context) const;
     // The value a total's argument takes on the current row.
-    static ReportValue evaluateArgument(const TotalSpec& spec, const Context& context);
+    static ReportValue evaluateArgument(const TotalSpec& total, const Context& context);
     bool usesPageCount() const { return usesPageCount_; }
     bool isEmpty() const { return !root_; }
 
