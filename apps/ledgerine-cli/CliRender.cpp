@@ -5,6 +5,7 @@
 // the user and the register file.
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "CliReportOutput.h"
 #include "CliSession.h"
 
 #include "data/DataStore.h"
@@ -12,7 +13,6 @@
 #include "printing/report/ReportJob.h"
 #include "printing/report/ReportTemplate.h"
 #include "printing/report/exporters/ExportError.h"
-#include "printing/report/exporters/ExportFilters.h"
 
 namespace {
 
@@ -46,11 +46,9 @@ int runRender(CliContext& c, const QStringList& args) {
     }
     if (templatePath.isEmpty() || out.isEmpty())
         return c.usage(kUsage);
-    const ReportExporter* filter = ExportFilters::forFileName(out);
+    const ReportExporter* filter = requireExportFilter(c, out);
     if (!filter)
-        return c.fail(QStringLiteral("%1: the output type is not known; name the file .pdf, .xml, "
-                                     ".xlsx, .htm, .wmf, .csv, .txt or .rtf.")
-                          .arg(out));
+        return CliFailed;
     try {
         ReportDescription description = ReportTemplate::load(templatePath);
         QVariantMap parameters;
@@ -73,11 +71,7 @@ int runRender(CliContext& c, const QStringList& args) {
             ReportDataSource::open(c.dataDir, DataStore::tablePassword(c.settings));
         const auto job =
             ReportJob::run(std::move(description), *source, parameters, {}, c.regional);
-        job->renderAll();
-        filter->write(job->report(), out);
-        c.out << "Report written: " << out << " (" << job->pageCount()
-              << (job->pageCount() == 1 ? " page)" : " pages)") << Qt::endl;
-        return CliOk;
+        return writeReport(c, *job, *filter, out);
     } catch (const ReportError& e) {
         return c.fail(e.message());
     } catch (const ExportError& e) {

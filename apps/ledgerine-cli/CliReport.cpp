@@ -5,6 +5,7 @@
 // reports need the date range.
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "CliReportOutput.h"
 #include "CliSession.h"
 #include "CliView.h"
 #include "data/RegisterView.h"
@@ -12,7 +13,6 @@
 #include "data/DataStore.h"
 #include "printing/report/ReportError.h"
 #include "printing/report/exporters/ExportError.h"
-#include "printing/report/exporters/ExportFilters.h"
 #include "printing/reports/SummaryReport.h"
 #include "printing/reports/TrptCheckbookRegister.h"
 #include "users/FileStore.h"
@@ -74,11 +74,9 @@ int runReport(CliContext& c, const QStringList& args) {
         (!isRegister && (!options.contains(QStringLiteral("--from")) ||
                          !options.contains(QStringLiteral("--to")))))
         return c.usage(kUsage);
-    const ReportExporter* filter = ExportFilters::forFileName(out);
+    const ReportExporter* filter = requireExportFilter(c, out);
     if (!filter)
-        return c.fail(QStringLiteral("%1: the output type is not known; name the file .pdf, .xml, "
-                                     ".xlsx, .htm, .wmf, .csv, .txt or .rtf.")
-                          .arg(out));
+        return CliFailed;
     QDate from, to;
     if (!readDateOption(c, options, QStringLiteral("--from"), from) ||
         !readDateOption(c, options, QStringLiteral("--to"), to))
@@ -111,11 +109,7 @@ int runReport(CliContext& c, const QStringList& args) {
         }
         if (!job)
             return c.fail(QStringLiteral("No records to preview."));
-        job->renderAll();
-        filter->write(job->report(), out);
-        c.out << "Report written: " << out << " (" << job->pageCount()
-              << (job->pageCount() == 1 ? " page)" : " pages)") << Qt::endl;
-        return CliOk;
+        return writeReport(c, *job, *filter, out);
     } catch (const ReportError& e) {
         return c.fail(e.message());
     } catch (const ExportError& e) {
