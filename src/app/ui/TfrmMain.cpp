@@ -301,6 +301,15 @@ QString TfrmMain::selectedRegisterId() const {
     return r ? r->registerId : QString();
 }
 
+void TfrmMain::refreshRegister(const QString& selectRegisterId) {
+    try {
+        view_->RefreshRegister();
+        selectRegisterRow(selectRegisterId);
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+    }
+}
+
 QAction* TfrmMain::action(const QString& objectName) const {
     return findChild<QAction*>(objectName);
 }

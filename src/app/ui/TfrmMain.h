@@ -83,6 +83,7 @@ public:
 
     bool selectRegisterRow(const QString& registerId) override;
     QString selectedRegisterId() const override;
+    void refreshRegister(const QString& selectRegisterId) override;
 
     QAction* action(const QString& objectName) const override;
     void bindCommand(const QStringList& objectNames, const std::function<void()>& handler) override;

@@ -52,6 +52,9 @@ public:
     // Selects the register row with this identifier; false when not shown.
     virtual bool selectRegisterRow(const QString& registerId) = 0;
     virtual QString selectedRegisterId() const = 0;
+    // Reads the register again (after a window that may have changed rows) and
+    // selects this row; an engine error is shown with its message.
+    virtual void refreshRegister(const QString& selectRegisterId) = 0;
 
     // The menu item or toolbar button of this object name ("miAdd", "btnAdd",
     // "gmAdd" for the grid's pop-up menu), or null.

@@ -30,12 +30,7 @@ void openPrintChecks(MainWindowHost& main) {
     } catch (const EngineError& e) {
         main.ui().prompts.error(e.message());
     }
-    try {
-        main.registerView().RefreshRegister();
-        main.selectRegisterRow(current);
-    } catch (const EngineError& e) {
-        main.ui().prompts.error(e.message());
-    }
+    main.refreshRegister(current);
 }
 
 } // namespace PrintCheckCommands

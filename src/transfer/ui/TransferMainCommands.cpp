@@ -128,12 +128,7 @@ void miImportWizardClick(MainWindowHost& main) {
         main.ui().prompts.error(e.message());
     }
     // Closing the wizard, after Finish or Cancel, shows the register again.
-    try {
-        main.registerView().RefreshRegister();
-        main.selectRegisterRow(current);
-    } catch (const EngineError& e) {
-        main.ui().prompts.error(e.message());
-    }
+    main.refreshRegister(current);
 }
 
 } // namespace TransferMainCommands

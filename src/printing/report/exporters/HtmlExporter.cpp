@@ -1,23 +1,12 @@
 #include "printing/report/exporters/HtmlExporter.h"
 
+#include "printing/report/exporters/ExportText.h"
+
 #include <QBuffer>
 #include <QIODevice>
 #include <QImageReader>
 
 namespace {
-
-QString num(double v) {
-    QString s = QString::number(v, 'f', 2);
-    while (s.endsWith(u'0'))
-        s.chop(1);
-    if (s.endsWith(u'.'))
-        s.chop(1);
-    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
-}
-
-QString colour(quint32 c) {
-    return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-}
 
 QString attributeText(const QString& s) {
     return s.toHtmlEscaped();
@@ -44,14 +33,14 @@ QString textStyle(const PageItem& item) {
         font += QStringLiteral("italic ");
     if (item.font.bold)
         font += QStringLiteral("bold ");
-    font += num(item.font.pointSize) + QStringLiteral("pt '") + item.font.family +
+    font += ExportText::number(item.font.pointSize) + QStringLiteral("pt '") + item.font.family +
             QStringLiteral("',sans-serif");
     QString style = QStringLiteral("left:%1mm;top:%2mm;width:%3mm;height:%4mm;font:%5;"
                                    "justify-content:%6;align-items:%7;text-align:%8")
-                        .arg(num(item.rect.x()), num(item.rect.y()), num(item.rect.width()),
-                             num(item.rect.height()), font, justify, align, textAlign);
+                        .arg(ExportText::number(item.rect.x()), ExportText::number(item.rect.y()), ExportText::number(item.rect.width()),
+                             ExportText::number(item.rect.height()), font, justify, align, textAlign);
     if (item.color != 0)
-        style += QStringLiteral(";color:") + colour(item.color);
+        style += QStringLiteral(";color:") + ExportText::colour(item.color);
     if (item.font.underline)
         style += QStringLiteral(";text-decoration:underline");
     if (item.wordWrap)
@@ -63,16 +52,16 @@ QString drawing(const PageItem& item) {
     const QRectF& r = item.rect;
     const QString stroke = item.lineWidth > 0
                                ? QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\"")
-                                     .arg(colour(item.color), num(item.lineWidth))
+                                     .arg(ExportText::colour(item.color), ExportText::number(item.lineWidth))
                                : QString();
     switch (item.kind) {
     case PageItem::Kind::Line:
         return QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"%5/>")
-            .arg(num(r.left()), num(r.top()), num(r.right()), num(r.bottom()), stroke);
+            .arg(ExportText::number(r.left()), ExportText::number(r.top()), ExportText::number(r.right()), ExportText::number(r.bottom()), stroke);
     case PageItem::Kind::Box:
         return QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"%6/>")
-            .arg(num(r.x()), num(r.y()), num(r.width()), num(r.height()),
-                 item.filled ? colour(item.fillColor) : QStringLiteral("none"), stroke);
+            .arg(ExportText::number(r.x()), ExportText::number(r.y()), ExportText::number(r.width()), ExportText::number(r.height()),
+                 item.filled ? ExportText::colour(item.fillColor) : QStringLiteral("none"), stroke);
     case PageItem::Kind::Image: {
         QByteArray bytes = item.image;
         QBuffer buffer(&bytes);
@@ -82,7 +71,7 @@ QString drawing(const PageItem& item) {
             return {};
         return QStringLiteral("<image x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" "
                               "preserveAspectRatio=\"none\" href=\"data:image/%5;base64,%6\"/>")
-            .arg(num(r.x()), num(r.y()), num(r.width()), num(r.height()), format,
+            .arg(ExportText::number(r.x()), ExportText::number(r.y()), ExportText::number(r.width()), ExportText::number(r.height()), format,
                  QString::fromLatin1(item.image.toBase64()));
     }
     case PageItem::Kind::Text:
@@ -108,8 +97,8 @@ void HtmlExporter::write(const RenderedReport& report, const QString& path) cons
                           .arg(report.title.toHtmlEscaped());
         device.write(out.toUtf8());
         for (const RenderedPage& page : report.pages) {
-            const QString w = num(page.size.width());
-            const QString h = num(page.size.height());
+            const QString w = ExportText::number(page.size.width());
+            const QString h = ExportText::number(page.size.height());
             out = QStringLiteral("<div class=\"page\" style=\"width:%1mm;height:%2mm\">\n")
                       .arg(w, h);
             QString svg;

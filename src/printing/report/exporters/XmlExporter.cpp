@@ -1,5 +1,7 @@
 #include "printing/report/exporters/XmlExporter.h"
 
+#include "printing/report/exporters/ExportText.h"
+
 #include <QBuffer>
 #include <QDate>
 #include <QImageReader>
@@ -16,20 +18,6 @@ QString xmlText(const QString& s) {
         if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
             c = u' ';
     return out;
-}
-
-// Two decimals at most, trailing zeros dropped: "12.5", "210".
-QString mm(double v) {
-    QString s = QString::number(v, 'f', 2);
-    while (s.endsWith(u'0'))
-        s.chop(1);
-    if (s.endsWith(u'.'))
-        s.chop(1);
-    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
-}
-
-QString colour(quint32 c) {
-    return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0'));
 }
 
 QString alignName(Qt::Alignment a) {
@@ -56,10 +44,10 @@ void flag(QXmlStreamWriter& xml, const QString& name, bool on) {
 }
 
 void rectAttributes(QXmlStreamWriter& xml, const QRectF& r) {
-    xml.writeAttribute(QStringLiteral("x"), mm(r.x()));
-    xml.writeAttribute(QStringLiteral("y"), mm(r.y()));
-    xml.writeAttribute(QStringLiteral("width"), mm(r.width()));
-    xml.writeAttribute(QStringLiteral("height"), mm(r.height()));
+    xml.writeAttribute(QStringLiteral("x"), ExportText::number(r.x()));
+    xml.writeAttribute(QStringLiteral("y"), ExportText::number(r.y()));
+    xml.writeAttribute(QStringLiteral("width"), ExportText::number(r.width()));
+    xml.writeAttribute(QStringLiteral("height"), ExportText::number(r.height()));
 }
 
 void typedValue(QXmlStreamWriter& xml, const QVariant& v) {
@@ -112,11 +100,11 @@ void writeItem(QXmlStreamWriter& xml, const PageItem& item) {
     case PageItem::Kind::Text:
         rectAttributes(xml, item.rect);
         xml.writeAttribute(QStringLiteral("font"), xmlText(item.font.family));
-        xml.writeAttribute(QStringLiteral("size"), mm(item.font.pointSize));
+        xml.writeAttribute(QStringLiteral("size"), ExportText::number(item.font.pointSize));
         flag(xml, QStringLiteral("bold"), item.font.bold);
         flag(xml, QStringLiteral("italic"), item.font.italic);
         flag(xml, QStringLiteral("underline"), item.font.underline);
-        xml.writeAttribute(QStringLiteral("color"), colour(item.color));
+        xml.writeAttribute(QStringLiteral("color"), ExportText::colour(item.color));
         xml.writeAttribute(QStringLiteral("align"), alignName(item.alignment));
         xml.writeAttribute(QStringLiteral("valign"), valignName(item.alignment));
         flag(xml, QStringLiteral("wrap"), item.wordWrap);
@@ -128,19 +116,19 @@ void writeItem(QXmlStreamWriter& xml, const PageItem& item) {
         xml.writeCharacters(xmlText(item.text));
         break;
     case PageItem::Kind::Line:
-        xml.writeAttribute(QStringLiteral("x1"), mm(item.rect.left()));
-        xml.writeAttribute(QStringLiteral("y1"), mm(item.rect.top()));
-        xml.writeAttribute(QStringLiteral("x2"), mm(item.rect.right()));
-        xml.writeAttribute(QStringLiteral("y2"), mm(item.rect.bottom()));
-        xml.writeAttribute(QStringLiteral("width"), mm(item.lineWidth));
-        xml.writeAttribute(QStringLiteral("color"), colour(item.color));
+        xml.writeAttribute(QStringLiteral("x1"), ExportText::number(item.rect.left()));
+        xml.writeAttribute(QStringLiteral("y1"), ExportText::number(item.rect.top()));
+        xml.writeAttribute(QStringLiteral("x2"), ExportText::number(item.rect.right()));
+        xml.writeAttribute(QStringLiteral("y2"), ExportText::number(item.rect.bottom()));
+        xml.writeAttribute(QStringLiteral("width"), ExportText::number(item.lineWidth));
+        xml.writeAttribute(QStringLiteral("color"), ExportText::colour(item.color));
         break;
     case PageItem::Kind::Box:
         rectAttributes(xml, item.rect);
-        xml.writeAttribute(QStringLiteral("lineWidth"), mm(item.lineWidth));
-        xml.writeAttribute(QStringLiteral("color"), colour(item.color));
+        xml.writeAttribute(QStringLiteral("lineWidth"), ExportText::number(item.lineWidth));
+        xml.writeAttribute(QStringLiteral("color"), ExportText::colour(item.color));
         if (item.filled)
-            xml.writeAttribute(QStringLiteral("fill"), colour(item.fillColor));
+            xml.writeAttribute(QStringLiteral("fill"), ExportText::colour(item.fillColor));
         break;
     case PageItem::Kind::Image: {
         rectAttributes(xml, item.rect);
@@ -186,8 +174,8 @@ void XmlExporter::write(const RenderedReport& report, const QString& path) const
             const RenderedPage& page = report.pages[p];
             xml.writeStartElement(QStringLiteral("page"));
             xml.writeAttribute(QStringLiteral("number"), QString::number(p + 1));
-            xml.writeAttribute(QStringLiteral("width"), mm(page.size.width()));
-            xml.writeAttribute(QStringLiteral("height"), mm(page.size.height()));
+            xml.writeAttribute(QStringLiteral("width"), ExportText::number(page.size.width()));
+            xml.writeAttribute(QStringLiteral("height"), ExportText::number(page.size.height()));
             for (const PageItem& item : page.items)
                 writeItem(xml, item);
             xml.writeEndElement();
