@@ -19,6 +19,7 @@ constexpr quint32 kFineLine = 0xC8DCF0;
 constexpr quint32 kHalfLine = 0x8CB4DC;
 constexpr quint32 kCentimetreLine = 0x3C78B4;
 constexpr quint32 kFrame = 0xC00000;
+constexpr double kNumbersAt = 7;
 
 ReportElement line(QPointF from, QPointF to, quint32 color, double width) {
     ReportElement e;
@@ -57,10 +58,13 @@ void addGrid(std::vector<ReportElement>& out, QSizeF sheet) {
         style(y, color, width);
         out.push_back(line(QPointF(0, y), QPointF(sheet.width(), y), color, width));
     }
+    // Numbers a little inside the edges, where printers still reach.
     for (int x = 10; x <= across; x += 10)
-        out.push_back(label(QString::number(x), QRectF(x + 0.5, 0.5, 9, 3), 6, kCentimetreLine));
+        out.push_back(
+            label(QString::number(x), QRectF(x + 0.5, kNumbersAt, 9, 3), 6, kCentimetreLine));
     for (int y = 10; y <= down; y += 10)
-        out.push_back(label(QString::number(y), QRectF(0.5, y + 0.5, 9, 3), 6, kCentimetreLine));
+        out.push_back(
+            label(QString::number(y), QRectF(kNumbersAt, y + 0.5, 9, 3), 6, kCentimetreLine));
 }
 
 } // namespace
@@ -154,12 +158,17 @@ ReportDescription page(const ReportDescription& t, const QString& name, const Re
                 sheet.elements.push_back(std::move(shown));
             }
     }
-    sheet.elements.push_back(
-        label(QStringLiteral("Alignment page of \"%1\", printer offset %2 mm right, %3 mm down. "
-                             "Where a field misses its line, add the distance to the offset.")
-                  .arg(name, QString::number(t.page.offsetX, 'f', 1),
-                       QString::number(t.page.offsetY, 'f', 1)),
-              QRectF(12, 2, qMax(10.0, d.page.size().width() - 24), 4), 7, kCentimetreLine));
+    // The explanation at the foot of the sheet, below the checks' fields.
+    const QSizeF size = d.page.size();
+    ReportElement note = label(
+        QStringLiteral("Alignment page of \"%1\": printer offset %2 mm right, %3 mm down. Where "
+                       "a field misses its line on the check, add the distance to the offset.")
+            .arg(name, QString::number(t.page.offsetX, 'f', 1),
+                 QString::number(t.page.offsetY, 'f', 1)),
+        QRectF(12, size.height() - 12, qMax(10.0, size.width() - 24), 8), 6.5, kCentimetreLine);
+    note.wordWrap = true;
+    note.alignment = Qt::AlignLeft | Qt::AlignBottom;
+    sheet.elements.push_back(note);
     d.bands.push_back(std::move(sheet));
     return d;
 }

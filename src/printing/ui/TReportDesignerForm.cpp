@@ -124,6 +124,13 @@ protected:
         painter_.drawPage(p, page, scale());
         p.restore();
 
+        // Each element's box, faintly, so that empty fields and alignment show.
+        p.setPen(QPen(QColor(0xC8, 0xC8, 0xC8), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        for (size_t b = 0; b < d.bands.size(); ++b)
+            for (size_t e = 0; e < d.bands[b].elements.size(); ++e)
+                p.drawRect(toPx(m.elementRect({int(b), int(e)})));
+
         if (const auto sel = m.selection()) {
             const QRectF r = toPx(m.elementRect(*sel)).adjusted(-1, -1, 1, 1);
             p.setPen(QPen(QColor(0x20, 0x60, 0xD0), 1));

@@ -199,6 +199,7 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
         box->setRange(-50, 50);
         box->setDecimals(1);
         box->setSingleStep(0.5);
+        box->setMaximumWidth(64);
         Hint::set(box, hint);
     };
     offsetBox(edtOffsetX, "edtOffsetX",
