@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -267,7 +268,7 @@ TEST_F(PrintChecksWindowTest, NewTemplateIsStoredUnderTheNameAskedForWhenTheEdit
     settings.writeBool(QStringLiteral("Designer"), QStringLiteral("EditDesign"), true);
     auto w = open();
     ASSERT_TRUE(w->btnNew->isEnabled());
-    scripts.push_back([](QDialog& d) {
+    scripts.push_back([this](QDialog& d) {
         auto& editor = static_cast<TReportDesignerForm&>(d);
         EXPECT_FALSE(editor.mainToolBar->isHidden());
         EXPECT_EQ(editor.cboFontName->x(), 264);
@@ -275,6 +276,20 @@ TEST_F(PrintChecksWindowTest, NewTemplateIsStoredUnderTheNameAskedForWhenTheEdit
         editor.edtElementText->setText(QStringLiteral("Payee"));
         editor.cboElementKind->setCurrentText(QStringLiteral("Field"));
         editor.btnAddElementClick();
+        // The query, in its own dialog; a copy in a template file.
+        editor.btnQueryClick();
+        prompts.files.push_back(t.dir() + QStringLiteral("/side"));
+        editor.btnSaveAsClick();
+        EXPECT_TRUE(QFile::exists(t.dir() + QStringLiteral("/side.ctf")));
+        return true;
+    });
+    scripts.push_back([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Query"));
+        auto* sql = d.findChild<QPlainTextEdit*>(QStringLiteral("edtSql"));
+        EXPECT_EQ(sql->toPlainText().split(u'\n').size(), 7);
+        sql->setPlainText(sql->toPlainText().replace(QStringLiteral("ORDER BY Register.CheckNo"),
+                                                     QStringLiteral("ORDER BY Payee.Payee")) +
+                          QStringLiteral("\n\n"));
         return true;
     });
     prompts.inputs.push_back(QStringLiteral("Side Job"));
@@ -286,6 +301,8 @@ TEST_F(PrintChecksWindowTest, NewTemplateIsStoredUnderTheNameAskedForWhenTheEdit
         ReportTemplate::fromJson(CheckTemplates::document(t.db(), w->currentTemplate()->id));
     ASSERT_EQ(made.bands[0].elements.size(), 1u);
     EXPECT_EQ(made.bands[0].elements[0].text, QStringLiteral("Payee"));
+    EXPECT_EQ(made.datasets[0].sql.size(), 7);
+    EXPECT_EQ(made.datasets[0].sql.last(), QStringLiteral("ORDER BY Payee.Payee"));
 
     // The new template prints the chosen checks.
     ctrlClick(*w, 0);
