@@ -275,6 +275,8 @@ TReportDesignerForm::TReportDesignerForm(UiContext& ui, bool editDesign, TNumWor
     resize(900, 680);
     Appearance::restorePlacement(*this, ui_.settings, kPlacementSection);
     refresh();
+    // The arrow keys move the chosen element from the start.
+    canvas_->setFocus();
 }
 
 TReportDesignerForm::~TReportDesignerForm() = default;
