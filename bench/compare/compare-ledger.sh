@@ -37,8 +37,8 @@ for ((i = 0; i < pairs; i++)); do
   ledger -f /dev/null convert "$work/t.csv" --input-date-format "%m/%d/%Y" \
     --account Assets:Checking >/dev/null
   t2=$(now)
-  ours+=("$(echo "$t1 - $t0" | bc -l)")
-  theirs+=("$(echo "$t2 - $t1" | bc -l)")
+  ours+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')")
+  theirs+=("$(awk -v a="$t1" -v b="$t2" 'BEGIN {print b - a}')")
   rm -rf "$data"
 done
 
@@ -48,4 +48,4 @@ m_theirs=$(median "${theirs[@]}")
 printf 'import of %d transactions, median of %d pairs\n' "$rows" "$pairs"
 printf '  ledgerine-cli import (QIF): %.3f s\n' "$m_ours"
 printf '  ledger convert (CSV):       %.3f s\n' "$m_theirs"
-printf '  ratio:                      %.2fx\n' "$(echo "$m_ours / $m_theirs" | bc -l)"
+printf '  ratio:                      %.2fx\n' "$(awk -v a="$m_ours" -v b="$m_theirs" 'BEGIN {print a / b}')"
