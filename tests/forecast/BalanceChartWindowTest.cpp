@@ -52,9 +52,10 @@ TEST_F(BalanceChartWindowTest, MarksTheFirstDayBelowZeroAndListsItsCauses) {
                                             QStringLiteral("Forecast"), QStringLiteral("Zero"),
                                             QStringLiteral("Below zero")}));
     EXPECT_EQ(w->lblBelowZero->text(),
-              QStringLiteral("The forecast drops below zero on 1/15/2026, to ($30.00)."));
+              QStringLiteral("The forecast drops below zero on 1/15/2026, to ($30.00). The "
+                             "expenses up to that day:"));
     ASSERT_EQ(w->lstCauses->count(), 1);
-    EXPECT_EQ(w->lstCauses->item(0)->text(), QStringLiteral("Rent: 1 x, $80.00 in all"));
+    EXPECT_EQ(w->lstCauses->item(0)->text(), QStringLiteral("Rent: $80.00 (1 payment)"));
     EXPECT_EQ(w->hoverText({2025, 12, 3}),
               QStringLiteral("12/3/2025  Balance $150.00  Bank $250.00"));
     EXPECT_EQ(w->hoverText({2025, 12, 24}),

@@ -11,6 +11,7 @@
 #include <QDateTimeAxis>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
@@ -260,14 +261,16 @@ void TfrmBalanceChart::redraw() {
         mark->append(xOf(day), forecast_->balanceOn(day).toDouble());
         all << mark;
         lblBelowZero->setText(
-            QStringLiteral("The forecast drops below zero on %1, to %2.")
+            QStringLiteral("The forecast drops below zero on %1, to %2. The expenses up to "
+                           "that day:")
                 .arg(RegionalText::formatDate(day, ui_.regional),
                      RegionalText::formatCurrency(forecast_->balanceOn(day), ui_.regional)));
         for (const Forecast::Cause& c : forecast_->causes())
-            lstCauses->addItem(QStringLiteral("%1: %2 x, %3 in all")
-                                   .arg(c.payee)
-                                   .arg(c.count)
-                                   .arg(RegionalText::formatCurrency(c.total, ui_.regional)));
+            lstCauses->addItem(QStringLiteral("%1: %2 (%3)")
+                                   .arg(c.payee,
+                                        RegionalText::formatCurrency(c.total, ui_.regional),
+                                        c.count == 1 ? QStringLiteral("1 payment")
+                                                     : QStringLiteral("%1 payments").arg(c.count)));
     } else if (forecast_) {
         lblBelowZero->setText(QStringLiteral("The forecast stays at zero or above until %1.")
                                   .arg(RegionalText::formatDate(forecast_->end(), ui_.regional)));
@@ -286,6 +289,11 @@ void TfrmBalanceChart::redraw() {
             QToolTip::showText(QCursor::pos(), text, chartView);
         });
     }
+
+    // The zero line is a guide, not a value: it has no legend entry.
+    for (QLegendMarker* marker : chart->legend()->markers())
+        if (marker->series()->name() == QLatin1String("Zero"))
+            marker->setVisible(false);
 
     QChart* old = chartView->chart();
     chartView->setChart(chart);

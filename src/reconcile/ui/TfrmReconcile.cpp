@@ -143,11 +143,14 @@ TfrmReconcile::TfrmReconcile(UiContext& ui, const Database& db, QString fileId, 
     gridReconcile->setAlternatingRowColors(true);
     gridReconcile->verticalHeader()->hide();
     gridReconcile->setWordWrap(false);
-    const int widths[] = {3, 10, 12, 6, 20, 16, 11, 11};
+    gridReconcile->verticalHeader()->setDefaultSectionSize(gridReconcile->fontMetrics().height() +
+                                                           6);
+    const int widths[] = {3, 12, 12, 6, 20, 16, 12, 12};
     for (int i = 0; i < ReconcileModel::ColumnCount; ++i)
         gridReconcile->setColumnWidth(i,
                                       Appearance::charsToPixels(gridReconcile->font(), widths[i]));
-    gridReconcile->horizontalHeader()->setStretchLastSection(true);
+    gridReconcile->horizontalHeader()->setSectionResizeMode(ReconcileModel::Payee,
+                                                            QHeaderView::Stretch);
     // A double click anywhere on a row flips its tick, as the space bar does.
     connect(gridReconcile, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.column() != ReconcileModel::Tick)
@@ -218,8 +221,6 @@ void TfrmReconcile::openQuery() {
         edtStatementDate->setDate(QDate::currentDate());
     }
     reload();
-    if (!last)
-        edtStatementBalance->setText(RegionalText::formatNumber(rec_.bankTotal(), ui_.regional));
 }
 
 void TfrmReconcile::reload() {
