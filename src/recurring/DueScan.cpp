@@ -8,13 +8,6 @@
 
 namespace {
 
-// "Disabled" and a text that is no repeat kind leave NextDate where it is, so
-// such an item would make the same due row again on every tick: it makes none.
-// An item without a date has no occurrence at all.
-bool makesDueRows(const QString& repeat, const QDate& nextDate) {
-    return nextDate.isValid() && (repeat == Schedule::Once || Schedule::advances(repeat));
-}
-
 QDate limitOf(const QDate& nextDate, qint64 daysBefore) {
     return nextDate.addDays(-daysBefore);
 }
@@ -30,7 +23,7 @@ std::vector<DueRecord> DueScan::run(const QString& userId, const QString& fileId
     QStringList due;
     while (s.step()) {
         const QDate next = s.date(1);
-        if (makesDueRows(s.text(3), next) && today >= limitOf(next, s.integer(2)))
+        if (Schedule::hasOccurrences(s.text(3), next) && today >= limitOf(next, s.integer(2)))
             due << s.text(0);
     }
     std::vector<DueRecord> made;
@@ -65,7 +58,7 @@ void DueScan::scanItem(const QString& reoccurId, const QDate& today, std::vector
     item.expense = s.boolean(9);
     item.cleared = s.boolean(10);
     s.reset();
-    if (!makesDueRows(repeat, next))
+    if (!Schedule::hasOccurrences(repeat, next))
         return;
 
     Statement insert = db_.prepare(QStringLiteral(

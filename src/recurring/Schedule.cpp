@@ -48,6 +48,10 @@ bool advances(const QString& repeat) {
     return repeat != Once && repeat != Disabled && isRepeatKind(repeat);
 }
 
+bool hasOccurrences(const QString& repeat, const QDate& nextDate) {
+    return nextDate.isValid() && (repeat == Once || advances(repeat));
+}
+
 double toDayNumber(const QDate& date) {
     return static_cast<double>(date.toJulianDay() - kEpoch);
 }

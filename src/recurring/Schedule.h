@@ -24,6 +24,10 @@ bool isRepeatKind(const QString& repeat);
 // A kind whose next date lies after the current one: every kind except "Once",
 // "Disabled" and texts that are no kind.
 bool advances(const QString& repeat);
+// Whether an item has occurrences at all: a date and a kind that either
+// happens once or moves on. "Disabled" and texts that are no kind leave the
+// date where it is, so such an item would repeat one date forever: it has none.
+bool hasOccurrences(const QString& repeat, const QDate& nextDate);
 
 double AddDays(double n, double d);
 double AddWeeks(double n, double d);

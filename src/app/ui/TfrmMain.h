@@ -98,6 +98,9 @@ public:
     FooterBar* footer() const { return footer_; }
     QMenu* gridMenu() const { return gridMenu_; }
     QMenu* toolsMenu() const { return toolsMenu_; }
+    // The toolbar's own pop-up menu ("ToolBarMenu"): commands that have no
+    // button of their own. It opens on the toolbar only when it has items.
+    QMenu* toolBarMenu() const { return toolBarMenu_; }
     QLabel* statusPanel(int panel) const { return panels_[panel]; }
     QWidget* toolButton(const QString& objectName) const;
     TfrmHelp* helpWindow() const { return help_; }
@@ -174,6 +177,7 @@ private:
     QMenu* toolsMenu_ = nullptr;
     QMenu* gridMenu_ = nullptr;
     QMenu* footerMenu_ = nullptr;
+    QMenu* toolBarMenu_ = nullptr;
     QLabel* panels_[3] = {};
     QSystemTrayIcon* tray_ = nullptr;
     QPointer<TfrmHelp> help_;

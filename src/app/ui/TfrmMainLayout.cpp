@@ -236,8 +236,16 @@ void TfrmMain::buildToolBar() {
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setIconSize(QSize(20, 20));
-    bar->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, bar);
+    // Subsystems add the commands that have no button here (addCommand with
+    // "ToolBarMenu"); the main window's own toolbar toggling stays out.
+    toolBarMenu_ = new QMenu(this);
+    toolBarMenu_->setObjectName(QStringLiteral("ToolBarMenu"));
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint& pos) {
+        if (!toolBarMenu_->isEmpty())
+            toolBarMenu_->popup(bar->mapToGlobal(pos));
+    });
     for (const ToolButton& b : kToolButtons) {
         auto* a = new QAction(AppIcons::toolbar(QString::fromLatin1(b.icon)), QString(), this);
         a->setObjectName(QString::fromLatin1(b.name));

@@ -1,8 +1,10 @@
 #include "desktop/ui/DesktopShell.h"
 
 #include "app/ui/TfrmMain.h"
+#include "forecast/ui/ChartCommands.h"
 #include "maintenance/ui/MaintenanceMainCommands.h"
 #include "printing/ui/PrintMainCommands.h"
+#include "reconcile/ui/ReconcileCommands.h"
 #include "recurring/ui/RecurringCommands.h"
 #include "transactions/ui/TransactionMainCommands.h"
 #include "transfer/ui/TransferMainCommands.h"
@@ -23,6 +25,8 @@ void install(TfrmMain& main) {
     TransferMainCommands::bind(main);
     MaintenanceMainCommands::bind(main);
     PrintMainCommands::bind(main);
+    ReconcileCommands::bind(main);
+    ChartCommands::bind(main);
     MainWindowHost* host = &main;
     main.setStartHooks({[host] { return UserCommands::login(*host); },
                         [host] { return UserCommands::chooseStartFile(*host); },
