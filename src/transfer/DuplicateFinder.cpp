@@ -24,15 +24,37 @@ constexpr int kNoPayee = -1;
 // A register payee whose name no staged row uses.
 constexpr int kOtherPayee = -2;
 
+// Kept small and free of allocations: a file's rows are many.
 struct Candidate {
     bool expense = false;
+    bool used = false;
+    int payee = kNoPayee;
     qint64 amount = 0;
     qint64 day = 0;
-    int payee = kNoPayee;
     std::optional<int> checkNo;
-    QString registerId;
-    bool used = false;
+    // The identifier's 8 characters packed, or its place among the longer ones.
+    quint64 packedId = 0;
+    int longId = -1;
 };
+
+// Identifiers are 8 ASCII characters: one 64-bit word each.
+std::optional<quint64> packed(QByteArrayView id) {
+    if (id.size() != 8)
+        return std::nullopt;
+    quint64 v = 0;
+    for (char c : id)
+        v = (v << 8) | static_cast<unsigned char>(c);
+    return v;
+}
+
+QString unpacked(quint64 v) {
+    char text[8];
+    for (int i = 7; i >= 0; --i) {
+        text[i] = static_cast<char>(v & 0xff);
+        v >>= 8;
+    }
+    return QString::fromUtf8(text, 8);
+}
 
 bool before(const Candidate& a, const Candidate& b) {
     if (a.expense != b.expense)
@@ -124,6 +146,12 @@ QStringList DuplicateFinder::find(const QString& fileId, const StagingTable& tab
     }
     if (!first.isValid())
         return found;
+    // The amounts of each side that the statement holds: a register row of any
+    // other amount repeats nothing and is passed over unread.
+    QSet<qint64> amounts[2];
+    for (const std::optional<Staged>& st : staged)
+        if (st)
+            amounts[st->facts.expense ? 1 : 0].insert(st->facts.amount.raw());
 
     // Rows posted from the same statement transaction before.
     QSet<QString> takenByFitid;
@@ -139,40 +167,59 @@ QStringList DuplicateFinder::find(const QString& fileId, const StagingTable& tab
     }
 
     // The register's payees by number; only names that some staged row uses.
-    QHash<QString, int> registerPayees;
+    QHash<quint64, int> registerPayees;
+    QHash<QString, int> otherPayees; // identifiers of another length
     if (!payeeNumbers.isEmpty()) {
         Statement s = db_.prepare(QStringLiteral("SELECT PayeeID, Payee FROM payee"));
         while (s.step()) {
             const auto it = payeeNumbers.constFind(s.text(1).toCaseFolded());
-            if (it != payeeNumbers.constEnd())
-                registerPayees.insert(s.text(0), *it);
+            if (it == payeeNumbers.constEnd())
+                continue;
+            if (const std::optional<quint64> id = packed(s.utf8(0)))
+                registerPayees.insert(*id, *it);
+            else
+                otherPayees.insert(s.text(0), *it);
         }
     }
 
     // The file's rows in the statement's dates and the window around them,
     // through the index on file and date.
     std::vector<Candidate> candidates;
+    QStringList longIds;
     {
         Statement s = db_.prepare(QStringLiteral(
             "SELECT RegisterID, TransDate, Expense, Amount, CheckNo, PayeeID FROM register "
             "WHERE FileID = ?1 AND TransDate >= ?2 AND TransDate <= ?3"));
         s.bind(1, fileId).bind(2, first.addDays(-DayWindow)).bind(3, last.addDays(DayWindow));
         while (s.step()) {
+            const bool expense = s.boolean(2);
+            const qint64 amount = s.integer(3);
+            if (!amounts[expense ? 1 : 0].contains(amount))
+                continue;
             const std::optional<qint64> day = storedDay(s.utf8(1));
             if (!day)
                 continue;
             Candidate c;
-            c.registerId = s.text(0);
-            if (!takenByFitid.isEmpty() && takenByFitid.contains(c.registerId))
+            c.expense = expense;
+            c.amount = amount;
+            if (const std::optional<quint64> id = packed(s.utf8(0))) {
+                c.packedId = *id;
+            } else {
+                c.longId = static_cast<int>(longIds.size());
+                longIds << s.text(0);
+            }
+            if (!takenByFitid.isEmpty() &&
+                takenByFitid.contains(c.longId < 0 ? unpacked(c.packedId) : longIds.last()))
                 continue;
             c.day = *day;
-            c.expense = s.boolean(2);
-            c.amount = s.integer(3);
             if (const std::optional<qint64> check = s.optInteger(4))
                 c.checkNo = static_cast<int>(*check);
-            if (!s.isNull(5))
-                c.payee = registerPayees.value(s.text(5), kOtherPayee);
-            candidates.push_back(std::move(c));
+            if (!s.isNull(5)) {
+                const std::optional<quint64> payee = packed(s.utf8(5));
+                c.payee = payee ? registerPayees.value(*payee, kOtherPayee)
+                                : otherPayees.value(s.text(5), kOtherPayee);
+            }
+            candidates.push_back(c);
         }
     }
     std::sort(candidates.begin(), candidates.end(), before);
@@ -213,7 +260,7 @@ QStringList DuplicateFinder::find(const QString& fileId, const StagingTable& tab
         if (c.used || !found[p.row].isEmpty())
             continue;
         c.used = true;
-        found[p.row] = c.registerId;
+        found[p.row] = c.longId < 0 ? unpacked(c.packedId) : longIds[c.longId];
     }
     return found;
 }

@@ -19,6 +19,7 @@
 #include "transfer/ui/TfrmImport.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -168,6 +169,7 @@ TEST_F(ImportWizardTest, SameStatementAgainIsMarkedUnselectedAndPostsNothing) {
     wizard.btnNext->click();
     EXPECT_EQ(wizard.model()->columnCount(), 8);
     EXPECT_EQ(wizard.model()->index(0, 7).data().toString(), QString());
+    EXPECT_FALSE(wizard.model()->index(0, 2).data(Qt::ForegroundRole).isValid());
     EXPECT_EQ(wizard.lblSummary->text(),
               QStringLiteral("Selected: 4 transactions; deposits $1,234.50; withdrawals $110.00; "
                              "dates 01/15/2024 to 01/31/2024"));
@@ -184,6 +186,8 @@ TEST_F(ImportWizardTest, SameStatementAgainIsMarkedUnselectedAndPostsNothing) {
     EXPECT_EQ(m.headerData(7, Qt::Horizontal).toString(), QStringLiteral("Already in register"));
     for (int r = 0; r < m.rowCount(); ++r)
         EXPECT_EQ(m.index(r, 7).data().toString(), QStringLiteral("Yes")) << r;
+    // Greyed too, as the column may be scrolled out of sight.
+    EXPECT_EQ(m.index(0, 2).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::darkGray));
     EXPECT_TRUE(again.selectedRows().isEmpty());
     EXPECT_EQ(again.lblSummary->text(), QStringLiteral("Selected: no transactions"));
     // The marks follow the rows when sorted.

@@ -1,5 +1,9 @@
 #include "transfer/ui/StagingTableModel.h"
 
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
 StagingTableModel::StagingTableModel(Regional regional, QObject* parent)
     : QAbstractTableModel(parent), regional_(std::move(regional)) {
     table_.removeBalanceColumn();
@@ -55,6 +59,17 @@ QVariant StagingTableModel::data(const QModelIndex& index, int role) const {
             return QVariant::fromValue(Qt::AlignCenter);
         return {};
     }
+    // The mark column may be scrolled out of sight: marked rows are also
+    // greyed, and say why when pointed at.
+    if (role == Qt::ForegroundRole && isDuplicate(index.row()))
+        return QBrush(QColor(Qt::darkGray));
+    if (role == Qt::FontRole && isDuplicate(index.row())) {
+        QFont italic;
+        italic.setItalic(true);
+        return italic;
+    }
+    if (role == Qt::ToolTipRole && isDuplicate(index.row()))
+        return DuplicateTitle;
     if (role == Qt::DisplayRole)
         return table_.cell(index.row(), index.column());
     if (role == Qt::TextAlignmentRole) {
