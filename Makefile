@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGERINE_WERROR=ON >/dev/null
 
-.PHONY: deps configure run build test bench clean
+.PHONY: deps configure run build test bench bench-compare clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,6 +24,11 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Our import beside `ledger convert` on the same 100,000 transactions.
+bench-compare: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ledgerine-cli
+	bench/compare/compare-ledger.sh $(BUILD) $(or $(ROWS),100000) $(or $(PAIRS),5)
 
 clean:
 	rm -rf $(BUILD)
