@@ -159,6 +159,21 @@ void widenToVersion3(const Database& db, const QString& table) {
 
 } // namespace
 
+const QString ImportIdTable = QString::fromLatin1(Database::OwnTablePrefix) + u"importid";
+
+void addImportIdTable(const Database& db) {
+    const TableVersion v1{1, 0};
+    if (db.tableVersion(ImportIdTable) == v1)
+        return;
+    Transaction tx(db);
+    // Identifiers compare exactly: banks tell transactions apart by case too.
+    db.exec(u"CREATE TABLE IF NOT EXISTS " + ImportIdTable +
+            u" (FileID VARCHAR(8) NOT NULL, FitID TEXT NOT NULL, RegisterID VARCHAR(8) NOT NULL, "
+            u"PRIMARY KEY (FileID, FitID)) WITHOUT ROWID");
+    db.setTableVersion(ImportIdTable, v1);
+    tx.commit();
+}
+
 QStringList tableNames() {
     QStringList names;
     for (const char* sql : kTables) {
@@ -242,6 +257,7 @@ void createNew(const Database& db) {
         insert.bind(1, NewRecordId()).bind(2, name).bind(3, first).exec();
         first = false;
     }
+    addImportIdTable(db);
     tx.commit();
 }
 
@@ -256,6 +272,7 @@ void UpgradeSchema(const Database& db) {
     addMissingColumns(db);
     widenToVersion3(db, QStringLiteral("payee"));
     widenToVersion3(db, QStringLiteral("memo"));
+    addImportIdTable(db);
 }
 
 } // namespace Schema

@@ -30,10 +30,19 @@ void createNew(const Database& db);
 // ignored (the repair runs these again).
 void addMissingColumns(const Database& db);
 
+// The program's own table of statement transaction identifiers: for each
+// register file, the identifiers of the statement transactions posted into it
+// and the register row each became.
+extern const QString ImportIdTable;
+// Makes that table when the database lacks it (version 1.0 in the engine's
+// catalog); a database at that version is left alone.
+void addImportIdTable(const Database& db);
+
 // Brings a database of an earlier version up to date: adds file.Balance and
 // user.FileID when missing (errors ignored), widens payee.Payee and memo.Memo
-// to 100 characters once (table version 3.0). Errors of the last two steps are
-// thrown as EngineError.
+// to 100 characters once (table version 3.0) and adds the table of statement
+// transaction identifiers. Errors of the last three steps are thrown as
+// EngineError.
 void UpgradeSchema(const Database& db);
 
 // Text width of a column, 0 when it has none. Values longer than their column

@@ -189,8 +189,8 @@ bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; 
 QStringList Database::tables() const {
     Statement s = prepare(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-        "AND name <> ?1 ORDER BY name"));
-    s.bind(1, kCatalog);
+        "AND name <> ?1 AND substr(name, 1, length(?2)) <> ?2 ORDER BY name"));
+    s.bind(1, kCatalog).bind(2, QString::fromLatin1(OwnTablePrefix));
     QStringList names;
     while (s.step())
         names << s.text(0);

@@ -57,7 +57,12 @@ public:
     int changes() const;
     bool inTransaction() const;
 
-    // The program's tables (not the engine's catalog) and the indexes of one.
+    // Tables the program keeps for itself beside its ten begin with this; they
+    // are not among tables().
+    static constexpr const char* OwnTablePrefix = "ledgerine_";
+
+    // The program's tables (not the engine's catalog nor the program's own
+    // tables) and the indexes of one.
     QStringList tables() const;
     QStringList indexes(const QString& table) const;
     QStringList columns(const QString& table) const;

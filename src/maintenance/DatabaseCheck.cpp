@@ -29,10 +29,22 @@ QString problems(const QString& path, const QString& password) {
         sqlite3_close(copy);
         return fail(QStringLiteral("out of memory"));
     }
+    // One read transaction around the copy and a read after it: a page that
+    // fails its check code puts the connection in an error state that only
+    // the next read reports, and for the file's last page that read would
+    // otherwise never come.
+    sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     sqlite3_backup* b = sqlite3_backup_init(copy, "main", db, "main");
-    const int copied = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(copy);
+    int copied = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(copy);
     if (b)
         sqlite3_backup_finish(b);
+    if (copied == SQLITE_DONE) {
+        const int reread = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr,
+                                        nullptr, nullptr);
+        if (reread != SQLITE_OK)
+            copied = reread;
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     QString result;
     if (copied != SQLITE_DONE) {
         const QString why = QString::fromUtf8(sqlite3_errmsg(db));

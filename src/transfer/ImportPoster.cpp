@@ -271,3 +271,14 @@ ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStri
         progress(100);
     return result;
 }
+
+std::optional<ImportPoster::RowFacts> ImportPoster::rowFacts(const QStringList& cells,
+                                                             bool exported,
+                                                             const Regional& regional) {
+    PostRow row;
+    const QString error =
+        exported ? convertExported(cells, regional, row) : convert(cells, regional, row);
+    if (!error.isEmpty())
+        return std::nullopt;
+    return RowFacts{row.date, row.expense, row.amount, row.deposit ? std::nullopt : row.checkNo};
+}

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "data/Money.h"
 #include "platform/Regional.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QDate>
 #include <functional>
+#include <optional>
 
 class Database;
 
@@ -45,6 +48,17 @@ public:
 
     // "Importing 42%".
     static QString progressText(int percent);
+
+    // What a staged row would post as, read by the posting's own rules; empty
+    // when a cell does not read (the posting would stop there).
+    struct RowFacts {
+        QDate date;
+        bool expense = false;
+        Money amount;
+        std::optional<int> checkNo;
+    };
+    static std::optional<RowFacts> rowFacts(const QStringList& cells, bool exported,
+                                            const Regional& regional);
 
 private:
     ImportPostResult postRows(const QString& fileId, const QList<QStringList>& rows,

@@ -46,6 +46,14 @@ QString unreadableTypeMessage(const QString& path) {
              readableExtensions().join(QLatin1String(", ")));
 }
 
+std::optional<QDate> ImportOptions::readDate(const QString& text) const {
+    if (dateReader)
+        return dateReader(text);
+    if (dateOrder)
+        return DateOrders::read(text, *dateOrder, regional);
+    return RegionalText::parseDate(text, regional);
+}
+
 namespace {
 
 ImportReadResult readText(ImportKind kind, const QString& text, const ImportOptions& options) {
@@ -58,6 +66,28 @@ ImportReadResult readText(ImportKind kind, const QString& text, const ImportOpti
     case ImportKind::None: break;
     }
     return {};
+}
+
+// A QIF or text file that stopped at a date may write all its dates in one
+// other usual order (a bank abroad); offered once, then read in that order.
+ImportReadResult readInFileOrder(ImportKind kind, const QString& text,
+                                 const ImportOptions& options, ImportReadResult first) {
+    if (first.ok() || options.dateOrder || !options.offerDateOrder ||
+        (kind != ImportKind::Qif && kind != ImportKind::Txt))
+        return first;
+    QStringList dates;
+    ImportOptions gather = options;
+    gather.dateReader = [&dates, &options](const QString& date) -> std::optional<QDate> {
+        dates << date;
+        return options.today;
+    };
+    readText(kind, text, gather);
+    const std::optional<DateOrder> order = DateOrders::guess(dates, options.regional);
+    if (!order || !options.offerDateOrder(*order))
+        return first;
+    ImportOptions again = options;
+    again.dateOrder = order;
+    return readText(kind, text, again);
 }
 
 } // namespace
@@ -74,7 +104,7 @@ ImportReadResult readImportFile(const QString& path, const ImportOptions& option
                                .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
         } else {
             const QString text = TextDecoding::decode(file.readAll());
-            result = readText(kind, text, options);
+            result = readInFileOrder(kind, text, options, readText(kind, text, options));
         }
     }
     // A record without any date line is dated today, as one with an empty date

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Regional.h"
+#include "transfer/DateOrder.h"
 #include "transfer/StagingTable.h"
 
 #include <QDate>
@@ -16,6 +17,19 @@ struct ImportOptions {
     // Asks for the password of an enciphered older-version file; empty when
     // the user declined.
     std::function<std::optional<QString>()> password = {};
+    // The order of the file's own dates when it is not the user's (QIF and
+    // text files); the cells still show the dates in the user's format.
+    std::optional<DateOrder> dateOrder = {};
+    // Asked when a QIF or text file stopped at a date and all of its dates
+    // read in one other usual order; true reads the file again in that order.
+    std::function<bool(DateOrder)> offerDateOrder = {};
+    // When set, every date text a reader meets goes here instead (a reading
+    // that only gathers the file's dates).
+    std::function<std::optional<QDate>(const QString&)> dateReader = {};
+
+    // A date text of the file: in its own order when one is set, else in the
+    // user's short date format.
+    std::optional<QDate> readDate(const QString& text) const;
 };
 
 // A reader's output: the complete transactions it read, in file order, and the

@@ -4,6 +4,8 @@
 #include "transfer/ReaderText.h"
 #include "transfer/TextDecoding.h"
 
+#include <utility>
+
 using TextDecoding::trimBlanks;
 
 namespace {
@@ -131,6 +133,8 @@ ImportReadResult OfxReader::read(const QString& text, const ImportOptions& optio
     ImportReadResult result;
     QStringList row;
     row.resize(StagingTable::ReaderColumnCount);
+    // The statement's identifier of the transaction, kept beside its row.
+    QString fitid;
     const auto value = [](const QString& line, qsizetype tagLength) {
         return TextDecoding::decodeCharacterReferences(line.mid(tagLength));
     };
@@ -142,7 +146,7 @@ ImportReadResult OfxReader::read(const QString& text, const ImportOptions& optio
             // A deposit is income whatever number came with it.
             if (!row[StagingTable::Deposit].isEmpty())
                 row[StagingTable::PayCell].clear();
-            result.table.appendRow(std::move(row));
+            result.table.appendRow(std::move(row), std::exchange(fitid, QString()));
             row = QStringList();
             row.resize(StagingTable::ReaderColumnCount);
         } else if (line.startsWith(QLatin1String("<DTPOSTED>"))) {
@@ -159,6 +163,8 @@ ImportReadResult OfxReader::read(const QString& text, const ImportOptions& optio
                 date = *posted;
             }
             row[StagingTable::Date] = RegionalText::formatDate(date, regional);
+        } else if (line.startsWith(QLatin1String("<FITID>"))) {
+            fitid = trimBlanks(value(line, 7));
         } else if (line.startsWith(QLatin1String("<CHKNUM>"))) {
             row[StagingTable::PayCell] = value(line, 8);
         } else if (line.startsWith(QLatin1String("<NAME>"))) {

@@ -150,7 +150,7 @@ private:
         v.replace(u'\'', u'/');
         v.replace(u'-', u'/');
         v.replace(u' ', u'0');
-        const std::optional<QDate> date = RegionalText::parseDate(v, regional);
+        const std::optional<QDate> date = options_.readDate(v);
         if (!date)
             return fail(ReaderText::invalidDateMessage(v));
         row_[StagingTable::Date] = RegionalText::formatDate(*date, regional);

@@ -129,13 +129,14 @@ void StagingTable::setFileTitles(const QStringList& titles) {
         r.resize(titles_.size());
 }
 
-void StagingTable::appendRow(QStringList cells) {
+void StagingTable::appendRow(QStringList cells, QString transactionId) {
     const qsizetype n = titles_.size();
     if (cells.size() > n)
         cells.resize(n);
     while (cells.size() < n)
         cells.append(QString());
     rows_.append(std::move(cells));
+    transactionIds_.append(std::move(transactionId));
 }
 
 void StagingTable::removeBalanceColumn() {
@@ -170,9 +171,14 @@ QList<qsizetype> StagingTable::sortByColumn(int column, Qt::SortOrder order,
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
     QList<QStringList> sorted;
+    QStringList ids;
     sorted.reserve(rows_.size());
-    for (qsizetype i : std::as_const(index))
+    ids.reserve(rows_.size());
+    for (qsizetype i : std::as_const(index)) {
         sorted.append(std::move(rows_[i]));
+        ids.append(std::move(transactionIds_[i]));
+    }
     rows_ = std::move(sorted);
+    transactionIds_ = std::move(ids);
     return index;
 }

@@ -50,7 +50,11 @@ public:
     QString cell(qsizetype row, int column) const { return rows_.value(row).value(column); }
 
     // Appends a row, padded with empty cells or cut to the column count.
-    void appendRow(QStringList cells);
+    // transactionId: the statement's own identifier of the transaction (an
+    // OFX file's FITID), empty when the file gives none.
+    void appendRow(QStringList cells, QString transactionId = {});
+    // The identifier given with the row; it moves with the row when sorted.
+    QString transactionId(qsizetype row) const { return transactionIds_.value(row); }
     void setCell(qsizetype row, int column, const QString& text) { rows_[row][column] = text; }
 
     // Removes column 6 when the table has exactly eight columns.
@@ -69,4 +73,5 @@ public:
 private:
     QStringList titles_;
     QList<QStringList> rows_;
+    QStringList transactionIds_;
 };

@@ -63,7 +63,7 @@ ImportReadResult TxtReader::read(const QString& text, const ImportOptions& optio
             QString v = dateField;
             v.replace(u'\'', u'/');
             v.replace(u'-', u'/');
-            const std::optional<QDate> read = RegionalText::parseDate(v, regional);
+            const std::optional<QDate> read = options.readDate(v);
             if (!read) {
                 result.error = ReaderText::invalidDateMessage(v);
                 break;

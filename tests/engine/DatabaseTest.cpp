@@ -24,6 +24,7 @@ TEST(Database, NewDatabaseHasTheTenTablesAndPayTypes) {
                            QStringLiteral("payee"), QStringLiteral("paytype"),
                            QStringLiteral("register"), QStringLiteral("reoccur"),
                            QStringLiteral("user")}));
+    EXPECT_EQ(t.db().tableVersion(Schema::ImportIdTable), (TableVersion{1, 0}));
     EXPECT_EQ(t.count(QStringLiteral("user")), 0);
     Statement s = t.db().prepare(
         QStringLiteral("SELECT PayType FROM paytype WHERE \"Default\" = 1"));
@@ -145,6 +146,10 @@ TEST(Database, UpgradeWidensOldTablesOnceKeepingRowsAndIndexes) {
     EXPECT_TRUE(db->hasColumn(QStringLiteral("user"), QStringLiteral("FileID")));
     EXPECT_EQ(db->tableVersion(QStringLiteral("payee")), (TableVersion{3, 0}));
     EXPECT_EQ(db->tableVersion(QStringLiteral("memo")), (TableVersion{3, 0}));
+    // The table of statement identifiers comes with the upgrade, beside the ten.
+    EXPECT_EQ(db->tableVersion(Schema::ImportIdTable), (TableVersion{1, 0}));
+    EXPECT_TRUE(db->hasColumn(Schema::ImportIdTable, QStringLiteral("FitID")));
+    EXPECT_FALSE(db->tables().contains(Schema::ImportIdTable));
     EXPECT_TRUE(db->indexes(QStringLiteral("payee")).contains(QStringLiteral("payee_PayeeIdx")));
     Statement s = db->prepare(QStringLiteral("SELECT PayeeID, Payee, Expense FROM payee"));
     ASSERT_TRUE(s.step());

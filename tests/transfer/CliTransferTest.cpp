@@ -99,3 +99,40 @@ TEST_F(CliTransferTest, EncipheredOlderVersionFileTakesItsPasswordFromTheEnviron
     EXPECT_TRUE(run(args({s("register"), s("--file"), s("Checking")}))
                     .out.contains(s("2024-02-03,Void,77,Caf\u00e9,,12.00,")));
 }
+
+TEST_F(CliTransferTest, SkipDuplicatesPostsAStatementOnceAndSaysHowManyItLeftOut) {
+    const QStringList once = args({s("import"), fixture("ofx-line-form-several-statements.ofx"),
+                                   s("--file"), s("Checking"), s("--skip-duplicates")});
+    CliRun::Result r = run(once);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, s("Transactions imported: 4, skipped as duplicates: 0\n"));
+    r = run(once);
+    EXPECT_EQ(r.out, s("Transactions imported: 0, skipped as duplicates: 4\n"));
+    // The text file of the set-up is known by its dates, amounts and payees.
+    r = run(args({s("import"), file("in.txt"), s("--file"), s("Checking"), s("--dry-run"),
+                  s("--skip-duplicates")}));
+    EXPECT_EQ(r.out, s("Date,Pay Type,Payee,Memo,Deposit,Withdraw,Cleared\n"));
+    // Without the option every row is posted again.
+    r = run(args({s("import"), fixture("ofx-line-form-several-statements.ofx"), s("--file"),
+                  s("Checking")}));
+    EXPECT_EQ(r.out, s("Transactions imported: 4\n"));
+}
+
+TEST_F(CliTransferTest, DateOrderOptionReadsADayFirstFileAndIsNamedWhenMissing) {
+    const QString path = write("dayfirst.txt", "31/01/2024\t\tGarage\t\t\t40.00\n"
+                                               "05/02/2024\t\tBakery\t\t\t2.50\n");
+    const CliRun::Result stopped = run(args({s("import"), path, s("--file"), s("Checking")}));
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_EQ(stopped.err, s("'31/01/2024' is not a valid date\nAll dates of the file read day "
+                             "first (dd/mm/yyyy): give --date-order dmy to read them so."));
+    EXPECT_EQ(run(args({s("import"), path, s("--file"), s("Checking"), s("--date-order"),
+                        s("mdy-ish")}))
+                  .status,
+              2);
+    const CliRun::Result read = run(
+        args({s("import"), path, s("--file"), s("Checking"), s("--date-order"), s("dmy")}));
+    ASSERT_EQ(read.status, 0) << read.err.toStdString();
+    const QString shown = run(args({s("register"), s("--file"), s("Checking")})).out;
+    EXPECT_TRUE(shown.contains(s("2024-01-31,Import,,Garage,,40.00,"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(s("2024-02-05,Import,,Bakery,,2.50,"))) << shown.toStdString();
+}

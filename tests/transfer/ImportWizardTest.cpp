@@ -14,10 +14,12 @@
 #include "platform/IniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/UiContext.h"
+#include "transfer/DuplicateFinder.h"
 #include "transfer/ui/StagingTableModel.h"
 #include "transfer/ui/TfrmImport.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -162,6 +164,87 @@ TEST_F(ImportWizardTest, BackClearsTheSelectionAndFinishWithoutRowsPostsNothing)
     EXPECT_EQ(wizard.selectedRows().size(), 2);
 }
 
+TEST_F(ImportWizardTest, SameStatementAgainIsMarkedUnselectedAndPostsNothing) {
+    browseTo("ofx-line-form-several-statements.ofx");
+    wizard.btnNext->click();
+    EXPECT_EQ(wizard.model()->columnCount(), 8);
+    EXPECT_EQ(wizard.model()->index(0, 7).data().toString(), QString());
+    EXPECT_FALSE(wizard.model()->index(0, 2).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(wizard.lblSummary->text(),
+              QStringLiteral("Selected: 4 transactions; deposits $1,234.50; withdrawals $110.00; "
+                             "dates 01/15/2024 to 01/31/2024"));
+    wizard.btnFinish->click();
+    ASSERT_EQ(t.count(QStringLiteral("register")), 4);
+    EXPECT_EQ(wizard.importedText(), QStringLiteral("Transactions imported: 4"));
+
+    TfrmImport again{ui, t.db(), fileId, programDir.path(), QColor(Qt::white)};
+    prompts.files.push_back(fixture("ofx-line-form-several-statements.ofx"));
+    again.btnBrowse->click();
+    again.btnNext->click();
+    const StagingTableModel& m = *again.model();
+    ASSERT_EQ(m.columnCount(), 8);
+    EXPECT_EQ(m.headerData(7, Qt::Horizontal).toString(), QStringLiteral("Already in register"));
+    for (int r = 0; r < m.rowCount(); ++r)
+        EXPECT_EQ(m.index(r, 7).data().toString(), QStringLiteral("Yes")) << r;
+    // Greyed too, as the column may be scrolled out of sight.
+    EXPECT_EQ(m.index(0, 2).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::darkGray));
+    EXPECT_TRUE(again.selectedRows().isEmpty());
+    EXPECT_EQ(again.lblSummary->text(), QStringLiteral("Selected: no transactions"));
+    // The marks follow the rows when sorted.
+    again.gridImportTitleClick(StagingTable::PostPayee);
+    EXPECT_EQ(m.index(0, 7).data().toString(), QStringLiteral("Yes"));
+    again.btnFinish->click();
+    EXPECT_EQ(t.count(QStringLiteral("register")), 4);
+    EXPECT_EQ(again.importedText(),
+              QStringLiteral("Transactions imported: 0, skipped as duplicates: 4"));
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'\n').toStdString();
+}
+
+TEST_F(ImportWizardTest, WithTheCheckOffTheSameStatementPostsTwiceAsBefore) {
+    DuplicateFinder::setOn(settings, false);
+    for (int pass = 1; pass <= 2; ++pass) {
+        TfrmImport w{ui, t.db(), fileId, programDir.path(), QColor(Qt::white)};
+        prompts.files.push_back(fixture("ofx-line-form-several-statements.ofx"));
+        w.btnBrowse->click();
+        w.btnNext->click();
+        EXPECT_EQ(w.model()->columnCount(), 7);
+        EXPECT_EQ(w.selectedRows().size(), 4);
+        w.btnFinish->click();
+        EXPECT_EQ(t.count(QStringLiteral("register")), 4 * pass);
+    }
+}
+
+TEST_F(ImportWizardTest, DayFirstQifReadsInItsOwnOrderOnceTheUserAccepts) {
+    browseTo("qif-day-first-dates.qif");
+    prompts.answers.push_back(Prompts::Button::No);
+    wizard.btnNext->click();
+    EXPECT_EQ(wizard.pages->currentWidget(), wizard.Welcome);
+    ASSERT_EQ(prompts.shown.size(), 2);
+    EXPECT_EQ(prompts.shown[0],
+              QStringLiteral("The dates in \"qif-day-first-dates.qif\" do not read in your "
+                             "short date format (mm/dd/yyyy), but all of them read day first "
+                             "(dd/mm/yyyy).\n\nRead the dates of this file day first?"));
+    EXPECT_EQ(prompts.shown[1], QStringLiteral("'31/01/2024' is not a valid date"));
+
+    prompts.shown.clear();
+    wizard.btnNext->click();
+    ASSERT_EQ(wizard.pages->currentWidget(), wizard.SelectTransactions);
+    EXPECT_EQ(prompts.shown.size(), 1);
+    QStringList dates;
+    for (int r = 0; r < wizard.model()->rowCount(); ++r)
+        dates << wizard.model()->table().cell(r, StagingTable::PostDate);
+    EXPECT_EQ(dates, (QStringList{QStringLiteral("01/05/2024"), QStringLiteral("01/31/2024"),
+                                  QStringLiteral("02/13/2024")}));
+    wizard.btnFinish->click();
+    Statement posted = t.db().prepare(
+        QStringLiteral("SELECT TransDate FROM register ORDER BY TransDate"));
+    QStringList stored;
+    while (posted.step())
+        stored << posted.text(0);
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("2024-01-05"), QStringLiteral("2024-01-31"),
+                                   QStringLiteral("2024-02-13")}));
+}
+
 namespace {
 
 // The main window on a database with one user without a password and one file.
@@ -210,6 +293,7 @@ TEST_F(ImportCommandTest, WizardRunsWithTheTimerStoppedAndTheRegisterShowsTheNew
     EXPECT_TRUE(window->timer().isActive());
     EXPECT_EQ(window->registerView().rows().size(), 3u);
     EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'\n').toStdString();
+    EXPECT_EQ(window->statusPanel(0)->text(), QStringLiteral("  Transactions imported: 3"));
 
     // Cancel posts nothing and still refreshes.
     script = [](QDialog& d) {

@@ -125,6 +125,17 @@ TEST(OfxReader, StatementFilesOfEveryShapeGiveTheSameRows) {
     }
 }
 
+TEST(OfxReader, TransactionIdentifiersStayWithTheirRowsThroughTheDateSort) {
+    const ImportReadResult r = readImportFile(fixture("ofx-line-form-several-statements.ofx"),
+                                              options(regional("mm/dd/yyyy")));
+    ASSERT_EQ(r.table.rowCount(), 4);
+    QStringList ids;
+    for (qsizetype i = 0; i < r.table.rowCount(); ++i)
+        ids << r.table.transactionId(i);
+    // In date order: the salary, the check, the row without FITID, the groceries.
+    EXPECT_EQ(ids, (QStringList{s("A2"), s("B1"), QString(), s("A1")}));
+}
+
 TEST(OfxReader, LineFormIsLeftAsItIs) {
     const QString text = TextDecoding::decode(fixtureBytes("ofx-line-form-several-statements.ofx"));
     QStringList trimmed;

@@ -1,19 +1,42 @@
 #include "transfer/ui/StagingTableModel.h"
 
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
 StagingTableModel::StagingTableModel(Regional regional, QObject* parent)
     : QAbstractTableModel(parent), regional_(std::move(regional)) {
     table_.removeBalanceColumn();
 }
 
+const QString StagingTableModel::DuplicateTitle = QStringLiteral("Already in register");
+
 void StagingTableModel::setTable(StagingTable table) {
     beginResetModel();
     table_ = std::move(table);
+    marked_ = false;
+    duplicates_.clear();
+    endResetModel();
+}
+
+void StagingTableModel::setDuplicates(QStringList registerIds) {
+    beginResetModel();
+    marked_ = true;
+    duplicates_ = std::move(registerIds);
+    duplicates_.resize(table_.rowCount());
     endResetModel();
 }
 
 QList<qsizetype> StagingTableModel::sortRows(int column, Qt::SortOrder order) {
     emit layoutAboutToBeChanged();
     QList<qsizetype> from = table_.sortByColumn(column, order, regional_);
+    if (marked_) {
+        QStringList moved;
+        moved.reserve(duplicates_.size());
+        for (qsizetype i : std::as_const(from))
+            moved << duplicates_.value(i);
+        duplicates_ = std::move(moved);
+    }
     emit layoutChanged();
     return from;
 }
@@ -23,12 +46,30 @@ int StagingTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int StagingTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : table_.columnCount();
+    return parent.isValid() ? 0 : table_.columnCount() + (marked_ ? 1 : 0);
 }
 
 QVariant StagingTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
+    if (index.column() == table_.columnCount()) {
+        if (role == Qt::DisplayRole)
+            return isDuplicate(index.row()) ? QStringLiteral("Yes") : QString();
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignCenter);
+        return {};
+    }
+    // The mark column may be scrolled out of sight: marked rows are also
+    // greyed, and say why when pointed at.
+    if (role == Qt::ForegroundRole && isDuplicate(index.row()))
+        return QBrush(QColor(Qt::darkGray));
+    if (role == Qt::FontRole && isDuplicate(index.row())) {
+        QFont italic;
+        italic.setItalic(true);
+        return italic;
+    }
+    if (role == Qt::ToolTipRole && isDuplicate(index.row()))
+        return DuplicateTitle;
     if (role == Qt::DisplayRole)
         return table_.cell(index.row(), index.column());
     if (role == Qt::TextAlignmentRole) {
@@ -42,8 +83,11 @@ QVariant StagingTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal)
         return {};
     // Whatever title a file brought, the second column is the pay cell.
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole) {
+        if (section == table_.columnCount())
+            return marked_ ? DuplicateTitle : QString();
         return section == 1 ? QStringLiteral("Pay Type") : table_.titles().value(section);
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignCenter);
     return {};

@@ -7,14 +7,22 @@
 
 // The staging grid's rows for a view: texts as the readers wrote them, the
 // title row centred, Deposit, Withdraw and Cleared (positions 4 to 6) right
-// aligned and the rest left aligned.
+// aligned and the rest left aligned. With duplicate marks, one more column
+// after the table's says which rows the register holds already.
 class StagingTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit StagingTableModel(Regional regional, QObject* parent = nullptr);
 
     const StagingTable& table() const { return table_; }
+    // A new reading; it has no duplicate marks.
     void setTable(StagingTable table);
+    // For each row the register row it repeats, or empty; the marks move with
+    // the rows when sorted. Shows the column "Already in register".
+    void setDuplicates(QStringList registerIds);
+    bool hasDuplicateColumn() const { return marked_; }
+    bool isDuplicate(int row) const { return !duplicates_.value(row).isEmpty(); }
+    static const QString DuplicateTitle;
     // Sorts by the column's position rule; returns for each new row its row
     // before the sort, so that a view can keep its selection.
     QList<qsizetype> sortRows(int column, Qt::SortOrder order);
@@ -28,4 +36,6 @@ public:
 private:
     Regional regional_;
     StagingTable table_;
+    bool marked_ = false;
+    QStringList duplicates_;
 };

@@ -1,9 +1,13 @@
 #include "transfer/ui/TfrmImport.h"
 
+#include "engine/EngineError.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
+#include "transfer/DuplicateFinder.h"
 #include "transfer/ImportPoster.h"
+#include "transfer/ImportPosting.h"
 #include "transfer/ImportReader.h"
+#include "transfer/ImportSummary.h"
 #include "transfer/ui/StagingTableModel.h"
 #include "transfer/ui/TfrmImportPassword.h"
 #include "transfer/ui/TfrmProgress.h"
@@ -47,7 +51,7 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent) {
 TfrmImport::TfrmImport(UiContext& ui, const Database& db, const QString& fileId,
                        const QString& programDir, const QColor& alternate, QWidget* parent)
     : QDialog(parent), ui_(ui), db_(db), fileId_(fileId), programDir_(programDir),
-      path_(QStringLiteral("c:\\")) {
+      path_(QStringLiteral("c:\\")), markDuplicates_(DuplicateFinder::isOn(ui.settings)) {
     setObjectName(QStringLiteral("TfrmImport"));
     setWindowTitle(QStringLiteral("Import Wizard"));
 
@@ -112,6 +116,11 @@ TfrmImport::TfrmImport(UiContext& ui, const Database& db, const QString& fileId,
         QStringLiteral("Select using Ctrl + Click, Shift + Click, or with your mouse."),
         SelectTransactions));
     selectLayout->addWidget(gridImport, 1);
+    lblSummary = new QLabel(SelectTransactions);
+    lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    selectLayout->addWidget(lblSummary);
+    connect(gridImport->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmImport::showSummary);
 
     pages->addWidget(Welcome);
     pages->addWidget(SelectTransactions);
@@ -205,10 +214,29 @@ void TfrmImport::WelcomeNextButtonClick() {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         return password;
     };
+    // A file whose dates all read in one other usual order is offered to be
+    // read in that order instead of stopping at its first date.
+    options.offerDateOrder = [this](DateOrder order) {
+        QGuiApplication::restoreOverrideCursor();
+        const bool yes = ui_.prompts.confirm(
+            DateOrders::offerText(QFileInfo(path_).fileName(), order, ui_.regional),
+            QStringLiteral("Import Wizard"));
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return yes;
+    };
     ImportReadResult read;
+    QStringList duplicates;
     {
         WaitCursor wait;
         read = readImportFile(path_, options);
+        if (markDuplicates_ && !read.cancelled) {
+            try {
+                duplicates = DuplicateFinder(db_, ui_.regional)
+                                 .find(fileId_, read.table, importKindOf(path_) == ImportKind::Lr3);
+            } catch (const EngineError& e) {
+                read.error = read.error.isEmpty() ? e.message() : read.error;
+            }
+        }
     }
     // Without the password nothing was read: the grid stays as it was.
     if (read.cancelled) {
@@ -217,7 +245,9 @@ void TfrmImport::WelcomeNextButtonClick() {
     }
     sortColumn_ = -1;
     model_->setTable(std::move(read.table));
-    miSelectAllClick();
+    if (markDuplicates_)
+        model_->setDuplicates(duplicates);
+    selectNewRows();
     if (!read.ok()) {
         ui_.prompts.error(read.error);
         return;
@@ -238,6 +268,33 @@ void TfrmImport::miUnselectAllClick() {
     gridImport->clearSelection();
 }
 
+void TfrmImport::selectNewRows() {
+    if (!model_->hasDuplicateColumn()) {
+        miSelectAllClick();
+        return;
+    }
+    QItemSelection selection;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        if (!model_->isDuplicate(row))
+            selection.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
+    }
+    gridImport->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    showSummary();
+}
+
+void TfrmImport::showSummary() {
+    lblSummary->setText(ImportSummary::of(model_->table(), selectedRows(),
+                                          importKindOf(path_) == ImportKind::Lr3, ui_.regional)
+                            .text(ui_.regional));
+}
+
+QString TfrmImport::importedText() const {
+    QString text = QStringLiteral("Transactions imported: %1").arg(postedIds_.size());
+    if (skippedDuplicates_ > 0)
+        text += QStringLiteral(", skipped as duplicates: %1").arg(skippedDuplicates_);
+    return text;
+}
+
 void TfrmImport::gridImportTitleClick(int column) {
     sortOrder_ = column == sortColumn_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder
                                                                            : Qt::AscendingOrder;
@@ -255,29 +312,27 @@ void TfrmImport::gridImportTitleClick(int column) {
 
 void TfrmImport::SelectTransactionsFinishButtonClick() {
     const QList<int> rows = selectedRows();
+    skippedDuplicates_ = 0;
+    for (int r = 0; r < model_->rowCount(); ++r)
+        if (model_->isDuplicate(r) && !std::binary_search(rows.begin(), rows.end(), r))
+            ++skippedDuplicates_;
     if (rows.isEmpty()) {
         accept();
         return;
     }
-    QList<QStringList> cells;
-    cells.reserve(rows.size());
-    for (int r : rows)
-        cells << model_->table().row(r);
 
     TfrmProgress progress(this);
     progress.show();
     int shown = -1;
-    ImportPoster poster(db_, ui_.regional);
     const auto showPercent = [&](int percent) {
         if (percent == shown)
             return;
         shown = percent;
         progress.showProgress(percent, ImportPoster::progressText(percent));
     };
-    // Export files have their own columns and posting.
-    const ImportPostResult result = importKindOf(path_) == ImportKind::Lr3
-                                        ? poster.postExported(fileId_, cells, showPercent)
-                                        : poster.post(fileId_, cells, showPercent);
+    const ImportPostResult result =
+        ImportPosting::post(db_, ui_.regional, fileId_, model_->table(), rows,
+                            importKindOf(path_), showPercent);
     progress.close();
     postedIds_ = result.registerIds;
     if (!result.ok())

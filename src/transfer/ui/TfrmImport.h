@@ -32,6 +32,13 @@ public:
     QList<int> selectedRows() const;
     // The register rows Finish wrote.
     const QStringList& postedIds() const { return postedIds_; }
+    // Rows marked as already in the register that Finish left out.
+    int skippedDuplicates() const { return skippedDuplicates_; }
+    // "Transactions imported: 3", with the duplicates left out when any.
+    QString importedText() const;
+    // Selects the rows the register does not hold yet (every row when the
+    // duplicate check is off).
+    void selectNewRows();
 
     void btnBrowseClick();
     void WelcomeNextButtonClick();
@@ -48,6 +55,7 @@ public:
     QLabel* lblPath = nullptr;
     QPushButton* btnBrowse = nullptr;
     QTableView* gridImport = nullptr;
+    QLabel* lblSummary = nullptr;
     QAction* miSelectAll = nullptr;
     QAction* miUnselectAll = nullptr;
     QPushButton* btnBack = nullptr;
@@ -67,6 +75,7 @@ protected:
 private:
     void showPage(QWidget* page);
     void showPath();
+    void showSummary();
 
     UiContext& ui_;
     const Database& db_;
@@ -77,4 +86,6 @@ private:
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QStringList postedIds_;
+    bool markDuplicates_ = true;
+    int skippedDuplicates_ = 0;
 };

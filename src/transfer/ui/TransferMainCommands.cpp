@@ -16,6 +16,8 @@
 #include "users/ui/TfrmFile.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QStatusTipEvent>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -117,6 +119,7 @@ void miSaveAsClick(MainWindowHost& main) {
 void miImportWizardClick(MainWindowHost& main) {
     TimerPause pause(main.timer());
     const QString current = main.selectedRegisterId();
+    QString imported;
     try {
         TfrmImport wizard(main.ui(), main.database(), main.currentFileId(), main.paths().programDir,
                           Appearance::toQColor(main.mainSettings().colors.alternate),
@@ -124,11 +127,18 @@ void miImportWizardClick(MainWindowHost& main) {
         QObject::connect(&wizard, &TfrmImport::helpRequested, main.window(),
                          [&main] { main.showHelpContents(); });
         main.ui().modal.run(wizard);
+        if (wizard.result() == QDialog::Accepted)
+            imported = wizard.importedText();
     } catch (const EngineError& e) {
         main.ui().prompts.error(e.message());
     }
     // Closing the wizard, after Finish or Cancel, shows the register again.
     main.refreshRegister(current);
+    // The status bar's message panel shows how many came in, as a hint is shown.
+    if (!imported.isEmpty()) {
+        QStatusTipEvent tip(imported);
+        QCoreApplication::sendEvent(main.window(), &tip);
+    }
 }
 
 } // namespace TransferMainCommands
