@@ -4,7 +4,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGERINE_WERROR=ON >/dev/null
 
-.PHONY: deps configure run build test bench clean
+PREFIX ?= /usr/local
+
+.PHONY: deps configure run build test bench install package screenshots clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,6 +26,20 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Installs into $(PREFIX) (bin/, share/...).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package in $(BUILD)/, then a check that it runs from a clean tree.
+package: build
+	cd $(BUILD) && cpack -G DEB
+	scripts/check-package.sh $(BUILD)
+
+# The pictures of docs/screenshots/ for the README and the AppStream file.
+screenshots: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ledgerine-cli ledgerine-screenshots
+	scripts/screenshots.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
