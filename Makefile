@@ -28,11 +28,13 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 # Installs into $(PREFIX) (bin/, share/...).
-install: build
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ledgerine ledgerine-cli
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The Debian package in $(BUILD)/, then a check that it runs from a clean tree.
-package: build
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ledgerine ledgerine-cli
 	cd $(BUILD) && cpack -G DEB
 	scripts/check-package.sh $(BUILD)
 

@@ -2,6 +2,10 @@
 # types, icons, AppStream description and manual pages, and the Debian package.
 include(GNUInstallDirs)
 
+# Installing needs only the two programs, not the tests and benchmarks: the
+# Makefile's install and package targets build those two first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(LEDGERINE_SCREENSHOT_URL "https://ledgerine.example.org/screenshots" CACHE STRING
   "Where the pictures of docs/screenshots/ are published, for the AppStream file")
 
@@ -24,9 +28,13 @@ foreach(size 16 22 24 32 48 64 128 256)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
+# Manual pages are installed compressed, as Debian packages keep them; -n
+# leaves the time out so that the file is the same on every build.
 foreach(page ledgerine.1 ledgerine-cli.1)
   configure_file(dist/man/${page} ${CMAKE_BINARY_DIR}/dist/man/${page} @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/dist/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  execute_process(COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/dist/man/${page}
+    OUTPUT_FILE ${CMAKE_BINARY_DIR}/dist/man/${page}.gz COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES ${CMAKE_BINARY_DIR}/dist/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
 # Debian package: `make package` (cpack -G DEB in the build folder).

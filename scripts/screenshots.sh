@@ -29,14 +29,14 @@ for m in 3 2 1 0; do
   first=$(date -d "$(date +%Y-%m-01) -$m month" +%Y-%m-%d)
   on() { date -d "$first +$(($1 - 1)) days" +%Y-%m-%d; }
   for entry in \
-    "1|Auto Payment|Payroll - Northwind Traders|Salary|2140.00|income" \
+    "1||Payroll - Northwind Traders|Salary|1180.00|income" \
     "1|Check|Maple Court Apartments|Rent|1175.00|" \
     "3|Debit Card|Green Basket Market|Groceries|86.42|" \
     "5|Auto Payment|City Power & Light|Electricity|74.18|" \
     "8|Check Card|Shell Station 118|Fuel|41.90|" \
     "10|Debit Card|Green Basket Market|Groceries|112.07|" \
     "12|Bank Online|Lakeside Internet|Internet|49.99|" \
-    "15|Auto Payment|Payroll - Northwind Traders|Salary|2140.00|income" \
+    "15||Payroll - Northwind Traders|Salary|1180.00|income" \
     "16|Check|Dr. Ellen Moore|Dental visit|95.00|" \
     "17|Debit Card|Green Basket Market|Groceries|73.55|" \
     "20|ATM Withdraw|First Valley Bank ATM|Cash|60.00|" \
@@ -47,23 +47,23 @@ for m in 3 2 1 0; do
     IFS='|' read -r d pay payee memo amount kind <<<"$entry"
     when=$(on "$d")
     [[ "$when" > "$(day today)" ]] && continue
-    args=(--file Checking --date "$when" --paytype "$pay" --payee "$payee" --memo "$memo"
-          --amount "$amount")
+    args=(--file Checking --date "$when" --payee "$payee" --memo "$memo" --amount "$amount")
+    [ -n "$pay" ] && args+=(--paytype "$pay")
     [ "$kind" = income ] && args+=(--income)
     if [ "$pay" = Check ]; then args+=(--checkno "$check"); check=$((check + 1)); fi
     [[ "$when" < "$(day '10 days ago')" ]] && args+=(--cleared "$(date -d "$when +3 days" +%Y-%m-%d)")
     cli add "${args[@]}"
   done
 done
-for entry in "2|Transfer|From Checking|Monthly savings|200.00|income" \
+for entry in "2||From Checking|Monthly savings|200.00|income" \
              "9|Debit Card|Home Depot|Garden supplies|54.30|" \
              "21|Check|Kids' Swim Club|Lessons|80.00|"; do
   IFS='|' read -r d pay payee memo amount kind <<<"$entry"
   for m in 2 1 0; do
     when=$(date -d "$(date +%Y-%m-01) -$m month +$((d - 1)) days" +%Y-%m-%d)
     [[ "$when" > "$(day today)" ]] && continue
-    args=(--file Household --date "$when" --paytype "$pay" --payee "$payee" --memo "$memo"
-          --amount "$amount")
+    args=(--file Household --date "$when" --payee "$payee" --memo "$memo" --amount "$amount")
+    [ -n "$pay" ] && args+=(--paytype "$pay")
     [ "$kind" = income ] && args+=(--income)
     cli add "${args[@]}"
   done
@@ -75,7 +75,7 @@ cli recurring add --file Checking --next "$(day '+3 days')" --repeat Monthly --d
 cli recurring add --file Checking --next "$(day '+1 day')" --repeat Monthly --days-before 3 \
   --paytype "Bank Online" --payee "Lakeside Internet" --memo Internet --amount 49.99
 cli recurring add --file Checking --next "$(day '+2 days')" --repeat Biweekly --days-before 2 \
-  --paytype "Auto Payment" --payee "Payroll - Northwind Traders" --memo Salary --amount 2140.00 \
+  --payee "Payroll - Northwind Traders" --memo Salary --amount 1180.00 \
   --income
 cli recurring add --file Checking --next "$(day '+20 days')" --repeat Quarterly --days-before 7 \
   --paytype "Bank Online" --payee "County Water District" --memo Water --amount 88.10

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         return 1;
     // The pictures decide when the due window opens.
     main.timer().stop();
-    main.resize(980, 620);
+    main.resize(812, 600);
     main.show();
     settle(800);
     save(main, QStringLiteral("main-window"));
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     pictures.shots[QStringLiteral("TfrmImport")] = {
         QStringLiteral("import-wizard"), [](QDialog& d) {
             auto& wizard = dynamic_cast<TfrmImport&>(d);
-            wizard.resize(760, 460);
+            wizard.resize(860, 460);
             wizard.WelcomeNextButtonClick();
             settle();
             wizard.miSelectAllClick();

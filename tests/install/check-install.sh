@@ -18,7 +18,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/ledgerine bin/ledgerine-cli share/ledgerine/help/index.html \
          share/applications/ledgerine.desktop share/mime/packages/ledgerine.xml \
          share/metainfo/ledgerine.metainfo.xml share/icons/hicolor/scalable/apps/ledgerine.svg \
-         share/man/man1/ledgerine.1 share/man/man1/ledgerine-cli.1; do
+         share/man/man1/ledgerine.1.gz share/man/man1/ledgerine-cli.1.gz; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
 for s in 16 22 24 32 48 64 128 256; do
@@ -42,7 +42,7 @@ for ext in ofx qfx ofc lr3 lrk; do
   [ -n "$type" ] && [[ ";$offered" == *";$type;"* ]] || fail ".$ext maps to '$type'"
 done
 for page in ledgerine ledgerine-cli; do
-  warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/$page.1" 2>&1)
+  warnings=$(gzip -dc "$prefix/share/man/man1/$page.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$page.1: $warnings"
 done
 
