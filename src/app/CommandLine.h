@@ -10,6 +10,10 @@
 struct CommandLine {
     enum class Request { Run, Help, Version };
 
+    CommandLine() = default;
+    CommandLine(QString dir, bool repairFirst = false)
+        : dataDirectory(std::move(dir)), repair(repairFirst) {}
+
     QString dataDirectory; // empty: the settings decide
     bool repair = false;
     QString importFile; // empty: none

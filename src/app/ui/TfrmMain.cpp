@@ -16,6 +16,7 @@
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -65,7 +66,10 @@ TfrmMain::TfrmMain(UiContext& ui, AppPaths paths, QString dataDirectory, QWidget
             show();
             raise();
             activateWindow();
-            runCommand(onClicked);
+            // A window already open in front (the due window itself, opened
+            // by a scan meanwhile) is left to finish first.
+            if (!QApplication::activeModalWidget())
+                runCommand(onClicked);
         }
     });
 
