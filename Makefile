@@ -6,7 +6,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGERI
 
 PREFIX ?= /usr/local
 
-.PHONY: deps configure run build test bench install package screenshots clean
+.PHONY: deps configure run build test bench bench-compare install package screenshots clean
 
 deps:
 	@scripts/install-deps.sh
@@ -26,6 +26,11 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Our import beside `ledger convert` on the same 100,000 transactions.
+bench-compare: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ledgerine-cli
+	bench/compare/compare-ledger.sh $(BUILD) $(or $(ROWS),100000) $(or $(PAIRS),5)
 
 # Installs into $(PREFIX) (bin/, share/...).
 install: configure
