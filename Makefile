@@ -4,7 +4,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGERINE_WERROR=ON >/dev/null
 
-.PHONY: deps configure run build test bench bench-compare clean
+PREFIX ?= /usr/local
+
+.PHONY: deps configure run build test bench bench-compare install package screenshots clean
 
 deps:
 	@scripts/install-deps.sh
@@ -29,6 +31,22 @@ bench: build
 bench-compare: configure
 	cmake --build $(BUILD) -j $(JOBS) --target ledgerine-cli
 	bench/compare/compare-ledger.sh $(BUILD) $(or $(ROWS),100000) $(or $(PAIRS),5)
+
+# Installs into $(PREFIX) (bin/, share/...).
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ledgerine ledgerine-cli
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package in $(BUILD)/, then a check that it runs from a clean tree.
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ledgerine ledgerine-cli
+	cd $(BUILD) && cpack -G DEB
+	scripts/check-package.sh $(BUILD)
+
+# The pictures of docs/screenshots/ for the README and the AppStream file.
+screenshots: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ledgerine-cli ledgerine-screenshots
+	scripts/screenshots.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -11,6 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
   ccache mold
+  librsvg2-bin                                      # icon sizes made from the SVG at build time
+  desktop-file-utils appstream-util shared-mime-info groff-base dpkg-dev file  # install checks
+  imagemagick                                       # screenshots
   poppler-utils libwmf-bin fonts-urw-base35 unzip   # tests only: readers of exported files
 )
 

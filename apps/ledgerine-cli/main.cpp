@@ -34,7 +34,8 @@ int CliContext::usage(const QString& line) const {
 namespace {
 
 int printHelp(QTextStream& out) {
-    out << "usage: ledgerine-cli [--data DIR] [--user NAME] COMMAND [ARGS]\n\ncommands:\n";
+    out << "usage: ledgerine-cli [--data DIR] [--user NAME] COMMAND [ARGS]\n"
+           "       ledgerine-cli --help | --version\n\ncommands:\n";
     for (const auto& [name, command] : cliCommands())
         out << "  " << command.usage << '\n';
     out.flush();
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
             (opt == QLatin1String("--data") ? dataDir : user) = args.takeFirst();
         } else if (opt == QLatin1String("--help")) {
             return printHelp(out);
+        } else if (opt == QLatin1String("--version")) {
+            out << "ledgerine-cli " LEDGERINE_VERSION << Qt::endl;
+            return CliOk;
         } else {
             err << "unknown option " << opt << Qt::endl;
             return CliUsage;

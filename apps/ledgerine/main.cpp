@@ -12,11 +12,29 @@
 #include "platform/ui/UiContext.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    // --help and --version answer before any window system is needed.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = CommandLine::parse(arguments);
+    if (commandLine.request == CommandLine::Request::Help) {
+        std::fputs(CommandLine::helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (commandLine.request == CommandLine::Request::Version) {
+        std::puts("ledgerine " LEDGERINE_VERSION);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledgerine"));
-    QApplication::setApplicationVersion(QStringLiteral("3.08"));
+    QApplication::setApplicationVersion(QStringLiteral(LEDGERINE_VERSION));
+    // The desktop finds the window's icon and name through the installed
+    // ledgerine.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ledgerine"));
 
     const AppPaths paths = AppPaths::forProgram(QApplication::applicationDirPath());
     IniFile settings(paths.settingsFile);
@@ -24,7 +42,6 @@ int main(int argc, char** argv) {
     ExecModalRunner modal;
     UiContext ui{prompts, modal, settings, Regional::fromSystem(settings)};
     TNumWords::instance().setRegional(ui.regional);
-    const CommandLine commandLine = CommandLine::parse(app.arguments().mid(1));
 
     const auto window = DesktopShell::createMainWindow(ui, paths, paths.dataDirectory(settings));
     TfrmMain& frmMain = *window;

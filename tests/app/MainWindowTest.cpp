@@ -242,7 +242,9 @@ TEST_F(MainWindowTest, CancelledLoginEndsAndWritesNothing) {
 TEST_F(MainWindowTest, EmptyDataDirectoryGetsANewDatabase) {
     QTemporaryDir empty;
     const QString dir = empty.filePath(u"data"_s);
-    EXPECT_FALSE(start(CommandLine{dir, false}));
+    CommandLine commandLine;
+    commandLine.dataDirectory = dir;
+    EXPECT_FALSE(start(commandLine));
     EXPECT_EQ(window->dataDirectory(), dir + u'/');
     EXPECT_TRUE(Database::exists(dir));
     // No user yet: the login dialog, cancelled here.
@@ -270,6 +272,18 @@ TEST_F(MainWindowTest, MenusToolbarAndHints) {
                              "miFooterBold"})
         EXPECT_TRUE(window->action(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_EQ(window->action(u"miExit"_s)->shortcut(), QKeySequence(u"Ctrl+X"_s));
+    // The desktop's usual keys: Ctrl+Q quits too, F1 opens the help; no other
+    // command holds either.
+    EXPECT_EQ(window->action(u"miExit"_s)->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(u"Ctrl+X"_s), QKeySequence(u"Ctrl+Q"_s)}));
+    EXPECT_EQ(window->action(u"miContents"_s)->shortcut(), QKeySequence(u"F1"_s));
+    for (const QAction* a : window->findChildren<QAction*>()) {
+        if (a->objectName() == u"miExit"_s || a->objectName() == u"miContents"_s)
+            continue;
+        for (const char* key : {"Ctrl+Q", "F1"})
+            EXPECT_FALSE(a->shortcuts().contains(QKeySequence(QString::fromLatin1(key))))
+                << a->objectName().toStdString() << " " << key;
+    }
 
     QAction* add = window->action(u"btnAdd"_s);
     EXPECT_EQ(add->toolTip(), u"Add New Transaction"_s);

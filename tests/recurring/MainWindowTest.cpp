@@ -4,6 +4,7 @@
 #include "desktop/ui/DesktopShell.h"
 #include "platform/IniFile.h"
 #include "platform/ui/UiContext.h"
+#include "recurring/DueNotice.h"
 #include "recurring/ui/RecurringCommands.h"
 #include "recurring/ui/TfrmDue.h"
 
@@ -40,6 +41,7 @@ protected:
     }};
     UiContext ui{prompts, modal, settings, Regional::defaults()};
     std::unique_ptr<TfrmMain> window;
+    DueNotice notice;
     QString alice = data.addUser(QStringLiteral("Alice"));
     QString checking = data.addFile(alice, QStringLiteral("Checking"));
 
@@ -72,7 +74,7 @@ TEST_F(RecurringMainWindowTest, TickOpensTheDueWindowAndItsCloseFillsTheRegister
         due.btnClose->click();
         return true;
     };
-    RecurringCommands::DueScan(*window);
+    RecurringCommands::DueScan(*window, notice);
     EXPECT_EQ(shown, QStringList{QStringLiteral("Due Transactions in file: Checking")});
     ASSERT_EQ(window->registerView().rows().size(), 1u);
     const RegisterRow& posted = window->registerView().rows()[0];
@@ -82,8 +84,17 @@ TEST_F(RecurringMainWindowTest, TickOpensTheDueWindowAndItsCloseFillsTheRegister
     EXPECT_TRUE(window->timer().isActive());
 
     // Nothing new is due: the next tick opens nothing.
-    RecurringCommands::DueScan(*window);
+    RecurringCommands::DueScan(*window, notice);
     EXPECT_EQ(shown.size(), 1);
+}
+
+TEST_F(RecurringMainWindowTest, MinimisedWithoutNotificationAreaStillOpensTheDueWindow) {
+    // The offscreen desktop has no notification area to say it in.
+    window->show();
+    window->showMinimized();
+    ASSERT_TRUE(window->isAway());
+    RecurringCommands::DueScan(*window, notice);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Due Transactions in file: Checking")});
 }
 
 TEST_F(RecurringMainWindowTest, MenuCommandsOpenTheWindows) {

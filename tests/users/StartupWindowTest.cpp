@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -26,10 +27,10 @@ struct StartupWindowTest : WindowFixture {
         programSettings.writeString(QStringLiteral("General"), QStringLiteral("TablePassword"),
                                     QString::fromLatin1(TestDatabase::Password));
     }
-    bool start() {
+    bool start(const CommandLine& commandLine = {}) {
         window = DesktopShell::createMainWindow(programUi, AppPaths::forProgram(programDir.path()),
                                                 t.dir());
-        return window->startUp(CommandLine{});
+        return window->startUp(commandLine);
     }
     void trigger(const char* action) {
         QAction* a = window->action(QLatin1String(action));
@@ -89,6 +90,34 @@ TEST_F(StartupWindowTest, OneUserWithoutPasswordGoesStraightToTheFileChooser) {
     // The chooser was closed without OK: the first file stays open.
     EXPECT_EQ(window->currentFileId(), first);
     EXPECT_EQ(title(), QStringLiteral("Ledgerine - First"));
+}
+
+TEST_F(StartupWindowTest, FileOnTheCommandLineOpensTheImportWizardAfterLogin) {
+    const QString ann = t.addUser(QStringLiteral("Ann"), QStringLiteral("pw"));
+    t.addFile(ann, QStringLiteral("Checking"));
+    const QString file = QStringLiteral(LEDGERINE_FIXTURES "/qif-utf8-bom.qif");
+    QString wizardPath;
+    scripts.push_back([this](QDialog& d) {
+        combo(d, "cboUser")->setCurrentIndex(0);
+        type(d, "edtPassword", QStringLiteral("pw"));
+        click(d, "OkBtn");
+        return false;
+    });
+    scripts.push_back([](QDialog&) { return false; }); // the file chooser
+    scripts.push_back([&wizardPath](QDialog& d) {
+        wizardPath = d.findChild<QLabel*>(QStringLiteral("lblPath"))->toolTip();
+        return false;
+    });
+    ASSERT_TRUE(start(CommandLine::parse({file})));
+    EXPECT_EQ(shownWindows, (QStringList{QStringLiteral("TfrmLogin"), QStringLiteral("TfrmFiles"),
+                                         QStringLiteral("TfrmImport")}));
+    EXPECT_EQ(wizardPath, file);
+
+    // A cancelled login imports nothing.
+    shownWindows.clear();
+    window.reset();
+    EXPECT_FALSE(start(CommandLine::parse({file})));
+    EXPECT_EQ(shownWindows, QStringList{QStringLiteral("TfrmLogin")});
 }
 
 TEST_F(StartupWindowTest, OnlyASingleUserWithoutPasswordSkipsTheLogin) {

@@ -1,9 +1,17 @@
 #include "app/ui/AppIcons.h"
 
+#include <QGuiApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+
+// Outside any namespace, as the resource system requires.
+static void initResources() {
+    Q_INIT_RESOURCE(ledgerine);
+}
 
 namespace AppIcons {
 
@@ -184,37 +192,91 @@ void draw(QPainter& p, const QString& name) {
     }
 }
 
-QPixmap picture(const QString& name) {
-    QPixmap pm(kSize, kSize);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p, name);
-    return pm;
+// Draws a picture at whatever size and pixel density is asked for, so that
+// toolbar pictures stay sharp on high-density screens.
+class DrawnIconEngine : public QIconEngine {
+public:
+    explicit DrawnIconEngine(QString name) : name_(std::move(name)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / qreal(kSize), rect.height() / qreal(kSize));
+        if (mode == QIcon::Disabled)
+            painter->setOpacity(0.35);
+        draw(*painter, name_);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // QIcon passes the size in device pixels already.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        {
+            QPainter p(&pm);
+            paint(&p, QRect(QPoint(0, 0), pm.size()), mode, state);
+        }
+        pm.setDevicePixelRatio(scale);
+        return pm;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new DrawnIconEngine(name_); }
+    QString key() const override { return QStringLiteral("ledgerine-drawn"); }
+
+private:
+    QString name_;
+};
+
+// The desktop theme's name for a picture, where the theme has a standard one.
+QString themeName(const QString& name) {
+    static const QHash<QString, QString> names{
+        {QStringLiteral("new"), QStringLiteral("document-new")},
+        {QStringLiteral("open"), QStringLiteral("document-open")},
+        {QStringLiteral("print"), QStringLiteral("document-print")},
+        {QStringLiteral("add"), QStringLiteral("list-add")},
+        {QStringLiteral("edit"), QStringLiteral("document-properties")},
+        {QStringLiteral("delete"), QStringLiteral("edit-delete")},
+        {QStringLiteral("copy"), QStringLiteral("edit-copy")},
+        {QStringLiteral("find"), QStringLiteral("edit-find")},
+        {QStringLiteral("sort"), QStringLiteral("view-sort-ascending")},
+        {QStringLiteral("calculator"), QStringLiteral("accessories-calculator")},
+        {QStringLiteral("help"), QStringLiteral("help-contents")},
+        {QStringLiteral("zoomin"), QStringLiteral("zoom-in")},
+        {QStringLiteral("zoomout"), QStringLiteral("zoom-out")},
+    };
+    return names.value(name);
 }
 
 } // namespace
 
-QIcon toolbar(const QString& name) { return QIcon(picture(name)); }
+QIcon drawn(const QString& name) { return QIcon(new DrawnIconEngine(name)); }
 
-QIcon program() {
-    QPixmap pm(64, 64);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kGreen.darker(150), 3));
-    p.setBrush(QColor(225, 240, 220));
-    p.drawRoundedRect(QRectF(4, 12, 56, 40), 5, 5);
-    p.setPen(QPen(kGreen.darker(120), 3));
-    for (int y : {24, 32, 40})
-        p.drawLine(QPointF(12, y), QPointF(38, y));
-    p.setPen(QPen(kGreen, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF{{40, 34}, {46, 42}, {58, 22}});
-    return QIcon(pm);
+QIcon toolbar(const QString& name) {
+    const QString theme = themeName(name);
+    return theme.isEmpty() ? drawn(name) : QIcon::fromTheme(theme, drawn(name));
 }
 
+QIcon builtInProgram() {
+    initResources();
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1/ledgerine.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QIcon program() { return QIcon::fromTheme(QStringLiteral("ledgerine"), builtInProgram()); }
+
 QPixmap filterIndicator(bool on) {
-    QPixmap pm(16, 16);
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(16, 16) * dpr);
+    pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);

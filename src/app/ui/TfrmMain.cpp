@@ -16,6 +16,7 @@
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,8 @@
 #include <QStatusTipEvent>
 #include <QSystemTrayIcon>
 #include <QTableView>
+
+#include <utility>
 
 namespace {
 
@@ -56,6 +59,19 @@ TfrmMain::TfrmMain(UiContext& ui, AppPaths paths, QString dataDirectory, QWidget
     tray_->setToolTip(QStringLiteral("Ledgerine "));
     if (QSystemTrayIcon::isSystemTrayAvailable())
         tray_->show();
+    // The icon itself reacts to nothing; only a message it shows can be clicked.
+    connect(tray_, &QSystemTrayIcon::messageClicked, this, [this] {
+        if (const auto onClicked = std::exchange(trayMessageClicked_, nullptr)) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            raise();
+            activateWindow();
+            // A window already open in front (the due window itself, opened
+            // by a scan meanwhile) is left to finish first.
+            if (!QApplication::activeModalWidget())
+                runCommand(onClicked);
+        }
+    });
 
     connect(&ThreadedTimer1, &DueTimer::tick, this, &TfrmMain::ThreadedTimer1Timer);
 
@@ -81,7 +97,13 @@ bool TfrmMain::startUp(const CommandLine& commandLine) {
         runRepairAtStart();
     // Hints reach status panel 0 through event().
     readSettings();
-    return runOpeningSequence();
+    if (!runOpeningSequence())
+        return false;
+    if (!commandLine.importFile.isEmpty() && startHooks_.importAtStart) {
+        const QString file = QFileInfo(commandLine.importFile).absoluteFilePath();
+        runCommand([this, file] { startHooks_.importAtStart(file); });
+    }
+    return true;
 }
 
 void TfrmMain::runRepairAtStart() {
@@ -356,6 +378,19 @@ void TfrmMain::runCommand(const std::function<void()>& command) {
     } catch (const std::exception& e) {
         ui_.prompts.error(QString::fromLocal8Bit(e.what()));
     }
+}
+
+bool TfrmMain::isAway() const {
+    return !isVisible() || isMinimized();
+}
+
+bool TfrmMain::notifyFromTray(const QString& title, const QString& message,
+                              const std::function<void()>& onClicked) {
+    if (!tray_->isVisible() || !QSystemTrayIcon::supportsMessages())
+        return false;
+    trayMessageClicked_ = onClicked;
+    tray_->showMessage(title, message, AppIcons::program());
+    return true;
 }
 
 // ---- events ----

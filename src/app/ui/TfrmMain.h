@@ -56,6 +56,9 @@ public:
         std::function<std::optional<QString>()> login;
         std::function<QString()> chooseStartFile;
         std::function<void()> repairAtStart;
+        // A file from the command line, for the import wizard once the
+        // register is shown.
+        std::function<void(const QString&)> importAtStart;
     };
     void setStartHooks(StartHooks hooks) { startHooks_ = std::move(hooks); }
 
@@ -92,6 +95,10 @@ public:
                         const std::function<void()>& handler) override;
     void runCommand(const std::function<void()>& command) override;
     void showHelpContents() override;
+    bool isAway() const override;
+    bool notifyFromTray(const QString& title, const QString& message,
+                        const std::function<void()>& onClicked) override;
+    QSystemTrayIcon* trayIcon() const { return tray_; }
 
     QTableView* gridRegister() const { return grid_; }
     RegisterModel* registerModel() const { return model_; }
@@ -180,5 +187,6 @@ private:
     QMenu* toolBarMenu_ = nullptr;
     QLabel* panels_[3] = {};
     QSystemTrayIcon* tray_ = nullptr;
+    std::function<void()> trayMessageClicked_;
     QPointer<TfrmHelp> help_;
 };

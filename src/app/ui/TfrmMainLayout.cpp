@@ -86,8 +86,13 @@ void TfrmMain::buildMenus() {
     file->addAction(makeAction("miPrint", QStringLiteral("&Print Reports or Checks..."),
                                QKeySequence(QStringLiteral("Ctrl+P"))));
     file->addSeparator();
-    file->addAction(makeAction("miExit", QStringLiteral("E&xit Ledgerine"),
-                               QKeySequence(QStringLiteral("Ctrl+X"))));
+    QAction* exit = makeAction("miExit", QStringLiteral("E&xit Ledgerine"),
+                               QKeySequence(QStringLiteral("Ctrl+X")));
+    // Ctrl+Q quits as in every other desktop program; Ctrl+X stays first, so
+    // the menu shows it.
+    exit->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+X")), QKeySequence(QStringLiteral("Ctrl+Q"))});
+    file->addAction(exit);
 
     // The font and colour submenus appear in the Tools menu and the grid's
     // pop-up menu alike.

@@ -30,7 +30,10 @@ void install(TfrmMain& main) {
     MainWindowHost* host = &main;
     main.setStartHooks({[host] { return UserCommands::login(*host); },
                         [host] { return UserCommands::chooseStartFile(*host); },
-                        [host] { MaintenanceMainCommands::repairAtStart(*host); }});
+                        [host] { MaintenanceMainCommands::repairAtStart(*host); },
+                        [host](const QString& file) {
+                            TransferMainCommands::miImportWizardClick(*host, file);
+                        }});
 }
 
 } // namespace DesktopShell

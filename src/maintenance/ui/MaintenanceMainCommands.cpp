@@ -28,7 +28,7 @@ const QString kGeneral = QStringLiteral("General");
 const QString kBackupKey = QStringLiteral("Backup");
 
 QString backupFolder(MainWindowHost& main) {
-    return main.ui().settings.readString(kGeneral, kBackupKey, main.paths().programDir);
+    return main.ui().settings.readString(kGeneral, kBackupKey, main.paths().documentsDir);
 }
 
 QString password(MainWindowHost& main) { return DataStore::tablePassword(main.ui().settings); }

@@ -73,4 +73,11 @@ public:
     virtual void runCommand(const std::function<void()>& command) = 0;
     // Brings the help window forward at its contents, when it is open.
     virtual void showHelpContents() = 0;
+    // Whether the main window is out of sight: minimised or hidden.
+    virtual bool isAway() const = 0;
+    // A message from the notification-area icon; onClicked runs when the user
+    // clicks it, with the main window brought back first. False when the
+    // desktop has no notification area.
+    virtual bool notifyFromTray(const QString& title, const QString& message,
+                                const std::function<void()>& onClicked) = 0;
 };

@@ -24,7 +24,7 @@ void openPrintChecks(MainWindowHost& main) {
         words.setRegional(main.ui().regional);
         TfrmPrintChecks window(main.ui(), main.database(),
                                {main.dataDirectory(), main.currentUserId(), main.currentFileId(),
-                                main.paths().programDir},
+                                main.paths().documentsDir},
                                main.mainSettings().colors, words, main.window());
         main.ui().modal.run(window);
     } catch (const EngineError& e) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Hint.h"
 #include "platform/ui/MainWindowHost.h"
 #include "platform/ui/UiContext.h"
+#include "recurring/DueNotice.h"
 #include "recurring/DueScan.h"
 #include "recurring/ui/TfrmDue.h"
 #include "recurring/ui/TfrmReoccur.h"
@@ -14,6 +15,8 @@
 #include "users/UserStore.h"
 
 #include <QAction>
+
+#include <memory>
 
 namespace {
 
@@ -43,8 +46,9 @@ void showDueWindow(MainWindowHost& main) {
 } // namespace
 
 void installRecurringCommands(MainWindowHost& main) {
+    auto notice = std::make_shared<DueNotice>();
     QObject::connect(&main.timer(), &DueTimer::tick, main.window(),
-                     [&main] { RecurringCommands::DueScan(main); });
+                     [&main, notice] { RecurringCommands::DueScan(main, *notice); });
     main.bindCommand({QStringLiteral("gmDue")}, [&main] { RecurringCommands::miDueClick(main); });
     if (QAction* due = main.action(QStringLiteral("gmDue")))
         Hint::set(due, QStringLiteral("View Due Transactions|View Due Transactions"));
@@ -54,12 +58,30 @@ void installRecurringCommands(MainWindowHost& main) {
 
 namespace RecurringCommands {
 
-void DueScan(MainWindowHost& main) {
+void DueScan(MainWindowHost& main, DueNotice& notice) {
     if (main.currentUserId().isEmpty() || main.currentFileId().isEmpty())
         return;
     ::DueScan scan(main.database());
-    if (!scan.tick(main.currentUserId(), main.currentFileId(), QDate::currentDate()))
+    const bool hasDue =
+        scan.tick(main.currentUserId(), main.currentFileId(), QDate::currentDate());
+    switch (notice.afterScan(hasDue, main.isAway())) {
+    case DueNotice::Action::None:
         return;
+    case DueNotice::Action::Notify: {
+        QString fileName;
+        guarded(main, [&] {
+            if (const auto file = FileStore(main.database()).file(main.currentFileId()))
+                fileName = file->fileName;
+        });
+        if (main.notifyFromTray(DueNotice::title(), DueNotice::message(fileName),
+                                [&main] { miDueClick(main); }))
+            return;
+        // Without a notification area the window opens as it always did.
+        break;
+    }
+    case DueNotice::Action::OpenDueWindow:
+        break;
+    }
     TimerPause pause(main.timer());
     guarded(main, [&] { showDueWindow(main); });
 }

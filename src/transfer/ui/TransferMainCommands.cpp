@@ -67,7 +67,7 @@ void miExportClick(MainWindowHost& main) {
     const QString chosen = main.ui().prompts.saveFileName(
         QStringLiteral("Export Ledgerine 3 Register File"),
         QStringLiteral("Ledgerine 3 Export (*.lr3);;Comma Delimited File (*.csv)"),
-        main.paths().programDir);
+        main.paths().documentsDir);
     if (chosen.isEmpty())
         return;
     const QString path = RegisterExport::withDefaultExtension(chosen);
@@ -116,16 +116,18 @@ void miSaveAsClick(MainWindowHost& main) {
     }
 }
 
-void miImportWizardClick(MainWindowHost& main) {
+void miImportWizardClick(MainWindowHost& main, const QString& path) {
     TimerPause pause(main.timer());
     const QString current = main.selectedRegisterId();
     QString imported;
     try {
-        TfrmImport wizard(main.ui(), main.database(), main.currentFileId(), main.paths().programDir,
+        TfrmImport wizard(main.ui(), main.database(), main.currentFileId(), main.paths().documentsDir,
                           Appearance::toQColor(main.mainSettings().colors.alternate),
                           main.window());
         QObject::connect(&wizard, &TfrmImport::helpRequested, main.window(),
                          [&main] { main.showHelpContents(); });
+        if (!path.isEmpty())
+            wizard.setPath(path);
         main.ui().modal.run(wizard);
         if (wizard.result() == QDialog::Accepted)
             imported = wizard.importedText();

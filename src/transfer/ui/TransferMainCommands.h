@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class MainWindowHost;
 
 // The main window's commands that belong to import and export.
@@ -10,7 +12,8 @@ namespace TransferMainCommands {
 void bind(MainWindowHost& main);
 
 // Shows the Import Wizard over the open file, then refreshes the register.
-void miImportWizardClick(MainWindowHost& main);
+// With a path (a file given on the command line) the wizard starts on it.
+void miImportWizardClick(MainWindowHost& main, const QString& path = QString());
 // Writes the rows the register shows to an export or comma-separated file.
 void miExportClick(MainWindowHost& main);
 // Copies the rows the register shows into a new register file and opens it.
