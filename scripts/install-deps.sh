@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
   ccache mold
+  clang libfuzzer-14-dev                            # make fuzz: libFuzzer targets
   poppler-utils libwmf-bin fonts-urw-base35 unzip   # tests only: readers of exported files
 )
 

@@ -115,6 +115,7 @@ TEST(FullDisk, ArchiveWriterLeavesAWholeArchiveOrNone) {
             }
             CollectSink sink;
             ArchiveReader reader;
+            reader.setVolumePrompt([](int, const QString& path) { return QFileInfo::exists(path); });
             ASSERT_TRUE(reader.read(first, sink));
             EXPECT_EQ(sink.files.value(QStringLiteral("ledgerine.dat")), data);
         }
