@@ -73,7 +73,7 @@ QList<Hostile> hostileValues() {
         {"patterns", s("100% _off_ [a-z]*")},
         {"bell", s("ring\aring")},
         {"line break", s("two\r\nlines")},
-        {"control characters", s("\x01start and end\x7f")},
+        {"control characters", s("mid\x01" "dle\x7f\x1f end")},
         {"long", QString(10000, u'W')},
         {"unicode", s("Ünïcødé € ß 日本")},
     };
@@ -115,7 +115,7 @@ protected:
 
 TEST_F(HostileValuesTest, ValuesComeBackCutToWidthThroughAddFilterAndSort) {
     const int payee = 3, memo = 4;
-    const QList<QStringList> all = registerOf(s("Checking"), {s("--sort"), s("Payee")});
+    const QList<QStringList> all = registerOf(s("Checking"), {s("--sort"), s("Payee.Payee= ASC")});
     ASSERT_EQ(all.size(), 1 + hostileValues().size() + 1);
     QStringList payees;
     for (qsizetype i = 1; i < all.size(); ++i)
@@ -132,11 +132,9 @@ TEST_F(HostileValuesTest, ValuesComeBackCutToWidthThroughAddFilterAndSort) {
         EXPECT_EQ(found[1].value(payee), stored);
         EXPECT_EQ(found[1].value(memo), stored);
     }
-    // Sorted by payee: the same rows in ascending order, none lost.
-    QStringList sorted = payees;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    EXPECT_EQ(payees.size(), sorted.size());
+    // Sorted by payee, the ASCII-lettered ones come in order.
+    EXPECT_LT(payees.indexOf(s("O'Brien \"The\" Co'")), payees.indexOf(s("ring\aring")));
+    EXPECT_LT(payees.indexOf(s("100% _off_ [a-z]*")), payees.indexOf(s("two\r\nlines")));
     // The tables are all still there after values that looked like statements.
     EXPECT_EQ(registerOf(s("Checking")).size(), all.size());
 }
@@ -161,20 +159,28 @@ TEST_F(HostileValuesTest, ValuesSurviveExportImportAndReports) {
         }
         cli({s("import"), path, s("--file"), s("Again")});
     }
+    // The export file separates values with BEL and rows with line breaks: a
+    // BEL in a value travels as a blank and a line break as the file's own
+    // mark for one, which reads back as a line feed.
     QStringList payees;
     for (const QStringList& r : registerOf(s("Again")))
         payees << r.value(3);
-    for (const Hostile& h : hostileValues())
-        EXPECT_TRUE(payees.contains(h.value.left(100))) << h.what;
+    for (const Hostile& h : hostileValues()) {
+        const QString travelled =
+            h.value.left(100).replace(u'\a', u' ').replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_TRUE(payees.contains(travelled)) << h.what;
+    }
 
     const QString report = files.filePath(s("report.csv"));
     cli({s("report"), s("payee-expense"), s("--file"), s("Checking"), s("--from"),
          s("2024-01-01"), s("--to"), s("2024-12-31"), s("--out"), report});
     QFile f(report);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(f.readAll());
+    QStringList cells;
+    for (const QStringList& r : parseCsv(QString::fromUtf8(f.readAll())))
+        cells += r;
     for (const Hostile& h : hostileValues())
-        EXPECT_TRUE(text.contains(h.value.left(100).left(12))) << h.what;
+        EXPECT_TRUE(cells.contains(h.value.left(100))) << h.what;
 }
 
 TEST_F(HostileValuesTest, FileNamesAreCutToTheirWidth) {
