@@ -94,15 +94,17 @@ EOF
 commands=(import due saveas restore repair backup)
 
 start_command() { # NAME DATA-DIR RUN-DIR: starts it in the background, sets pid
-  local d=$2 r=$3
+  local d=$2 r=$3 args
   case $1 in
-    import)  cli_in "$d" import "$work/big.qif" --file Checking ;;
-    due)     cli_in "$d" due post --file Checking ;;
-    saveas)  cli_in "$d" saveas --file Checking --to Copy --begin 5 ;;
-    restore) cli_in "$d" restore "$work/other.001" --yes ;;
-    repair)  cli_in "$d" repair ;;
-    backup)  cli_in "$d" backup "$r/out.001" ;;
-  esac >/dev/null 2>&1 &
+    import)  args=(import "$work/big.qif" --file Checking) ;;
+    due)     args=(due post --file Checking) ;;
+    saveas)  args=(saveas --file Checking --to Copy --begin 5) ;;
+    restore) args=(restore "$work/other.001" --yes) ;;
+    repair)  args=(repair) ;;
+    backup)  args=(backup "$r/out.001") ;;
+  esac
+  # A plain command, so that the pid is the program's own and the kill hits it.
+  "$cli" --data "$d" --user Ann "${args[@]}" </dev/null >/dev/null 2>&1 &
   pid=$!
 }
 
