@@ -22,7 +22,7 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/share
 unset LEDGERINE_PASSWORD LEDGERINE_IMPORT_PASSWORD
 export LC_ALL=C.UTF-8
 
-IMPORT_ROWS=20000
+IMPORT_ROWS=${IMPORT_ROWS:-20000}  # fewer for a quick local look
 BILLS=6
 
 cli_in() { # DATA-DIR ARGS...: the command, quiet

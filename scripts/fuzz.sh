@@ -13,6 +13,8 @@ runs=${2:-1000000}
 seconds=${3:-}
 here=$(cd "$(dirname "$0")/.." && pwd)
 fixtures=$here/tests/fixtures
+# Targets that need a file write it to memory where the machine has such a folder.
+[ -d /dev/shm ] && export TMPDIR=/dev/shm
 
 declare -A seeds=(
   [qif]="*.qif"

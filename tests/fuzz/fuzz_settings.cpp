@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::InputFile input(data, size, "ledgerine.ini");
     IniFile ini(input.path());
     QStringList sections;
-    for (const QString& line : ini.readLines()) {
+    for (const QString& line : TextDecoding::splitLines(TextDecoding::decode(fuzz::bytes(data, size)))) {
         const QString t = line.trimmed();
         if (t.startsWith(u'[') && t.endsWith(u']'))
             sections << t.mid(1, t.size() - 2);
