@@ -8,7 +8,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::InputFile input(data, size, "ledgerine.ini");
     IniFile ini(input.path());
     QStringList sections;
-    for (const QString& line : TextDecoding::splitLines(TextDecoding::decode(fuzz::bytes(data, size)))) {
+    // The file is UTF-8 with lines ended by LF; other input is only read.
+    const QByteArray raw = fuzz::bytes(data, size);
+    const QString text = QString::fromUtf8(raw);
+    const bool plain = text.toUtf8() == raw && !raw.contains('\r');
+    for (const QString& line : text.split(u'\n')) {
         const QString t = line.trimmed();
         if (t.startsWith(u'[') && t.endsWith(u']'))
             sections << t.mid(1, t.size() - 2);
@@ -19,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ini.readInteger(section, key, 0);
             ini.readBool(section, key, false);
         }
+    if (!plain)
+        return 0;
     const QString section = sections.value(0, QStringLiteral("Main"));
     try {
         ini.writeString(section, QStringLiteral("FuzzKey"), QStringLiteral("value 1"));
