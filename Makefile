@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGERINE_WERROR=ON >/dev/null
 
-.PHONY: deps configure run build test bench clean crash fuzz test-asan ci-checks
+.PHONY: deps configure run build test bench bench-compare clean crash fuzz test-asan ci-checks
 
 deps:
 	@scripts/install-deps.sh
@@ -70,6 +70,11 @@ ci-checks:
 	$(MAKE) crash RUNS=30
 	$(MAKE) fuzz FUZZ_SECONDS=20
 	$(MAKE) test-asan ASAN_BUILD=build-fuzz ASAN_TESTS="engine data platform maintenance"
+
+# Our import beside `ledger convert` on the same 100,000 transactions.
+bench-compare: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ledgerine-cli
+	bench/compare/compare-ledger.sh $(BUILD) $(or $(ROWS),100000) $(or $(PAIRS),5)
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)

@@ -1,6 +1,7 @@
 // Register refresh and view opening on generated files of 1k, 10k and 100k rows,
 // beside the plain query that reads the same rows in the same order.
 #include "BenchDatabase.h"
+#include "SideBySide.h"
 #include "data/RegisterView.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,29 @@ BenchDatabase& bench(int n) {
     return it->second;
 }
 
+// The floor: the same joined rows read into nothing, in the order and with the
+// condition given.
+void plainQuery(BenchDatabase& b, const char* where, const char* orderBy) {
+    Statement s = b.db->prepare(
+        QStringLiteral("SELECT r.RegisterID, r.PayTypeID, r.FileID, r.TransDate, p.PayType, r.MemoID, "
+                       "r.PayeeID, r.CheckNo, y.Payee, m.Memo, r.Amount, r.Expense, r.ClearDate, "
+                       "r.Tag, r.Print FROM register r LEFT JOIN paytype p ON p.PayTypeID = "
+                       "r.PayTypeID LEFT JOIN payee y ON y.PayeeID = r.PayeeID LEFT JOIN memo m "
+                       "ON m.MemoID = r.MemoID WHERE r.FileID = ?1 %1 ORDER BY %2")
+            .arg(QLatin1String(where), QLatin1String(orderBy)));
+    s.bind(1, b.fileId);
+    qint64 n = 0;
+    while (s.step())
+        n += s.integer(10);
+    benchmark::DoNotOptimize(n);
+}
+
+const char* const kByDate = "r.TransDate, r.RegisterID";
+const char* const kByPayee = "y.Payee ASC, r.Amount DESC, r.RegisterID";
+const char* const kUncleared = "AND r.ClearDate IS NULL";
+
+// Each view benchmark also reports "x_plain": its time over the plain query's,
+// measured side by side.
 void BM_RefreshRegister(benchmark::State& state) {
     BenchDatabase& b = bench(static_cast<int>(state.range(0)));
     RegisterView view(*b.db, Regional::defaults());
@@ -25,6 +49,8 @@ void BM_RefreshRegister(benchmark::State& state) {
         benchmark::DoNotOptimize(view.rows().data());
     }
     state.counters["rows"] = static_cast<double>(view.rows().size());
+    state.counters["x_plain"] =
+        sideBySideRatio([&] { view.RefreshRegister(); }, [&] { plainQuery(b, "", kByDate); });
 }
 
 void BM_SortedByPayee(benchmark::State& state) {
@@ -32,8 +58,11 @@ void BM_SortedByPayee(benchmark::State& state) {
     RegisterView view(*b.db, Regional::defaults());
     view.setFileId(b.fileId);
     view.open();
+    const QString setting = QStringLiteral("\"Payee.Payee= ASC\";\"Register.Amount= DESC\"");
     for (auto _ : state)
-        view.ApplySortOrder(QStringLiteral("\"Payee.Payee= ASC\";\"Register.Amount= DESC\""));
+        view.ApplySortOrder(setting);
+    state.counters["x_plain"] = sideBySideRatio([&] { view.ApplySortOrder(setting); },
+                                                [&] { plainQuery(b, "", kByPayee); });
 }
 
 void BM_FilteredUncleared(benchmark::State& state) {
@@ -45,24 +74,14 @@ void BM_FilteredUncleared(benchmark::State& state) {
     for (auto _ : state)
         view.open();
     state.counters["rows"] = static_cast<double>(view.rows().size());
+    state.counters["x_plain"] =
+        sideBySideRatio([&] { view.open(); }, [&] { plainQuery(b, kUncleared, kByDate); });
 }
 
-// The floor: the same joined rows in the same order, read into nothing.
 void BM_PlainQuery(benchmark::State& state) {
     BenchDatabase& b = bench(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        Statement s = b.db->prepare(QStringLiteral(
-            "SELECT r.RegisterID, r.PayTypeID, r.FileID, r.TransDate, p.PayType, r.MemoID, "
-            "r.PayeeID, r.CheckNo, y.Payee, m.Memo, r.Amount, r.Expense, r.ClearDate, r.Tag, "
-            "r.Print FROM register r LEFT JOIN paytype p ON p.PayTypeID = r.PayTypeID "
-            "LEFT JOIN payee y ON y.PayeeID = r.PayeeID LEFT JOIN memo m ON m.MemoID = r.MemoID "
-            "WHERE r.FileID = ?1 ORDER BY r.TransDate, r.RegisterID"));
-        s.bind(1, b.fileId);
-        qint64 n = 0;
-        while (s.step())
-            n += s.integer(10);
-        benchmark::DoNotOptimize(n);
-    }
+    for (auto _ : state)
+        plainQuery(b, "", kByDate);
 }
 
 } // namespace

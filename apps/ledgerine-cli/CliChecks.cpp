@@ -3,32 +3,57 @@
 // checks print --file NAME --checkno N[,N...] [--template NAME] [--start-label N]
 // --out FILE.pdf: prints those checks (in the order given) with a check template
 // to a PDF file and marks them printed, as the Print Checks window does.
+// checks align --template NAME --out FILE.pdf: the template's alignment page
+// (sample fields over a millimetre grid).
 // templates list | export NAME FILE.ctf | import FILE.ctf --name NAME: the check
 // templates of the database and their files.
+// templates offset NAME [--x MM] [--y MM]: shows or sets a template's printer
+// offset (millimetres right and down).
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliSession.h"
 
 #include "data/DataStore.h"
 #include "platform/RegionalText.h"
+#include "printing/checks/CheckAlignment.h"
 #include "printing/checks/CheckList.h"
 #include "printing/checks/CheckPrinting.h"
 #include "printing/checks/CheckTemplates.h"
 #include "printing/numwords/NumWords.h"
 #include "printing/numwords/NumWordsError.h"
 #include "printing/report/ReportError.h"
+#include "printing/report/ReportJob.h"
 #include "printing/report/exporters/ExportError.h"
 #include "printing/report/exporters/ExportFilters.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
 const QString kChecksUsage =
     QStringLiteral("checks list --file NAME [--printed] | print --file NAME --checkno N[,N...] "
-                   "[--template NAME] [--start-label N] --out FILE.pdf");
-const QString kTemplatesUsage = QStringLiteral(
-    "templates list | export NAME FILE.ctf | import FILE.ctf --name NAME");
+                   "[--template NAME] [--start-label N] --out FILE.pdf | align --template NAME "
+                   "--out FILE.pdf");
+const QString kTemplatesUsage =
+    QStringLiteral("templates list | export NAME FILE.ctf | import FILE.ctf --name NAME | "
+                   "offset NAME [--x MM] [--y MM]");
+
+// A PDF file name whose folder can take it; empty with the message shown.
+bool checkPdfOut(CliContext& c, const QString& out) {
+    const ReportExporter* pdf = ExportFilters::forFileName(out);
+    if (!pdf || !out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        c.fail(QStringLiteral("%1: checks are printed to a PDF file; name it .pdf.").arg(out));
+        return false;
+    }
+    const QFileInfo folder(QFileInfo(out).absolutePath());
+    if (!folder.isDir() || !folder.isWritable()) {
+        c.fail(QStringLiteral("Cannot write %1: the folder does not exist or cannot be written to.")
+                   .arg(out));
+        return false;
+    }
+    return true;
+}
 
 int listChecks(CliContext& c, const QStringList& args) {
     QString fileName;
@@ -84,17 +109,11 @@ int printChecks(CliContext& c, const QStringList& args) {
     }
     if (numbers.isEmpty() || out.isEmpty())
         return c.usage(kChecksUsage);
-    const ReportExporter* pdf = ExportFilters::forFileName(out);
-    if (!pdf || !out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        return c.fail(QStringLiteral("%1: checks are printed to a PDF file; name it .pdf.").arg(out));
-
     // Checks are marked as their rows are read: a folder that cannot take the
     // file is refused before that.
-    const QFileInfo folder(QFileInfo(out).absolutePath());
-    if (!folder.isDir() || !folder.isWritable())
-        return c.fail(QStringLiteral("Cannot write %1: the folder does not exist or cannot be "
-                                     "written to.")
-                          .arg(out));
+    if (!checkPdfOut(c, out))
+        return CliFailed;
+    const ReportExporter* pdf = ExportFilters::forFileName(out);
     const auto target = requireUserFile(c, fileName);
     if (!target)
         return CliFailed;
@@ -149,9 +168,45 @@ int printChecks(CliContext& c, const QStringList& args) {
     }
 }
 
+int alignChecks(CliContext& c, const QStringList& args) {
+    QString templateName, out;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--template") && i + 1 < args.size())
+            templateName = args[++i];
+        else if (args[i] == QLatin1String("--out") && i + 1 < args.size())
+            out = args[++i];
+        else
+            return c.usage(kChecksUsage);
+    }
+    if (templateName.isEmpty() || out.isEmpty())
+        return c.usage(kChecksUsage);
+    if (!checkPdfOut(c, out))
+        return CliFailed;
+    const auto chosen = CheckTemplates::find(c.database(), templateName);
+    if (!chosen)
+        return c.fail(QStringLiteral("There is no check template named \"%1\".").arg(templateName));
+    TNumWords& words = TNumWords::instance();
+    words.setRegional(c.regional);
+    try {
+        const auto job = CheckAlignment::run(CheckTemplates::document(c.database(), chosen->id),
+                                             chosen->name, c.regional, words);
+        ExportFilters::forFileName(out)->write(job->report(), out);
+    } catch (const ReportError& e) {
+        return c.fail(e.message());
+    } catch (const NumWordsError& e) {
+        return c.fail(e.message());
+    } catch (const ExportError& e) {
+        return c.fail(e.message());
+    }
+    c.out << "Alignment page printed: " << out << Qt::endl;
+    return CliOk;
+}
+
 int runChecks(CliContext& c, const QStringList& args) {
     return runSubcommand(c, args, kChecksUsage,
-                         {{QStringLiteral("list"), listChecks}, {QStringLiteral("print"), printChecks}});
+                         {{QStringLiteral("list"), listChecks},
+                          {QStringLiteral("print"), printChecks},
+                          {QStringLiteral("align"), alignChecks}});
 }
 
 int listTemplates(CliContext& c, const QStringList& args) {
@@ -192,11 +247,51 @@ int importTemplate(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
+int templateOffset(CliContext& c, const QStringList& args) {
+    if (args.isEmpty())
+        return c.usage(kTemplatesUsage);
+    std::optional<double> x, y;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (i + 1 >= args.size())
+            return c.usage(kTemplatesUsage);
+        bool ok = false;
+        const double v = args[i + 1].toDouble(&ok);
+        if (!ok || v < -50 || v > 50) {
+            c.err << "An offset is a number of millimetres from -50 to 50." << Qt::endl;
+            return c.usage(kTemplatesUsage);
+        }
+        if (args[i] == QLatin1String("--x"))
+            x = v;
+        else if (args[i] == QLatin1String("--y"))
+            y = v;
+        else
+            return c.usage(kTemplatesUsage);
+        ++i;
+    }
+    const auto chosen = CheckTemplates::find(c.database(), args[0]);
+    if (!chosen)
+        return c.fail(QStringLiteral("There is no check template named \"%1\".").arg(args[0]));
+    try {
+        CheckAlignment::Offset offset =
+            CheckAlignment::offset(CheckTemplates::document(c.database(), chosen->id));
+        if (x || y) {
+            offset = {x.value_or(offset.x), y.value_or(offset.y)};
+            CheckAlignment::setOffset(c.database(), chosen->id, offset);
+        }
+        c.out << "Offset of " << chosen->name << ": " << QString::number(offset.x, 'f', 1)
+              << " mm right, " << QString::number(offset.y, 'f', 1) << " mm down" << Qt::endl;
+    } catch (const ReportError& e) {
+        return c.fail(e.message());
+    }
+    return CliOk;
+}
+
 int runTemplates(CliContext& c, const QStringList& args) {
     return runSubcommand(c, args, kTemplatesUsage,
                          {{QStringLiteral("list"), listTemplates},
                           {QStringLiteral("export"), exportTemplate},
-                          {QStringLiteral("import"), importTemplate}});
+                          {QStringLiteral("import"), importTemplate},
+                          {QStringLiteral("offset"), templateOffset}});
 }
 
 const CliRegistration checksReg(QStringLiteral("checks"), {kChecksUsage, runChecks});

@@ -42,6 +42,17 @@ RecordIdGenerator& processGenerator() {
 
 } // namespace
 
+QDateTime RecordIdGenerator::localNow() {
+    thread_local qint64 offsetMinute = -1;
+    thread_local qint64 offsetMs = 0;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms / 60000 != offsetMinute) {
+        offsetMinute = ms / 60000;
+        offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc()) * 1000;
+    }
+    return QDateTime::fromMSecsSinceEpoch(ms + offsetMs, Qt::UTC);
+}
+
 RecordIdGenerator::RecordIdGenerator(Clock clock) : clock_(std::move(clock)) {}
 
 QString RecordIdGenerator::next() {

@@ -15,8 +15,14 @@ class RecordIdGenerator {
 public:
     using Clock = std::function<QDateTime()>;
 
-    explicit RecordIdGenerator(Clock clock = &QDateTime::currentDateTime);
+    explicit RecordIdGenerator(Clock clock = &localNow);
     QString next();
+
+    // The local wall-clock time, as a time whose date and time fields read
+    // as local. The offset from UTC is looked up once a minute: asking for
+    // local time on every call costs a look at the time zone file, which
+    // dominated bulk inserts.
+    static QDateTime localNow();
 
     static constexpr int Base = 62;
 

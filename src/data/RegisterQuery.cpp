@@ -22,6 +22,8 @@ const char* const kLines[] = {
 };
 
 constexpr int kBalanceLine = 2;
+constexpr int kPayeeJoinLine = 6;
+constexpr int kMemoJoinLine = 7;
 constexpr int kGroupByLine = 10;
 
 } // namespace
@@ -51,13 +53,19 @@ QString RegisterQuery::sql() const {
 }
 
 QString RegisterQuery::referenceSql() const {
+    // Only the identifier and the balance are read. The payee and memo joins
+    // cost a lookup per row, so they are kept only when the order needs them.
+    const QString orderBy = withTieBreak(orderByLine());
     QStringList out;
-    out << QStringLiteral("SELECT Register.RegisterID,Register.FileID,Register.TransDate,"
-                          "Paytype.PayType,")
-        << QStringLiteral("Register.CheckNo,Payee.Payee,Memo.Memo,Register.Amount,"
-                          "Register.Expense,");
-    out << lines_.mid(kBalanceLine, kGroupByLine - kBalanceLine);
-    out << withTieBreak(orderByLine());
+    out << QStringLiteral("SELECT Register.RegisterID,");
+    out << lines_.mid(kBalanceLine, kPayeeJoinLine - kBalanceLine);
+    const bool payeeOrder = orderBy.contains(QLatin1String("Payee."));
+    const bool memoOrder = orderBy.contains(QLatin1String("Memo."));
+    if (payeeOrder)
+        out << lines_[kPayeeJoinLine];
+    out << (memoOrder ? lines_[kMemoJoinLine] : QStringLiteral(", File"));
+    out << lines_.mid(kMemoJoinLine + 1, kGroupByLine - kMemoJoinLine - 1);
+    out << orderBy;
     return out.join(u'\n');
 }
 

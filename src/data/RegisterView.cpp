@@ -1,12 +1,9 @@
 #include "data/RegisterView.h"
 
+#include "data/ByteKeyTable.h"
 #include "engine/Database.h"
 #include "platform/RegionalText.h"
 
-#include <QHash>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -22,31 +19,44 @@ void bindAll(Statement& s, const QString& fileId, const QVector<RegisterQuery::C
             s.bindVariant(name.toUtf8().constData(), value);
 }
 
-// Pay types, payees and memos repeat over thousands of rows: each distinct text
-// is converted once and shared by every row that shows it.
-class TextPool {
+// Pay types, payees and memos repeat over thousands of rows. The name is a
+// function of the identifier within one query (it comes from joining on it),
+// so each distinct identifier is converted once, with its name, and every row
+// that shows it shares both strings.
+class NamePool {
 public:
-    QString get(QByteArrayView bytes) {
-        if (bytes.isEmpty())
-            return {};
-        const std::string_view key(bytes.data(), static_cast<size_t>(bytes.size()));
-        const auto it = pool_.find(key);
-        if (it != pool_.end())
-            return it->second;
-        const QString text = QString::fromUtf8(bytes);
-        pool_.emplace(std::string(key), text);
-        return text;
+    struct Entry {
+        QString id;
+        QString name;
+    };
+
+    const Entry& get(const Statement& s, int idColumn, int nameColumn) {
+        const QByteArrayView id = s.utf8(idColumn);
+        if (id.isEmpty())
+            return empty_;
+        if (const Entry* known = table_.find(id))
+            return *known;
+        return table_.insert(id, Entry{QString::fromUtf8(id), QString::fromUtf8(s.utf8(nameColumn))});
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
-    };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> pool_;
+    ByteKeyTable<Entry> table_;
+    const Entry empty_;
 };
 
 } // namespace
+
+// The totals count an expense without a pay type row as nothing, and take any
+// Expense other than 1 as income; the balance column differs from them only on
+// such rows. A view without them can sum its own balances.
+void RegisterView::RowTotals::add(const Statement& s, const RegisterRow& r) {
+    const qint64 expense = s.integer(cExpense);
+    if ((expense != 0 && expense != 1) || (expense == 1 && s.isNull(cPayType)))
+        exact = false;
+    all += r.balance;
+    if (!s.isNull(cClearDate))
+        cleared += r.balance;
+}
 
 RegisterView::RegisterView(const Database& db, Regional regional, QObject* parent)
     : QObject(parent), db_(db), regional_(std::move(regional)) {}
@@ -64,28 +74,35 @@ void RegisterView::open() {
     try {
         Statement s = db_.prepare(query_.sql());
         bindAll(s, fileId_, query_.filter());
-        TextPool pool;
+        RowTotals totals;
+        NamePool payTypes;
+        NamePool payees;
+        NamePool memos;
         while (s.step()) {
-            RegisterRow r;
+            RegisterRow& r = rows_.emplace_back();
             r.registerId = QString::fromLatin1(s.utf8(cRegisterID));
-            r.payTypeId = pool.get(s.utf8(cPayTypeID));
+            const NamePool::Entry& payType = payTypes.get(s, cPayTypeID, cPayType);
+            r.payTypeId = payType.id;
+            r.payType = payType.name;
             r.fileId = fileId_;
             r.transDate = s.date(cTransDate);
-            r.payType = pool.get(s.utf8(cPayType));
-            r.memoId = pool.get(s.utf8(cMemoID));
-            r.payeeId = pool.get(s.utf8(cPayeeID));
+            const NamePool::Entry& memo = memos.get(s, cMemoID, cMemo);
+            r.memoId = memo.id;
+            r.memo = memo.name;
+            const NamePool::Entry& payee = payees.get(s, cPayeeID, cPayee);
+            r.payeeId = payee.id;
+            r.payee = payee.name;
             if (auto n = s.optInteger(cCheckNo))
                 r.checkNo = static_cast<int>(*n);
-            r.payee = pool.get(s.utf8(cPayee));
-            r.memo = pool.get(s.utf8(cMemo));
             r.amount = moneyAt(s, cAmount);
             r.expense = s.boolean(cExpense);
             r.balance = moneyAt(s, cBalance);
             r.clearDate = s.date(cClearDate);
             r.tag = s.boolean(cTag);
             r.print = s.boolean(cPrint);
-            rows_.push_back(std::move(r));
+            totals.add(s, r);
         }
+        rowTotals_ = totals;
         open_ = true;
         ComputeBalances();
     } catch (...) {
@@ -105,20 +122,19 @@ void RegisterView::close() {
 void RegisterView::ComputeBalances() {
     beginBal_ = readBeginBal();
     if (query_.isFiltered()) {
-        // Each shown row keeps its balance in the whole register.
-        QHash<QString, Money> whole;
-        whole.reserve(static_cast<qsizetype>(rows_.size()) * 2);
+        // Each shown row keeps its balance in the whole register: the whole
+        // register is run through once and each shown row picks up its sum.
+        ByteKeyTable<RegisterRow*> shown(rows_.size());
+        for (RegisterRow& r : rows_)
+            if (!shown.find(r.registerId.toLatin1()))
+                shown.insert(r.registerId.toLatin1(), &r);
         Statement ref = db_.prepare(query_.referenceSql());
         ref.bind(":FileID", fileId_);
         Money running;
         while (ref.step()) {
-            running += moneyAt(ref, 9);
-            whole.insert(QString::fromLatin1(ref.utf8(0)), running);
-        }
-        for (RegisterRow& r : rows_) {
-            const auto it = whole.constFind(r.registerId);
-            if (it != whole.constEnd())
-                r.balance = *it + beginBal_;
+            running += moneyAt(ref, 1);
+            if (RegisterRow* const* r = shown.find(ref.utf8(0)))
+                (*r)->balance = running + beginBal_;
         }
     } else {
         Money running;
@@ -179,8 +195,21 @@ Money RegisterView::UpdateBankTotal() {
 }
 
 void RegisterView::RefreshRegister() {
-    UpdateActualTotal();
-    UpdateBankTotal();
+    if (query_.isFiltered()) {
+        UpdateActualTotal();
+        UpdateBankTotal();
+        return;
+    }
+    // The unfiltered view holds every row of the file: when each row counts
+    // the same in the balance as in the totals, the totals are its sums and
+    // need no second pass over the table.
+    close();
+    open();
+    actual_ = rowTotals_.exact ? beginBal_ + rowTotals_.all : total(false);
+    bank_ = rowTotals_.exact ? beginBal_ + rowTotals_.cleared : total(true);
+    footer_[1] = QStringLiteral("Actual ") + RegionalText::formatCurrency(actual_, regional_);
+    footer_[2] = QStringLiteral("Bank ") + RegionalText::formatCurrency(bank_, regional_);
+    emit footerChanged();
 }
 
 void RegisterView::ApplySortOrder(const QString& setting) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class Database;
+class Statement;
 
 // The register view of the open file: its rows with running balances, the
 // Beginning, Actual and Bank footer texts, its order and its filter. Windows
@@ -61,11 +62,21 @@ private:
     Money readBeginBal() const;
     Money total(bool clearedOnly) const;
 
+    // Sums of the balance column of the open view, and whether they equal
+    // what the totals queries would give.
+    struct RowTotals {
+        Money all;
+        Money cleared;
+        bool exact = true;
+        void add(const Statement& s, const RegisterRow& r);
+    };
+
     const Database& db_;
     Regional regional_;
     RegisterQuery query_;
     QString fileId_;
     std::vector<RegisterRow> rows_;
+    RowTotals rowTotals_;
     bool open_ = false;
     Money beginBal_;
     Money actual_;

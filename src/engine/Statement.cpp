@@ -92,7 +92,25 @@ Statement& Statement::bind(int index, qint64 value) {
 Statement& Statement::bind(int index, const QDate& value) {
     if (!value.isValid())
         return bindNull(index);
-    return bind(index, value.toString(Qt::ISODate));
+    int y = 0, m = 0, d = 0;
+    value.getDate(&y, &m, &d);
+    if (y < 0 || y > 9999)
+        return bind(index, value.toString(Qt::ISODate));
+    // "yyyy-mm-dd" written directly: the general date formatting costs more
+    // than the insert it feeds when a whole file is posted.
+    char text[10];
+    const auto put = [&text](int at, int v, int digits) {
+        for (int k = digits - 1; k >= 0; --k, v /= 10)
+            text[at + k] = static_cast<char>('0' + v % 10);
+    };
+    put(0, y, 4);
+    text[4] = '-';
+    put(5, m, 2);
+    text[7] = '-';
+    put(8, d, 2);
+    if (sqlite3_bind_text(stmt_, index, text, 10, SQLITE_TRANSIENT) != SQLITE_OK)
+        fail();
+    return *this;
 }
 
 Statement& Statement::bind(int index, const QByteArray& value) {

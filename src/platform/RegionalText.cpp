@@ -6,25 +6,6 @@ namespace RegionalText {
 
 namespace {
 
-struct Piece {
-    QChar letter;
-    int count;
-};
-
-QList<Piece> orderOf(const QString& pattern) {
-    QList<Piece> order;
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QChar c = pattern[i].toLower();
-        qsizetype run = 1;
-        while (i + run < pattern.size() && pattern[i + run].toLower() == c)
-            ++run;
-        if (c == u'd' || c == u'm' || c == u'y')
-            order.append({c, static_cast<int>(run)});
-        i += run;
-    }
-    return order;
-}
-
 QString grouped(const QString& digits, QChar separator) {
     QString out;
     const qsizetype n = digits.size();
@@ -41,21 +22,40 @@ QString grouped(const QString& digits, QChar separator) {
 QString formatDate(const QDate& date, const QString& pattern, QChar separator) {
     if (!date.isValid())
         return {};
+    // Digits are appended one by one: readers format a date for every row.
     QString out;
+    out.reserve(pattern.size() + 2);
+    const auto number = [&out](int v, int width) {
+        char digits[12];
+        int n = 0;
+        const bool negative = v < 0;
+        unsigned u = negative ? 0u - unsigned(v) : unsigned(v);
+        do {
+            digits[n++] = char('0' + u % 10);
+            u /= 10;
+        } while (u);
+        // Padded as rightJustified pads, in front of any sign.
+        for (int k = n + (negative ? 1 : 0); k < width; ++k)
+            out += u'0';
+        if (negative)
+            out += u'-';
+        while (n)
+            out += QLatin1Char(digits[--n]);
+    };
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern[i].toLower();
         qsizetype run = 1;
         while (i + run < pattern.size() && pattern[i + run].toLower() == c)
             ++run;
         if (c == u'd') {
-            out += run >= 2 ? QString::number(date.day()).rightJustified(2, u'0')
-                            : QString::number(date.day());
+            number(date.day(), run >= 2 ? 2 : 1);
         } else if (c == u'm') {
-            out += run >= 2 ? QString::number(date.month()).rightJustified(2, u'0')
-                            : QString::number(date.month());
+            number(date.month(), run >= 2 ? 2 : 1);
         } else if (c == u'y') {
-            out += run <= 2 ? QString::number(date.year() % 100).rightJustified(2, u'0')
-                            : QString::number(date.year()).rightJustified(4, u'0');
+            if (run <= 2)
+                number(date.year() % 100, 2);
+            else
+                number(date.year(), 4);
         } else {
             for (qsizetype k = 0; k < run; ++k)
                 out += c == u'/' ? separator : pattern[i];
@@ -74,37 +74,60 @@ QString isoDate(const QDate& date) {
 }
 
 std::optional<QDate> parseDate(const QString& text, const QString& pattern, QChar separator) {
-    const QString t = text.trimmed();
+    // The day, month and year letters of the pattern, in order. Imports parse a
+    // date for every row, so nothing here allocates.
+    QChar letters[3];
+    int pieces = 0;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i].toLower();
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run].toLower() == c)
+            ++run;
+        if (c == u'd' || c == u'm' || c == u'y') {
+            if (pieces < 3)
+                letters[pieces] = c;
+            ++pieces;
+        }
+        i += run;
+    }
+    const QStringView t = QStringView(text).trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    QStringList parts;
-    QString cur;
+    // Up to three numbers between separators; blanks inside are skipped. A
+    // number with a digit outside 0-9 reads as 0, as QString::toInt has it.
+    int values[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    bool plain[3] = {true, true, true};
+    int part = 0;
     for (QChar c : t) {
         if (c.isDigit()) {
-            cur += c;
+            if (part < 3) {
+                ++digits[part];
+                if (c >= u'0' && c <= u'9' && digits[part] <= 4)
+                    values[part] = values[part] * 10 + (c.unicode() - u'0');
+                else
+                    plain[part] = false;
+            }
         } else if (c == separator || c == u'/' || c == u'-' || c == u'.') {
-            parts << cur;
-            cur.clear();
+            ++part;
         } else if (!c.isSpace()) {
             return std::nullopt;
         }
     }
-    parts << cur;
-    const QList<Piece> order = orderOf(pattern);
-    if (parts.size() != 3 || order.size() != 3)
+    if (part != 2 || pieces != 3)
         return std::nullopt;
     int d = 0, m = 0, y = 0;
     for (int i = 0; i < 3; ++i) {
-        if (parts[i].isEmpty() || parts[i].size() > 4)
+        if (digits[i] == 0 || digits[i] > 4)
             return std::nullopt;
-        const int v = parts[i].toInt();
-        if (order[i].letter == u'd')
+        const int v = plain[i] ? values[i] : 0;
+        if (letters[i] == u'd')
             d = v;
-        else if (order[i].letter == u'm')
+        else if (letters[i] == u'm')
             m = v;
         else {
             y = v;
-            if (parts[i].size() <= 2)
+            if (digits[i] <= 2)
                 y += y >= 50 ? 1900 : 2000;
         }
     }

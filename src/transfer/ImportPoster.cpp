@@ -149,40 +149,42 @@ QString ImportPoster::progressText(int percent) {
     return QStringLiteral("Importing %1%").arg(percent);
 }
 
-QString ImportPoster::FindOrCreatePayType(const QString& name) {
+// Names repeat row after row: the text as spelled is looked up first, and only
+// a text not met before is cut and case-folded to find its entry.
+template <typename Make>
+QString ImportPoster::cached(NameCache& cache, const char* table, const char* column,
+                             const QString& name, Make make) {
     if (name.isEmpty())
         return {};
-    const QString key = cacheKey("paytype", "PayType", name);
-    auto it = payTypes_.constFind(key);
-    if (it == payTypes_.constEnd())
-        it = payTypes_.insert(key, PayTypeList(db_).findOrCreate(name));
+    if (const auto known = cache.exact.constFind(name); known != cache.exact.constEnd())
+        return *known;
+    const QString key = cacheKey(table, column, name);
+    auto it = cache.folded.constFind(key);
+    if (it == cache.folded.constEnd())
+        it = cache.folded.insert(key, make());
+    cache.exact.insert(name, *it);
     return *it;
+}
+
+QString ImportPoster::FindOrCreatePayType(const QString& name) {
+    return cached(payTypes_, "paytype", "PayType", name,
+                  [&] { return PayTypeList(db_).findOrCreate(name); });
 }
 
 QString ImportPoster::payeeFor(const QString& name, bool expense) {
-    if (name.isEmpty())
-        return {};
-    const QString key = cacheKey("payee", "Payee", name);
-    auto it = payees_.constFind(key);
-    if (it == payees_.constEnd()) {
+    return cached(payees_, "payee", "Payee", name, [&] {
         PayeeList list(db_);
         const std::optional<Payee> found = list.findByName(name);
-        it = payees_.insert(key, found ? found->id : list.create(name, expense));
-    }
-    return *it;
+        return found ? found->id : list.create(name, expense);
+    });
 }
 
 QString ImportPoster::memoFor(const QString& text, bool expense) {
-    if (text.isEmpty())
-        return {};
-    const QString key = cacheKey("memo", "Memo", text);
-    auto it = memos_.constFind(key);
-    if (it == memos_.constEnd()) {
+    return cached(memos_, "memo", "Memo", text, [&] {
         MemoList list(db_);
         const std::optional<Memo> found = list.findByName(text);
-        it = memos_.insert(key, found ? found->id : list.create(text, expense));
-    }
-    return *it;
+        return found ? found->id : list.create(text, expense);
+    });
 }
 
 ImportPostResult ImportPoster::post(const QString& fileId, const QList<QStringList>& rows,

@@ -52,9 +52,19 @@ private:
     QString payeeFor(const QString& name, bool expense);
     QString memoFor(const QString& text, bool expense);
 
+    // Identifiers by the name as the file spells it, and by the name as the
+    // table matches it (cut to its column, case folded).
+    struct NameCache {
+        QHash<QString, QString> exact;
+        QHash<QString, QString> folded;
+    };
+    template <typename Make>
+    static QString cached(NameCache& cache, const char* table, const char* column,
+                          const QString& name, Make make);
+
     const Database& db_;
     Regional regional_;
-    QHash<QString, QString> payTypes_;
-    QHash<QString, QString> payees_;
-    QHash<QString, QString> memos_;
+    NameCache payTypes_;
+    NameCache payees_;
+    NameCache memos_;
 };

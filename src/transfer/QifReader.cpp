@@ -12,8 +12,21 @@ namespace {
 
 const QString kImport = QStringLiteral("Import");
 
+// Whether the value's first characters, blanks around them left out, are the
+// upper-case word in any case. Runs for every N line against each word, so it
+// compares in place.
 bool headIs(const QString& value, QLatin1String word) {
-    return trimBlanks(value.left(word.size())).toUpper() == word;
+    QStringView head = QStringView(value).left(word.size());
+    while (!head.isEmpty() && head.front().unicode() <= 32)
+        head = head.mid(1);
+    while (!head.isEmpty() && head.back().unicode() <= 32)
+        head.chop(1);
+    if (head.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < head.size(); ++i)
+        if (head[i].toUpper() != QLatin1Char(word[i]))
+            return false;
+    return true;
 }
 
 class QifParse {

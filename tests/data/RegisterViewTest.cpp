@@ -110,20 +110,30 @@ TEST_F(RegisterViewTest, FilteredViewKeepsWholeRegisterBalances) {
     add(2, 10, true, kCheck, QStringLiteral("Gas"));
     add(3, 50, false, QString(), QStringLiteral("Groceries refund"));
     add(4, 5, true, kCheck, QStringLiteral("Grove Cafe"), true);
-    view.RefreshRegister();
-    const std::vector<RegisterRow> whole = view.rows();
-    const Money actual = view.actualTotal();
+    // The balances of the whole register depend on its order, and the orders by
+    // payee and memo need the joins that the date order can leave out.
+    for (const QString& order : {QStringLiteral("Register.TransDate= ASC"),
+                                 QStringLiteral("\"Payee.Payee= DESC\""),
+                                 QStringLiteral("Memo.Memo= ASC;Register.Amount= DESC")}) {
+        view.query().setFilter({});
+        view.ApplySortOrder(order);
+        view.RefreshRegister();
+        const std::vector<RegisterRow> whole = view.rows();
+        const Money actual = view.actualTotal();
 
-    view.query().setFilter({{QStringLiteral("AND (Payee.Payee LIKE :f1)"),
-                             {{QStringLiteral(":f1"), QStringLiteral("Gro%")}}}});
-    view.RefreshRegister();
-    ASSERT_EQ(view.rows().size(), 3u);
-    for (const RegisterRow& r : view.rows()) {
-        const auto it = std::find_if(whole.begin(), whole.end(),
-                                     [&](const RegisterRow& w) { return w.registerId == r.registerId; });
-        ASSERT_NE(it, whole.end());
-        EXPECT_EQ(r.balance, it->balance) << r.payee.toStdString();
+        view.query().setFilter({{QStringLiteral("AND (Payee.Payee LIKE :f1)"),
+                                 {{QStringLiteral(":f1"), QStringLiteral("Gro%")}}}});
+        view.RefreshRegister();
+        ASSERT_EQ(view.rows().size(), 3u) << order.toStdString();
+        for (const RegisterRow& r : view.rows()) {
+            const auto it = std::find_if(whole.begin(), whole.end(), [&](const RegisterRow& w) {
+                return w.registerId == r.registerId;
+            });
+            ASSERT_NE(it, whole.end());
+            EXPECT_EQ(r.balance, it->balance) << order.toStdString() << ' ' << r.payee.toStdString();
+        }
+        EXPECT_EQ(view.actualTotal(), actual);
+        // Filtering leaves the order line alone.
+        EXPECT_EQ(view.query().lines().last(), RegisterQuery::orderByFromSetting(order));
     }
-    EXPECT_EQ(view.actualTotal(), actual);
-    EXPECT_EQ(view.query().lines().last(), RegisterQuery::defaultOrderBy());
 }

@@ -164,3 +164,18 @@ TEST(Database, UpgradeWidensOldTablesOnceKeepingRowsAndIndexes) {
     EXPECT_EQ(len.integer(0), 100);
     EXPECT_EQ(db->tableVersion(QStringLiteral("payee")), (TableVersion{3, 0}));
 }
+
+TEST(Database, DatesAreStoredAsIsoTextAndReadBack) {
+    TestDatabase t;
+    for (const QDate& d : {QDate(2024, 3, 5), QDate(999, 12, 31), QDate(9999, 1, 1), QDate(1, 1, 1)}) {
+        Statement s = t.db().prepare(QStringLiteral("SELECT ?1"));
+        s.bind(1, d);
+        ASSERT_TRUE(s.step());
+        EXPECT_EQ(s.text(0), d.toString(Qt::ISODate));
+        EXPECT_EQ(s.date(0), d);
+    }
+    Statement none = t.db().prepare(QStringLiteral("SELECT ?1 IS NULL"));
+    none.bind(1, QDate());
+    ASSERT_TRUE(none.step());
+    EXPECT_TRUE(none.boolean(0));
+}

@@ -28,9 +28,16 @@ TEST(RegionalText, ParsesShortDateFormatsImportersMeet) {
         EXPECT_EQ(formatDate(*d, QString::fromLatin1(c.pattern), QChar::fromLatin1(c.sep)),
                   QString::fromLatin1(c.text));
     }
-    for (const char* bad : {"", "2/30/2024", "13/1/2024", "1/2", "a/b/c", "1/2/3/4"})
+    // Any usual separator reads; blanks around and inside the numbers are skipped.
+    EXPECT_EQ(parseDate(QStringLiteral("2024.02.29"), QStringLiteral("yyyy-mm-dd"), u'-'),
+              QDate(2024, 2, 29));
+    EXPECT_EQ(parseDate(QStringLiteral(" 3 / 7/20 24 "), QStringLiteral("m/d/yyyy"), u'/'),
+              QDate(2024, 3, 7));
+    for (const char* bad : {"", "2/30/2024", "13/1/2024", "1/2", "a/b/c", "1/2/3/4", "1//2024",
+                            "3/7/02024", "3/7/2024x", "   "})
         EXPECT_FALSE(parseDate(QString::fromLatin1(bad), QStringLiteral("m/d/yyyy"), u'/'))
             << bad;
+    EXPECT_FALSE(parseDate(QStringLiteral("3/2024/1"), QStringLiteral("m/yyyy"), u'/'));
 }
 
 TEST(RegionalText, FormatsCurrencyByRegionalPlacement) {
@@ -70,4 +77,27 @@ TEST(Regional, LocalesGiveUsableDateAndCurrencyFormats) {
         EXPECT_EQ(formatCurrency(Money::fromRaw(-12345000), r), c.money)
             << c.locale.name().toStdString();
     }
+}
+
+TEST(RegionalText, FormatsDatesWithEveryPatternWidth) {
+    struct Case {
+        QDate date;
+        const char* pattern;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QDate(2024, 3, 7), "d/m/yy", "7/3/24"},
+        {QDate(2024, 12, 31), "dd.mm.yyyy", "31.12.2024"},
+        {QDate(2005, 1, 2), "yyyy-m-d", "2005-1-2"},
+        {QDate(999, 1, 2), "mm/dd/yyyy", "01/02/0999"},
+        {QDate(2000, 1, 2), "m/d/yy", "1/2/00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatDate(c.date, QString::fromLatin1(c.pattern), u'/'),
+                  QString::fromLatin1(c.text))
+            << c.pattern;
+    EXPECT_TRUE(formatDate(QDate(), QStringLiteral("m/d/yyyy"), u'/').isEmpty());
+    // The separator letter "/" stands for the regional separator.
+    EXPECT_EQ(formatDate(QDate(2024, 3, 7), QStringLiteral("m/d/yyyy"), u'.'),
+              QStringLiteral("3.7.2024"));
 }

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -48,12 +49,11 @@ protected:
                                  {"2024-02-04", "Delta Dental", "88.00", "Check", "104"},
                                  {"2024-02-05", "Card Shop", "5.00", "Debit Card", ""}};
         for (const auto& r : rows) {
-            QStringList args{QStringLiteral("add"),     QStringLiteral("--file"),
-                             QStringLiteral("Checking"), QStringLiteral("--date"),
-                             QLatin1String(r[0]),       QStringLiteral("--payee"),
-                             QLatin1String(r[1]),       QStringLiteral("--amount"),
-                             QLatin1String(r[2]),       QStringLiteral("--paytype"),
-                             QLatin1String(r[3])};
+            QStringList args{
+                QStringLiteral("add"),       QStringLiteral("--file"),   QStringLiteral("Checking"),
+                QStringLiteral("--date"),    QLatin1String(r[0]),        QStringLiteral("--payee"),
+                QLatin1String(r[1]),         QStringLiteral("--amount"), QLatin1String(r[2]),
+                QStringLiteral("--paytype"), QLatin1String(r[3])};
             if (*r[4])
                 args << QStringLiteral("--checkno") << QLatin1String(r[4]);
             const Result added = run(args);
@@ -114,10 +114,12 @@ TEST_F(CliChecksTest, PrintingThreeChecksMarksThoseThreeAndSpellsTheAmount) {
     const Result r = print(QStringLiteral("104,101,103"), pdf);
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.trimmed(), u"Checks printed: " + pdf + u" (3 checks, 1 page)");
-    EXPECT_EQ(listed(false), QStringList({QStringLiteral("Date,Chk #,Payee,Amount,Printed"),
-                                          QStringLiteral("2024-02-02,102,Bolt Hardware,7.25,False")}));
+    EXPECT_EQ(listed(false),
+              QStringList({QStringLiteral("Date,Chk #,Payee,Amount,Printed"),
+                           QStringLiteral("2024-02-02,102,Bolt Hardware,7.25,False")}));
     EXPECT_EQ(listed(true).size(), 4);
-    EXPECT_TRUE(listed(true).contains(QStringLiteral("2024-02-03,103,Cobalt Roofing,1234.56,True")));
+    EXPECT_TRUE(
+        listed(true).contains(QStringLiteral("2024-02-03,103,Cobalt Roofing,1234.56,True")));
 
     const QString text = pdfText(pdf).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral(
@@ -137,8 +139,9 @@ TEST_F(CliChecksTest, ExportedTemplateImportedUnderAnotherNamePrintsTheSame) {
                               QStringLiteral("Business 3 Per Pg Laser"), ctf})
                   .status,
               0);
-    const Result imported = run(QStringList{QStringLiteral("templates"), QStringLiteral("import"), ctf,
-                                            QStringLiteral("--name"), QStringLiteral("My Copy")});
+    const Result imported =
+        run(QStringList{QStringLiteral("templates"), QStringLiteral("import"), ctf,
+                        QStringLiteral("--name"), QStringLiteral("My Copy")});
     ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
     EXPECT_EQ(run("templates list").out.split(u'\n', Qt::SkipEmptyParts),
               QStringList({QStringLiteral("Name"), QStringLiteral("Business 3 Per Pg Laser"),
@@ -165,9 +168,10 @@ TEST_F(CliChecksTest, ExportedTemplateImportedUnderAnotherNamePrintsTheSame) {
 
     // The second slot of the sheet: one check's height further down.
     const QString second = data.filePath(QStringLiteral("second.pdf"));
-    ASSERT_EQ(print(QStringLiteral("101"), second, {QStringLiteral("--start-label"), QStringLiteral("2")})
-                  .status,
-              0);
+    ASSERT_EQ(
+        print(QStringLiteral("101"), second, {QStringLiteral("--start-label"), QStringLiteral("2")})
+            .status,
+        0);
     const double first = top(stockWords, QStringLiteral("Acme"));
     ASSERT_GT(first, 0);
     EXPECT_NEAR(top(words(second), QStringLiteral("Acme")) - first, 11 * 72 / 3.0, 0.5);
@@ -194,9 +198,13 @@ TEST_F(CliChecksTest, TemplatesThatAreNotTemplatesOrReachBeyondTheTablesAreRefus
                   .status,
               0);
     ReportDescription d = ReportTemplate::load(ctf);
-    d.datasets[0].sql = {QStringLiteral("DELETE FROM Register"), QStringLiteral("--"),
-                         QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--"),
-                         QStringLiteral("--"), QStringLiteral("--")};
+    d.datasets[0].sql = {QStringLiteral("DELETE FROM Register"),
+                         QStringLiteral("--"),
+                         QStringLiteral("--"),
+                         QStringLiteral("--"),
+                         QStringLiteral("--"),
+                         QStringLiteral("--"),
+                         QStringLiteral("--")};
     const QString writing = data.filePath(QStringLiteral("writing.ctf"));
     ReportTemplate::save(d, writing);
     ASSERT_EQ(run(QStringList{QStringLiteral("templates"), QStringLiteral("import"), writing,
@@ -204,10 +212,78 @@ TEST_F(CliChecksTest, TemplatesThatAreNotTemplatesOrReachBeyondTheTablesAreRefus
                   .status,
               0);
     const QString pdf = data.filePath(QStringLiteral("refused.pdf"));
-    r = print(QStringLiteral("101"), pdf, {QStringLiteral("--template"), QStringLiteral("Writing")});
+    r = print(QStringLiteral("101"), pdf,
+              {QStringLiteral("--template"), QStringLiteral("Writing")});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("it may only read"))) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(listed(true).size(), 1);
     EXPECT_EQ(listed(false).size(), 5);
+}
+
+TEST_F(CliChecksTest, OffsetMovesEveryPrintedWordAndTheAlignmentPageShowsGridAndSamples) {
+    const QString plain = data.filePath(QStringLiteral("plain.pdf"));
+    ASSERT_EQ(print(QStringLiteral("101,103"), plain).status, 0);
+    Result r = run(QStringList{QStringLiteral("templates"), QStringLiteral("offset"),
+                               QStringLiteral("Business 3 Per Pg Laser"), QStringLiteral("--x"),
+                               QStringLiteral("4"), QStringLiteral("--y"), QStringLiteral("-2.5")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.trimmed(), u"Offset of Business 3 Per Pg Laser: 4.0 mm right, -2.5 mm down");
+    EXPECT_EQ(run(QStringList{QStringLiteral("templates"), QStringLiteral("offset"),
+                              QStringLiteral("Business 3 Per Pg Laser"), QStringLiteral("--x"),
+                              QStringLiteral("90")})
+                  .status,
+              2);
+
+    const QString moved = data.filePath(QStringLiteral("moved.pdf"));
+    ASSERT_EQ(print(QStringLiteral("101,103"), moved).status, 0);
+    static const QRegularExpression box(
+        QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)<"));
+    auto boxes = [](const QStringList& words) {
+        std::vector<std::tuple<double, double, QString>> out;
+        // The asterisk fill runs past the sheet's edge: how many of them are
+        // still on it depends on the offset.
+        for (const QString& w : words) {
+            const auto m = box.match(w);
+            if (m.captured(3) != u"*")
+                out.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                 m.captured(3));
+        }
+        return out;
+    };
+    const auto before = boxes(words(plain));
+    const auto after = boxes(words(moved));
+    ASSERT_GT(before.size(), 20u);
+    ASSERT_EQ(after.size(), before.size());
+    const double points = 72 / 25.4;
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(std::get<2>(after[i]), std::get<2>(before[i]));
+        EXPECT_NEAR(std::get<0>(after[i]) - std::get<0>(before[i]), 4 * points, 0.05) << i;
+        EXPECT_NEAR(std::get<1>(after[i]) - std::get<1>(before[i]), -2.5 * points, 0.05) << i;
+    }
+
+    const QString align = data.filePath(QStringLiteral("align.pdf"));
+    r = run(QStringList{QStringLiteral("checks"), QStringLiteral("align"),
+                        QStringLiteral("--template"), QStringLiteral("Business 3 Per Pg Laser"),
+                        QStringLiteral("--out"), align});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QString text = pdfText(align);
+    EXPECT_EQ(text.count(QStringLiteral("Sample Payee")), 3);
+    EXPECT_EQ(text.count(QStringLiteral("$1,234.56")), 3);
+    EXPECT_TRUE(text.contains(QStringLiteral("Fifty Six Cents* * *")));
+    const QStringList alignWords = words(align);
+    // The grid's numbers sit at their millimetre from the sheet's corner,
+    // unmoved by the offset; the fields move with it.
+    const double ten = top(alignWords, QStringLiteral("270"));
+    EXPECT_NEAR(ten, 270.5 * points, 1.5);
+    // The payee of the first check: where "Acme" printed without an offset,
+    // moved up by it.
+    EXPECT_NEAR(top(alignWords, QStringLiteral("Sample")),
+                top(words(plain), QStringLiteral("Acme")) - 2.5 * points, 0.05);
+    EXPECT_EQ(run(QStringList{QStringLiteral("checks"), QStringLiteral("align"),
+                              QStringLiteral("--template"), QStringLiteral("Nope"),
+                              QStringLiteral("--out"), align})
+                  .err.split(u'\n')
+                  .last(),
+              QStringLiteral("There is no check template named \"Nope\"."));
 }

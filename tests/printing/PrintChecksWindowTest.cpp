@@ -4,22 +4,33 @@
 #include "platform/IniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/UiContext.h"
+#include "printing/checks/CheckAlignment.h"
 #include "printing/checks/CheckList.h"
 #include "printing/checks/CheckTemplates.h"
 #include "printing/numwords/NumWords.h"
 #include "printing/report/ReportJob.h"
+#include "printing/report/ReportTemplate.h"
+#include "printing/ui/TReportDesignerForm.h"
 #include "printing/ui/TfrmPrintChecks.h"
 #include "printing/ui/TfrmTemplateName.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QFontComboBox>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableView>
+#include <QToolBar>
 #include <QToolButton>
 #include <deque>
 #include <gtest/gtest.h>
@@ -60,9 +71,9 @@ protected:
     }
 
     static void ctrlClick(TfrmPrintChecks& w, int row) {
-        w.gridPrintChecks->selectionModel()->select(
-            w.gridPrintChecks->model()->index(row, 0),
-            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        w.gridPrintChecks->selectionModel()->select(w.gridPrintChecks->model()->index(row, 0),
+                                                    QItemSelectionModel::Select |
+                                                        QItemSelectionModel::Rows);
     }
 
     TestDatabase t;
@@ -90,14 +101,16 @@ TEST_F(PrintChecksWindowTest, OpensOnTheUnprintedChecksAndTheTemplateChosenLastT
     auto w = open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Print Checks"));
     EXPECT_TRUE(w->rbUnprinted->isChecked());
-    EXPECT_EQ(shownPayees(*w), QStringList({QStringLiteral("Payee 101"), QStringLiteral("Payee 102"),
-                                            QStringLiteral("Payee 103")}));
+    EXPECT_EQ(shownPayees(*w),
+              QStringList({QStringLiteral("Payee 101"), QStringLiteral("Payee 102"),
+                           QStringLiteral("Payee 103")}));
     EXPECT_EQ(w->cboCheck->currentText(), QStringLiteral("Personal Wallet Single"));
     EXPECT_EQ(w->cboCheck->count(), 2);
     EXPECT_EQ(w->edtStartLabel->minimum(), 1);
     EXPECT_EQ(w->edtStartLabel->maximum(), 100);
     EXPECT_EQ(w->edtStartLabel->value(), 1);
-    EXPECT_EQ(w->gridPrintChecks->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Chk #"));
+    EXPECT_EQ(w->gridPrintChecks->model()->headerData(1, Qt::Horizontal).toString(),
+              QStringLiteral("Chk #"));
 
     // Without EditDesign New is hidden and the rest of the bar closes the gap.
     EXPECT_TRUE(w->btnNew->isHidden());
@@ -113,7 +126,8 @@ TEST_F(PrintChecksWindowTest, OpensOnTheUnprintedChecksAndTheTemplateChosenLastT
     w->accept();
     EXPECT_EQ(settings.readString(QStringLiteral("General"), QStringLiteral("Template"), {}),
               u"Business 3 Per Pg Laser");
-    settings.writeString(QStringLiteral("General"), QStringLiteral("Template"), QStringLiteral("Gone"));
+    settings.writeString(QStringLiteral("General"), QStringLiteral("Template"),
+                         QStringLiteral("Gone"));
     EXPECT_EQ(open()->cboCheck->currentIndex(), 0);
 }
 
@@ -121,7 +135,8 @@ TEST_F(PrintChecksWindowTest, PrintsTheChosenChecksInChoiceOrderAndRefreshesAfte
     auto w = open();
     w->btnPrintClick();
     EXPECT_EQ(prompts.shown,
-              QStringList(QStringLiteral("No checks selected.  Use Ctrl + Click to select multiple checks.")));
+              QStringList(QStringLiteral(
+                  "No checks selected.  Use Ctrl + Click to select multiple checks.")));
     EXPECT_TRUE(previews.empty());
 
     ctrlClick(*w, 2);
@@ -175,7 +190,8 @@ TEST_F(PrintChecksWindowTest, RenamesImportsExportsAndDeletesTemplates) {
     }
     prompts.files.push_back(bad);
     w->miImportClick();
-    EXPECT_TRUE(prompts.shown.last().startsWith(u'"' + bad + QStringLiteral("\" is not a check template")))
+    EXPECT_TRUE(
+        prompts.shown.last().startsWith(u'"' + bad + QStringLiteral("\" is not a check template")))
         << prompts.shown.last().toStdString();
     EXPECT_EQ(w->cboCheck->count(), 2);
 
@@ -189,7 +205,8 @@ TEST_F(PrintChecksWindowTest, RenamesImportsExportsAndDeletesTemplates) {
     ASSERT_EQ(w->cboCheck->count(), 3);
     EXPECT_EQ(w->cboCheck->currentText(), QStringLiteral("Imported"));
     EXPECT_EQ(CheckTemplates::document(t.db(), w->currentTemplate()->id),
-              CheckTemplates::document(t.db(), CheckTemplates::find(t.db(), QStringLiteral(" Office"))->id));
+              CheckTemplates::document(
+                  t.db(), CheckTemplates::find(t.db(), QStringLiteral(" Office"))->id));
 
     prompts.answers.push_back(Prompts::Button::No);
     w->btnDeleteClick();
@@ -199,4 +216,167 @@ TEST_F(PrintChecksWindowTest, RenamesImportsExportsAndDeletesTemplates) {
     EXPECT_EQ(prompts.shown.last(), QStringLiteral("Delete Check Template?"));
     EXPECT_EQ(w->cboCheck->count(), 2);
     EXPECT_FALSE(CheckTemplates::find(t.db(), QStringLiteral("Imported")).has_value());
+}
+
+TEST_F(PrintChecksWindowTest, EditorChangesAreStoredOnlyWhenTheUserSaysSo) {
+    auto w = open();
+    ASSERT_TRUE(w->btnEdit->isEnabled());
+    const QString id = w->currentTemplate()->id;
+    const QByteArray stock = CheckTemplates::document(t.db(), id);
+
+    // Unchanged: no question, nothing written.
+    scripts.push_back([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Check Template Editor"));
+        return true;
+    });
+    w->btnEditClick();
+    EXPECT_TRUE(prompts.shown.isEmpty());
+
+    // Restricted editing: only the format bar, moved into the chooser's place.
+    auto moveBy = [this](double dx) {
+        scripts.push_back([dx](QDialog& d) {
+            auto& editor = static_cast<TReportDesignerForm&>(d);
+            EXPECT_TRUE(editor.mainToolBar->isHidden());
+            EXPECT_TRUE(editor.elementToolBar->isHidden());
+            EXPECT_TRUE(editor.cboElementKind->isHidden());
+            EXPECT_TRUE(editor.statusBar->isHidden());
+            EXPECT_EQ(editor.cboFontName->x(), 4);
+            editor.model().select(TemplateEditModel::ElementRef{0, 1});
+            editor.model().moveBy(dx, 0);
+            editor.reject(); // the window's close box
+            return false;
+        });
+    };
+    moveBy(5);
+    prompts.answers.push_back(Prompts::Button::No);
+    w->btnEditClick();
+    EXPECT_EQ(prompts.shown.last(), QStringLiteral("Save Changes?"));
+    EXPECT_EQ(CheckTemplates::document(t.db(), id), stock);
+
+    moveBy(5);
+    prompts.answers.push_back(Prompts::Button::Yes);
+    w->btnEditClick();
+    const ReportDescription saved = ReportTemplate::fromJson(CheckTemplates::document(t.db(), id));
+    EXPECT_EQ(saved.bands[0].elements[1].rect.x(), 37);
+    EXPECT_EQ(w->currentTemplate()->id, id);
+    // The editor's place is kept for next time.
+    EXPECT_TRUE(settings.readSectionKeys(QStringLiteral("Check Template Editor"))
+                    .contains(QStringLiteral("Right")));
+}
+
+TEST_F(PrintChecksWindowTest, NewTemplateIsStoredUnderTheNameAskedForWhenTheEditorCloses) {
+    settings.writeBool(QStringLiteral("Designer"), QStringLiteral("EditDesign"), true);
+    auto w = open();
+    ASSERT_TRUE(w->btnNew->isEnabled());
+    scripts.push_back([this](QDialog& d) {
+        auto& editor = static_cast<TReportDesignerForm&>(d);
+        EXPECT_FALSE(editor.mainToolBar->isHidden());
+        EXPECT_EQ(editor.cboFontName->x(), 264);
+        EXPECT_TRUE(editor.model().description().bands[0].elements.empty());
+        editor.edtElementText->setText(QStringLiteral("Payee"));
+        editor.cboElementKind->setCurrentText(QStringLiteral("Field"));
+        editor.btnAddElementClick();
+        // The query, in its own dialog; a copy in a template file.
+        editor.btnQueryClick();
+        prompts.files.push_back(t.dir() + QStringLiteral("/side"));
+        editor.btnSaveAsClick();
+        EXPECT_TRUE(QFile::exists(t.dir() + QStringLiteral("/side.ctf")));
+        return true;
+    });
+    scripts.push_back([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Query"));
+        auto* sql = d.findChild<QPlainTextEdit*>(QStringLiteral("edtSql"));
+        EXPECT_EQ(sql->toPlainText().split(u'\n').size(), 7);
+        sql->setPlainText(sql->toPlainText().replace(QStringLiteral("ORDER BY Register.CheckNo"),
+                                                     QStringLiteral("ORDER BY Payee.Payee")) +
+                          QStringLiteral("\n\n"));
+        return true;
+    });
+    prompts.inputs.push_back(QStringLiteral("Side Job"));
+    w->btnNewClick();
+    EXPECT_EQ(prompts.shown.last(), QStringLiteral("Enter Template Name"));
+    ASSERT_EQ(w->cboCheck->count(), 3);
+    EXPECT_EQ(w->cboCheck->currentText(), QStringLiteral("Side Job"));
+    const ReportDescription made =
+        ReportTemplate::fromJson(CheckTemplates::document(t.db(), w->currentTemplate()->id));
+    ASSERT_EQ(made.bands[0].elements.size(), 1u);
+    EXPECT_EQ(made.bands[0].elements[0].text, QStringLiteral("Payee"));
+    EXPECT_EQ(made.datasets[0].sql.size(), 7);
+    EXPECT_EQ(made.datasets[0].sql.last(), QStringLiteral("ORDER BY Payee.Payee"));
+
+    // The new template prints the chosen checks.
+    ctrlClick(*w, 0);
+    w->btnPrintClick();
+    ASSERT_EQ(previews.size(), 1u) << prompts.shown.join(u'|').toStdString();
+    previews[0]->renderAll();
+    EXPECT_EQ(previews[0]->report().pages[0].items[0].text, QStringLiteral("Payee 101"));
+}
+
+TEST_F(PrintChecksWindowTest, OffsetBoxesStoreTheTemplatesOffsetAndTheAlignmentPagePreviews) {
+    auto w = open();
+    const QString id = w->currentTemplate()->id;
+    EXPECT_EQ(w->edtOffsetX->value(), 0);
+    w->edtOffsetX->setValue(1.5);
+    w->edtOffsetY->setValue(-2);
+    EXPECT_EQ(CheckAlignment::offset(CheckTemplates::document(t.db(), id)),
+              (CheckAlignment::Offset{1.5, -2}));
+    // Another template shows its own offset; coming back shows this one's.
+    w->cboCheck->setCurrentIndex(1);
+    EXPECT_EQ(w->edtOffsetX->value(), 0);
+    w->cboCheck->setCurrentIndex(0);
+    EXPECT_EQ(w->edtOffsetY->value(), -2);
+
+    w->btnAlignClick();
+    ASSERT_EQ(previews.size(), 1u) << prompts.shown.join(u'|').toStdString();
+    EXPECT_EQ(previews[0]->description().title,
+              QStringLiteral("Alignment Page: Business 3 Per Pg Laser"));
+    // Nothing is marked by an alignment page.
+    EXPECT_TRUE(CheckList::load(t.db(), target.fileId, CheckList::View::Printed).empty());
+}
+
+TEST_F(PrintChecksWindowTest, EditorMovesAndResizesWithMouseAndKeys) {
+    TReportDesignerForm editor(ui, false, words);
+    editor.model().load(CheckTemplates::document(
+        t.db(), CheckTemplates::find(t.db(), CheckTemplates::DefaultName)->id));
+    editor.refresh();
+    editor.edtZoom->setValue(100);
+    const ReportElement& payee = editor.model().description().bands[0].elements[1];
+    const double pxPerMm = editor.canvas->logicalDpiX() / 25.4;
+    auto px = [&](double x, double y) { return QPointF(12 + x * pxPerMm, 12 + y * pxPerMm); };
+    auto mouse = [&](QEvent::Type type, QPointF at) {
+        QMouseEvent e(type, at, editor.canvas->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(editor.canvas, &e);
+    };
+    // Drag the payee 10 mm right and 2 mm down.
+    mouse(QEvent::MouseButtonPress, px(40, 29));
+    ASSERT_EQ(editor.model().selected(), &payee);
+    mouse(QEvent::MouseMove, px(50, 31));
+    mouse(QEvent::MouseButtonRelease, px(50, 31));
+    EXPECT_NEAR(payee.rect.x(), 42, 0.11);
+    EXPECT_NEAR(payee.rect.y(), 28, 0.11);
+    EXPECT_TRUE(editor.model().isModified());
+
+    const QRectF before = payee.rect;
+    auto key = [&](int k, Qt::KeyboardModifiers m) {
+        QKeyEvent e(QEvent::KeyPress, k, m);
+        QCoreApplication::sendEvent(editor.canvas, &e);
+    };
+    key(Qt::Key_Left, Qt::NoModifier);
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(payee.rect, before.translated(-1, 0.1));
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(payee.rect.size(), before.size() + QSizeF(1, 0));
+    // Restyling from the format bar.
+    editor.btnBold->click();
+    EXPECT_TRUE(payee.font.bold);
+    editor.edtFontSize->setValue(14);
+    EXPECT_EQ(payee.font.pointSize, 14);
+    editor.btnAlignRight->click();
+    EXPECT_TRUE(payee.alignment & Qt::AlignRight);
+    // Clicking empty paper chooses nothing; the format bar then has nothing to change.
+    mouse(QEvent::MouseButtonPress, px(100, 60));
+    EXPECT_EQ(editor.model().selected(), nullptr);
+    EXPECT_FALSE(editor.btnBold->isEnabled());
 }

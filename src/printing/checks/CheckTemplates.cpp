@@ -51,6 +51,13 @@ void rename(const Database& db, const QString& id, const QString& name) {
         .exec();
 }
 
+void update(const Database& db, const QString& id, const QByteArray& document) {
+    db.prepare(QStringLiteral("UPDATE \"check\" SET \"Check\" = ?2 WHERE CheckID = ?1"))
+        .bind(1, id)
+        .bind(2, document)
+        .exec();
+}
+
 void remove(const Database& db, const QString& id) {
     db.prepare(QStringLiteral("DELETE FROM \"check\" WHERE CheckID = ?1")).bind(1, id).exec();
 }

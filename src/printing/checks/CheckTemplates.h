@@ -31,6 +31,8 @@ QByteArray document(const Database& db, const QString& id);
 // Adds a template; returns its new CheckID. The name is cut to 30 characters.
 QString add(const Database& db, const QString& name, const QByteArray& document);
 void rename(const Database& db, const QString& id, const QString& name);
+// Replaces the template's document (the template editor saving its work).
+void update(const Database& db, const QString& id, const QByteArray& document);
 void remove(const Database& db, const QString& id);
 
 // Reads a template file and checks that it is a template before anything is

@@ -21,6 +21,11 @@ struct PageSetup {
     double marginRight = 12.7;
     double marginBottom = 12.7;
     DuplexMode duplex = DuplexMode::None;
+    // Printer alignment: everything on the sheet moves this far right and
+    // down (negative: left and up), because real check stock never sits
+    // exactly where the template expects it.
+    double offsetX = 0;
+    double offsetY = 0;
 
     // The sheet as it lies when printed.
     QSizeF size() const { return landscape ? paper.transposed() : paper; }

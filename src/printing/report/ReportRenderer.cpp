@@ -68,7 +68,8 @@ private:
 
 ReportRenderer::ReportRenderer(const ReportDescription& description, const ReportRows& rows,
                                const Regional& regional)
-    : description_(description), rows_(rows), regional_(regional), bandCounters_(kBandKinds, 0) {
+    : description_(description), rows_(rows), regional_(regional),
+      offset_(description.page.offsetX, description.page.offsetY), bandCounters_(kBandKinds, 0) {
     for (const ReportBand& band : description_.bands) {
         auto p = std::make_unique<PreparedBand>();
         p->band = &band;
@@ -185,7 +186,7 @@ void ReportRenderer::place(RenderedReport& report, const PreparedBand& band, QPo
     for (const Prepared& p : band.elements) {
         const ReportElement& e = *p.element;
         PageItem item;
-        item.rect = e.rect.translated(origin);
+        item.rect = e.rect.translated(origin + offset_);
         item.font = e.font;
         item.color = e.color;
         item.alignment = e.alignment;

@@ -52,6 +52,7 @@ private:
     const ReportDescription& description_;
     const ReportRows& rows_;
     Regional regional_;
+    QPointF offset_; // the page's printer alignment, added to every item
     std::vector<ReportExpression::TotalSpec> totals_;
     std::vector<std::unique_ptr<PreparedBand>> bands_;
     std::vector<ReportExpression> groupKeys_;

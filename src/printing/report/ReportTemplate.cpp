@@ -290,6 +290,14 @@ QByteArray toJson(const ReportDescription& d) {
                                                               p.marginBottom}}},
                      {QStringLiteral("duplex"), nameOf(kDuplex, p.duplex)}}},
     };
+    // Written only when set, so a template without one keeps its exact bytes
+    // and readers that do not know the member still read the rest.
+    if (p.offsetX != 0 || p.offsetY != 0) {
+        QJsonObject page = root.value(QStringLiteral("page")).toObject();
+        page.insert(QStringLiteral("offset"), QJsonObject{{QStringLiteral("x"), p.offsetX},
+                                                          {QStringLiteral("y"), p.offsetY}});
+        root.insert(QStringLiteral("page"), page);
+    }
     if (d.labels.enabled)
         root.insert(QStringLiteral("labels"),
                     QJsonObject{{QStringLiteral("columns"), d.labels.columns},
@@ -368,6 +376,10 @@ ReportDescription fromJson(const QByteArray& json) {
     d.page.marginBottom = mr.number("bottom", d.page.marginBottom);
     d.page.duplex = valueOf(kDuplex, pr.text("duplex", QStringLiteral("none")),
                             QStringLiteral("a duplex mode"));
+    const QJsonObject offset = pr.object("offset");
+    const Reader offsetReader(offset, QStringLiteral("the offset"));
+    d.page.offsetX = offsetReader.number("x", 0);
+    d.page.offsetY = offsetReader.number("y", 0);
     const QRectF area = d.page.printable();
     if (d.page.paper.width() <= 0 || d.page.paper.height() <= 0 || area.width() <= 0 ||
         area.height() <= 0)

@@ -10,7 +10,8 @@
 //
 //     {"format": "ledgerine-report", "version": 1, "title": "...",
 //      "page": {"width": 215.9, "height": 279.4, "orientation": "portrait",
-//               "margins": {"left": 12.7, ...}, "duplex": "none"},
+//               "margins": {"left": 12.7, ...}, "duplex": "none",
+//               "offset": {"x": 1.5, "y": -2}},
 //      "labels": {"columns": 1, "rows": 3, "pitchX": 0, "pitchY": 93, "firstLabel": 1},
 //      "groups": [{"name": "Payee", "key": "PayeeID"}],
 //      "bands": [{"kind": "detail", "height": 5, "elements": [

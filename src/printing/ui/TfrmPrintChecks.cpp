@@ -8,15 +8,18 @@
 #include "platform/ui/Hint.h"
 #include "platform/ui/RowTableModel.h"
 #include "platform/ui/UiContext.h"
+#include "printing/checks/CheckAlignment.h"
 #include "printing/checks/CheckPrinting.h"
 #include "printing/numwords/NumWordsError.h"
 #include "printing/report/ReportError.h"
 #include "printing/report/ReportJob.h"
 #include "printing/ui/TQRStandardPreview.h"
+#include "printing/ui/TReportDesignerForm.h"
 #include "printing/ui/TfrmTemplateName.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,10 +58,9 @@ const QList<GridColumn> kColumns = {
 class TfrmPrintChecks::Model : public RowTableModel<GridRow> {
 public:
     Model(const Regional& regional, QObject* parent)
-        : RowTableModel<GridRow>(
-              {QStringLiteral("Date"), QStringLiteral("Chk #"), QStringLiteral("Payee"),
-               QStringLiteral("Amount")},
-              parent),
+        : RowTableModel<GridRow>({QStringLiteral("Date"), QStringLiteral("Chk #"),
+                                  QStringLiteral("Payee"), QStringLiteral("Amount")},
+                                 parent),
           regional_(regional) {}
 
     QVariant data(const QModelIndex& index, int role) const override {
@@ -73,11 +75,16 @@ public:
         if (role != Qt::DisplayRole)
             return {};
         switch (index.column()) {
-        case 0: return RegionalText::formatDate(c.transDate, regional_);
-        case 1: return c.checkNo ? QString::number(*c.checkNo) : QString();
-        case 2: return c.payee;
-        case 3: return RegionalText::formatCurrency(c.amount, regional_);
-        default: return {};
+        case 0:
+            return RegionalText::formatDate(c.transDate, regional_);
+        case 1:
+            return c.checkNo ? QString::number(*c.checkNo) : QString();
+        case 2:
+            return c.payee;
+        case 3:
+            return RegionalText::formatCurrency(c.amount, regional_);
+        default:
+            return {};
         }
     }
 
@@ -125,10 +132,6 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
     edtStartLabel->setValue(1);
     Hint::set(edtStartLabel, QStringLiteral("Start Label Number"));
     edtStartLabel->setGeometry(458, 4, 56, 24);
-    // The template editor is not part of this window yet: its buttons stay
-    // visible and disabled.
-    btnNew->setEnabled(false);
-    btnEdit->setEnabled(false);
 
     model_ = new Model(ui.regional, this);
     gridPrintChecks = new QTableView(this);
@@ -186,8 +189,37 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
     group->addButton(rbUnprinted);
     group->addButton(rbPrinted);
 
+    // Printer alignment: the chosen template's offset and the page to
+    // measure it with.
+    auto* align = new QGroupBox(QStringLiteral("Printer Offset (mm)"), this);
+    align->setObjectName(QStringLiteral("grpAlignment"));
+    auto offsetBox = [&](QDoubleSpinBox*& box, const char* name, const QString& hint) {
+        box = new QDoubleSpinBox(align);
+        box->setObjectName(QLatin1String(name));
+        box->setRange(-50, 50);
+        box->setDecimals(1);
+        box->setSingleStep(0.5);
+        box->setMaximumWidth(64);
+        Hint::set(box, hint);
+    };
+    offsetBox(edtOffsetX, "edtOffsetX",
+              QStringLiteral("Right|Moves everything the template prints right (negative: left)"));
+    offsetBox(edtOffsetY, "edtOffsetY",
+              QStringLiteral("Down|Moves everything the template prints down (negative: up)"));
+    btnAlign = new QPushButton(QStringLiteral("Print &Alignment Page"), align);
+    btnAlign->setObjectName(QStringLiteral("btnAlign"));
+    Hint::set(btnAlign, QStringLiteral("Print Alignment Page|Prints the template's fields with "
+                                       "sample text over a millimetre grid"));
+    auto* alignLayout = new QHBoxLayout(align);
+    alignLayout->addWidget(new QLabel(QStringLiteral("Right"), align));
+    alignLayout->addWidget(edtOffsetX);
+    alignLayout->addWidget(new QLabel(QStringLiteral("Down"), align));
+    alignLayout->addWidget(edtOffsetY);
+    alignLayout->addWidget(btnAlign);
+
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(show);
+    bottom->addWidget(align);
     bottom->addStretch();
     bottom->addWidget(btnOk, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
@@ -195,10 +227,16 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
     layout->addWidget(topBar);
     layout->addWidget(gridPrintChecks, 1);
     layout->addLayout(bottom);
-    setFixedSize(560, 420);
+    setFixedSize(640, 420);
 
     connect(btnPrint, &QToolButton::clicked, this, &TfrmPrintChecks::btnPrintClick);
     connect(btnDelete, &QToolButton::clicked, this, &TfrmPrintChecks::btnDeleteClick);
+    connect(btnNew, &QToolButton::clicked, this, &TfrmPrintChecks::btnNewClick);
+    connect(btnEdit, &QToolButton::clicked, this, &TfrmPrintChecks::btnEditClick);
+    connect(btnAlign, &QPushButton::clicked, this, &TfrmPrintChecks::btnAlignClick);
+    connect(cboCheck, &QComboBox::currentIndexChanged, this, &TfrmPrintChecks::showOffset);
+    connect(edtOffsetX, &QDoubleSpinBox::valueChanged, this, &TfrmPrintChecks::edtOffsetChange);
+    connect(edtOffsetY, &QDoubleSpinBox::valueChanged, this, &TfrmPrintChecks::edtOffsetChange);
 
     // Opening: the unprinted checks, the grid's stored layout, the template
     // chosen last time, New only for template designers.
@@ -206,22 +244,22 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
     connect(rbUnprinted, &QRadioButton::toggled, this, &TfrmPrintChecks::RadioGroup1Click);
     reloadChecks();
     Appearance::restoreGridLayout(*gridPrintChecks, ui.settings, kGridSection, kColumns);
-    const QString last = ui.settings.readString(QStringLiteral("General"), QStringLiteral("Template"),
-                                                CheckTemplates::DefaultName);
+    const QString last = ui.settings.readString(
+        QStringLiteral("General"), QStringLiteral("Template"), CheckTemplates::DefaultName);
     QString lastId;
     for (const CheckTemplates::Entry& e : CheckTemplates::list(db_))
         if (e.name == last && lastId.isEmpty())
             lastId = e.id;
     reloadTemplates(lastId);
-    const bool editDesign =
+    editDesign_ =
         ui.settings.readBool(QStringLiteral("Designer"), QStringLiteral("EditDesign"), false);
-    btnNew->setVisible(editDesign);
-    if (!editDesign)
-        for (QWidget* w : {static_cast<QWidget*>(btnEdit), static_cast<QWidget*>(btnDelete),
-                           static_cast<QWidget*>(btnPrint), static_cast<QWidget*>(cboCheck),
-                           static_cast<QWidget*>(lblTemplates),
-                           static_cast<QWidget*>(lblStartLabel),
-                           static_cast<QWidget*>(edtStartLabel)})
+    btnNew->setVisible(editDesign_);
+    if (!editDesign_)
+        for (QWidget* w :
+             {static_cast<QWidget*>(btnEdit), static_cast<QWidget*>(btnDelete),
+              static_cast<QWidget*>(btnPrint), static_cast<QWidget*>(cboCheck),
+              static_cast<QWidget*>(lblTemplates), static_cast<QWidget*>(lblStartLabel),
+              static_cast<QWidget*>(edtStartLabel)})
             w->move(w->x() - kNewButtonWidth, w->y());
 }
 
@@ -242,9 +280,9 @@ void TfrmPrintChecks::done(int result) {
 void TfrmPrintChecks::reloadChecks() {
     std::vector<GridRow> rows;
     try {
-        for (CheckListRow& r : CheckList::load(db_, target_.fileId, rbPrinted->isChecked()
-                                                                        ? CheckList::View::Printed
-                                                                        : CheckList::View::Unprinted))
+        for (CheckListRow& r : CheckList::load(db_, target_.fileId,
+                                               rbPrinted->isChecked() ? CheckList::View::Printed
+                                                                      : CheckList::View::Unprinted))
             rows.push_back({r.registerId, std::move(r)});
     } catch (const EngineError& e) {
         ui_.prompts.error(e.message());
@@ -264,6 +302,104 @@ void TfrmPrintChecks::reloadTemplates(const QString& chooseId) {
             chosen = int(i);
     }
     cboCheck->setCurrentIndex(templates_.empty() ? -1 : chosen);
+    showOffset();
+}
+
+void TfrmPrintChecks::showOffset() {
+    CheckAlignment::Offset offset;
+    const CheckTemplates::Entry* chosen = currentTemplate();
+    try {
+        if (chosen)
+            offset = CheckAlignment::offset(CheckTemplates::document(db_, chosen->id));
+    } catch (const ReportError&) {
+        // A template that cannot be read says so when it is printed.
+        chosen = nullptr;
+    }
+    QSignalBlocker blockX(edtOffsetX), blockY(edtOffsetY);
+    edtOffsetX->setValue(offset.x);
+    edtOffsetY->setValue(offset.y);
+    for (QWidget* w : {static_cast<QWidget*>(edtOffsetX), static_cast<QWidget*>(edtOffsetY),
+                       static_cast<QWidget*>(btnAlign)})
+        w->setEnabled(chosen != nullptr);
+}
+
+void TfrmPrintChecks::edtOffsetChange() {
+    const CheckTemplates::Entry* chosen = currentTemplate();
+    if (!chosen)
+        return;
+    try {
+        CheckAlignment::setOffset(db_, chosen->id, {edtOffsetX->value(), edtOffsetY->value()});
+    } catch (const ReportError& e) {
+        ui_.prompts.error(e.message());
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+    }
+}
+
+void TfrmPrintChecks::btnAlignClick() {
+    const CheckTemplates::Entry* chosen = currentTemplate();
+    if (!chosen)
+        return;
+    std::shared_ptr<ReportJob> job;
+    try {
+        job = CheckAlignment::run(CheckTemplates::document(db_, chosen->id), chosen->name,
+                                  ui_.regional, words_);
+    } catch (const ReportError& e) {
+        ui_.prompts.error(e.message());
+    } catch (const NumWordsError& e) {
+        ui_.prompts.error(e.message());
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+    }
+    if (job)
+        openPreview(std::move(job));
+}
+
+// A new template starts empty in the editor; when the editor closes it is
+// stored under the name asked for (empty when the user cancels the name).
+void TfrmPrintChecks::btnNewClick() {
+    TReportDesignerForm editor(ui_, editDesign_, words_, this);
+    ui_.modal.run(editor);
+    const QString name =
+        ui_.prompts
+            .input(QStringLiteral("Check Template Editor"), QStringLiteral("Enter Template Name"))
+            .value_or(QString());
+    QString id;
+    try {
+        id = CheckTemplates::add(db_, name, editor.model().document());
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+    }
+    reloadTemplates(id.isEmpty() && currentTemplate() ? currentTemplate()->id : id);
+}
+
+// The chosen template in the editor; its changes are stored only when the
+// user says so on closing.
+void TfrmPrintChecks::btnEditClick() {
+    const CheckTemplates::Entry* chosen = currentTemplate();
+    if (!chosen)
+        return;
+    const QString id = chosen->id;
+    TReportDesignerForm editor(ui_, editDesign_, words_, this);
+    try {
+        editor.model().load(CheckTemplates::document(db_, id));
+    } catch (const ReportError& e) {
+        ui_.prompts.error(e.message());
+        return;
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+        return;
+    }
+    editor.refresh();
+    ui_.modal.run(editor);
+    if (!editor.model().isModified() || !ui_.prompts.confirm(QStringLiteral("Save Changes?")))
+        return;
+    try {
+        CheckTemplates::update(db_, id, editor.model().document());
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+    }
+    reloadTemplates(id);
 }
 
 // Rows join the list in the order they are selected (Ctrl+click one by one,
@@ -309,8 +445,8 @@ void TfrmPrintChecks::btnPrintClick() {
         request.startLabel = edtStartLabel->value();
         request.parameters.insert(QStringLiteral("UserID"), target_.userId);
         request.parameters.insert(QStringLiteral("FileID"), target_.fileId);
-        const auto source = ReportDataSource::open(target_.dataDirectory,
-                                                   DataStore::tablePassword(ui_.settings));
+        const auto source =
+            ReportDataSource::open(target_.dataDirectory, DataStore::tablePassword(ui_.settings));
         job = CheckPrinting::run(db_, *source, request, ui_.regional, words_);
     } catch (const ReportError& e) {
         ui_.prompts.error(e.message());

@@ -11,6 +11,7 @@
 
 class Database;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -51,6 +52,10 @@ public:
     QPushButton* btnOk;
     QRadioButton* rbUnprinted;
     QRadioButton* rbPrinted;
+    // Printer alignment of the chosen template, millimetres right and down.
+    QDoubleSpinBox* edtOffsetX;
+    QDoubleSpinBox* edtOffsetY;
+    QPushButton* btnAlign;
     QMenu* gridMenu;
     QMenu* cboMenu;
 
@@ -61,6 +66,10 @@ public:
     // Handlers.
     void RadioGroup1Click();
     void btnPrintClick();
+    void btnNewClick();
+    void btnEditClick();
+    void btnAlignClick();
+    void edtOffsetChange();
     void btnDeleteClick();
     void miEditTemplateDescriptionClick();
     void miImportClick();
@@ -80,6 +89,7 @@ private:
     void reloadTemplates(const QString& chooseId);
     void selectionChanged();
     void showPreview(std::shared_ptr<ReportJob> job);
+    void showOffset();
 
     UiContext& ui_;
     const Database& db_;
@@ -89,4 +99,5 @@ private:
     Model* model_;
     std::vector<CheckTemplates::Entry> templates_;
     QStringList selected_;
+    bool editDesign_ = false;
 };
