@@ -6,7 +6,8 @@ CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGERI
 
 PREFIX ?= /usr/local
 
-.PHONY: deps configure run build test bench bench-compare install package screenshots clean
+.PHONY: deps configure run build test bench bench-compare install package screenshots clean \
+	crash fuzz test-asan ci-checks
 
 deps:
 	@scripts/install-deps.sh
@@ -26,6 +27,52 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Writing commands killed at random moments (CI runs RUNS=30).
+RUNS ?= 1000
+crash: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ledgerine-cli
+	scripts/crash-runs.sh $(RUNS) $(BUILD)
+
+# The sanitizer builds: clang with AddressSanitizer, UndefinedBehaviorSanitizer
+# and libFuzzer's coverage, each in a folder of its own. The same configuration
+# serves the fuzz targets and the test suite, so one folder can do both.
+SAN_CONFIGURE = CC=clang CXX=clang++ cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLEDGERINE_FUZZ=ON -DLEDGERINE_TESTS=ON -DLEDGERINE_BENCH=OFF \
+  -DLEDGERINE_SANITIZE=address,undefined,fuzzer-no-link -S . >/dev/null -B
+
+# Each fuzz target runs FUZZ_RUNS executions on its corpus, or FUZZ_SECONDS
+# seconds when that is set (CI: FUZZ_SECONDS=20).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_RUNS ?= 1000000
+FUZZ_SECONDS ?=
+fuzz: deps
+	$(SAN_CONFIGURE) $(FUZZ_BUILD)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_RUNS) $(FUZZ_SECONDS)
+
+# The test suite under the sanitizers; ASAN_TESTS limits it to some test
+# programs (CI: the logic subsystems).
+ASAN_BUILD ?= build-asan
+ASAN_TESTS ?=
+ASAN_ENV = QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+test-asan: deps
+	$(SAN_CONFIGURE) $(ASAN_BUILD)
+ifeq ($(ASAN_TESTS),)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
+else
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target ledgerine-cli $(addprefix test_,$(ASAN_TESTS))
+	set -e; for t in $(ASAN_TESTS); do echo "== test_$$t"; \
+	  $(ASAN_ENV) $(ASAN_BUILD)/tests/test_$$t --gtest_brief=1; done
+endif
+
+# The short forms CI runs after `make test`.
+ci-checks:
+	$(MAKE) crash RUNS=30
+	$(MAKE) fuzz FUZZ_SECONDS=20
+	$(MAKE) test-asan ASAN_BUILD=build-fuzz ASAN_TESTS="engine data platform maintenance"
 
 # Our import beside `ledger convert` on the same 100,000 transactions.
 bench-compare: configure
@@ -49,4 +96,4 @@ screenshots: configure
 	scripts/screenshots.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)

@@ -14,6 +14,7 @@ packages=(
   librsvg2-bin                                      # icon sizes made from the SVG at build time
   desktop-file-utils appstream-util shared-mime-info groff-base dpkg-dev file  # install checks
   imagemagick                                       # screenshots
+  clang libfuzzer-14-dev                            # make fuzz: libFuzzer targets
   poppler-utils libwmf-bin fonts-urw-base35 unzip   # tests only: readers of exported files
 )
 

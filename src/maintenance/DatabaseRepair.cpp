@@ -33,10 +33,6 @@ qint64 dataVersion(const Database& db) {
     return s.integer(0);
 }
 
-bool renameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 } // namespace
 
 QString statusText(int percent) { return QStringLiteral("Repairing %1%").arg(percent); }
@@ -133,14 +129,7 @@ Result run(const QString& dataDirectory, const QString& password, const Progress
                                         "as it was."));
         }
     }
-    QFile::remove(before);
-    if (!renameOver(target, before)) {
-        discard();
-        throw Failed(QStringLiteral("The repaired database cannot replace the old one. It was "
-                                    "left as it was."));
-    }
-    if (!renameOver(rebuilt, target)) {
-        renameOver(before, target);
+    if (!FileSync::replaceKeepingOld(rebuilt, target, before)) {
         discard();
         throw Failed(QStringLiteral("The repaired database cannot replace the old one. It was "
                                     "left as it was."));

@@ -151,18 +151,8 @@ void DatabaseRestore::replace() {
         }
     }
 
-    bool moved = false;
-    if (QFileInfo::exists(target)) {
-        QFile::remove(before);
-        if (!renameOver(target, before))
-            throw ArchiveError(ArchiveFormat::cannotReadFile());
-        moved = true;
-    }
-    if (!renameOver(QDir(work).filePath(database), target)) {
-        if (moved)
-            renameOver(before, target);
+    if (!FileSync::replaceKeepingOld(QDir(work).filePath(database), target, before))
         throw ArchiveError(ArchiveFormat::cannotReadFile());
-    }
     // A journal of the previous database must never meet the new one.
     QFile::remove(journal);
     for (const QString& name : files_) {

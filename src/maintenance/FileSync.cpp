@@ -17,4 +17,19 @@ bool syncDirectory(const QString& folder) {
     return ok;
 }
 
+bool replaceKeepingOld(const QString& from, const QString& to, const QString& keep) {
+    const QByteArray fromName = QFile::encodeName(from);
+    const QByteArray toName = QFile::encodeName(to);
+    const QByteArray keepName = QFile::encodeName(keep);
+    ::unlink(keepName.constData());
+    if (::access(toName.constData(), F_OK) == 0 && ::link(toName.constData(), keepName.constData()) != 0 &&
+        !QFile::copy(to, keep))
+        return false;
+    if (::rename(fromName.constData(), toName.constData()) != 0) {
+        ::unlink(keepName.constData());
+        return false;
+    }
+    return true;
+}
+
 } // namespace FileSync

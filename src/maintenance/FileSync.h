@@ -10,4 +10,11 @@ bool syncHandle(int handle);
 // Makes the renames inside a folder durable.
 bool syncDirectory(const QString& folder);
 
+// Puts `from` in the place of `to` in one rename, keeping the previous file
+// of that name as `keep` (a second name for it, or a copy where the file
+// system has no second names). The name `to` never goes missing, so a program
+// stopped at any moment leaves either file under it. False when nothing was
+// replaced; `keep` is then removed.
+bool replaceKeepingOld(const QString& from, const QString& to, const QString& keep);
+
 } // namespace FileSync

@@ -28,8 +28,10 @@ bool splitKey(const QString& line, QString* key, QString* value) {
     return !key->isEmpty();
 }
 
+// Names compare as the file shows them: without the blanks around them and
+// ignoring case, so a name given with blanks finds its section and key.
 bool same(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // Finds the line index of section/key; -1 when missing. sectionEnd receives the
@@ -154,7 +156,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     const bool outerQuotes = value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
     const bool outerBlanks =
         !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
-    const QString entry = key + u'=' + (outerQuotes || outerBlanks ? u'"' + value + u'"' : value);
+    const QString entry = key.trimmed() + u'=' + (outerQuotes || outerBlanks ? u'"' + value + u'"' : value);
     if (i >= 0) {
         lines[i] = entry;
     } else if (end >= 0) {
@@ -162,7 +164,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     } else {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
             lines << QString();
-        lines << u'[' + section + u']' << entry;
+        lines << u'[' + section.trimmed() + u']' << entry;
     }
     writeLines(lines);
 }

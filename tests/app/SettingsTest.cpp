@@ -55,6 +55,22 @@ TEST(IniFile, NamesIgnoreCaseQuotesDropAndOtherLinesStay) {
     EXPECT_FALSE(t.ini.valueExists(u"General"_s, u"Timer"_s));
 }
 
+// Found by fuzzing: a section asked for with blanks around its name never
+// matched the section on file, so every write added another copy of it and
+// the value never read back.
+TEST(IniFile, NamesGivenWithBlanksFindTheirSectionAndKey) {
+    TempIni t;
+    QFile fixture(QStringLiteral(LEDGERINE_FIXTURES "/fuzz-settings-blanks-around-section.ini"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    t.write(fixture.readAll());
+    for (int i = 0; i < 2; ++i)
+        t.ini.writeString(u" commGeneraent linl"_s, u" FuzzKey "_s, u"value 1"_s);
+    EXPECT_EQ(t.ini.readString(u" commGeneraent linl"_s, u"FuzzKey"_s, {}), u"value 1"_s);
+    EXPECT_EQ(t.ini.readString(u"commgeneraent linl"_s, u" fuzzkey"_s, {}), u"value 1"_s);
+    EXPECT_EQ(t.text().count("FuzzKey"), 1);
+    EXPECT_EQ(t.text().count("[ commGeneraent linl]"), 1) << "one section, as it was";
+}
+
 TEST(ColorText, NamesAndHexValues) {
     using namespace ColorText;
     EXPECT_EQ(toText(clRed), u"clRed"_s);
