@@ -41,7 +41,7 @@ public:
 
 private:
     ByteKeyTable<Entry> table_;
-    const Entry empty_;
+    const Entry empty_{};
 };
 
 } // namespace
