@@ -15,7 +15,8 @@ packages=(
   desktop-file-utils appstream-util shared-mime-info groff-base dpkg-dev file  # install checks
   imagemagick                                       # screenshots
   clang libfuzzer-14-dev                            # make fuzz: libFuzzer targets
-  poppler-utils libwmf-bin fonts-urw-base35 unzip   # tests only: readers of exported files
+  fonts-urw-base35                                  # a face of the reports' width (Nimbus Sans)
+  poppler-utils libwmf-bin unzip                    # tests only: readers of exported files
 )
 
 missing=()

@@ -13,8 +13,12 @@ QString fontFamily() {
         // face that the painter resolves later.
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             return QStringLiteral("Sans Serif");
-        if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
-            return QStringLiteral("Tahoma");
+        // The columns are measured for Tahoma. Without it, a face of about its
+        // width keeps dates and amounts inside their columns; the desktop's
+        // usual sans-serif faces run a tenth wider and get cut.
+        for (const char* family : {"Tahoma", "Nimbus Sans", "Liberation Sans", "Arial"})
+            if (QFontDatabase::hasFamily(QString::fromLatin1(family)))
+                return QString::fromLatin1(family);
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }();
     return family;

@@ -14,7 +14,7 @@ constexpr double footerPoints = 7;
 constexpr double lineHeight = 5;   // millimetres of one 9 or 10 point line
 constexpr double printableWidth = 215.9 - 2 * 12.7;
 
-// Tahoma when installed, else the desktop's sans-serif face.
+// Tahoma when installed, else a face of its width, else the desktop's sans-serif face.
 QString fontFamily();
 ItemFont font(double points, bool bold = false);
 
