@@ -5,6 +5,7 @@
 #include "app/ui/FooterBar.h"
 #include "app/ui/RegisterCellDelegate.h"
 #include "app/ui/RegisterCommandsUi.h"
+#include "app/ui/SortHeaderView.h"
 #include "app/ui/RegisterModel.h"
 #include "data/DataStore.h"
 #include "data/RegisterView.h"
@@ -85,6 +86,11 @@ TfrmMain::~TfrmMain() {
     // The grid lets go of the view before the view and its database go.
     if (model_)
         model_->setView(nullptr);
+    // Closing the window in the base destructor lays the grid out once more;
+    // the sort marks must not ask this window, which is gone by then.
+    if (grid_)
+        if (auto* header = qobject_cast<SortHeaderView*>(grid_->horizontalHeader()))
+            header->setIndicator({});
 }
 
 // ---- start-up ----
