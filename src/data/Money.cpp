@@ -53,12 +53,14 @@ std::optional<Money> Money::parse(const QString& text, QChar decimalSeparator) {
 }
 
 QString Money::toPlainString(int decimals) const {
-    std::int64_t div = 1;
+    std::uint64_t div = 1;
     for (int k = decimals; k < 4; ++k)
         div *= 10;
-    std::int64_t a = raw_ < 0 ? -raw_ : raw_;
-    std::int64_t scaled = (a + div / 2) / div; // half away from zero
-    std::int64_t unitScale = 1;
+    // Unsigned, so that the most negative amount has a magnitude too.
+    const std::uint64_t a = raw_ < 0 ? 0 - static_cast<std::uint64_t>(raw_)
+                                     : static_cast<std::uint64_t>(raw_);
+    std::uint64_t scaled = (a + div / 2) / div; // half away from zero
+    std::uint64_t unitScale = 1;
     for (int k = 0; k < decimals; ++k)
         unitScale *= 10;
     QString s = QString::number(scaled / unitScale);
