@@ -364,13 +364,7 @@ void TfrmPrintChecks::btnNewClick() {
         ui_.prompts
             .input(QStringLiteral("Check Template Editor"), QStringLiteral("Enter Template Name"))
             .value_or(QString());
-    QString id;
-    try {
-        id = CheckTemplates::add(db_, name, editor.model().document());
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
-    }
-    reloadTemplates(id.isEmpty() && currentTemplate() ? currentTemplate()->id : id);
+    addTemplate(name, editor.model().document());
 }
 
 // The chosen template in the editor; its changes are stored only when the
@@ -517,9 +511,14 @@ void TfrmPrintChecks::miImportClick() {
     TfrmTemplateName dialog(ui_.prompts, QString(), this);
     if (ui_.modal.run(dialog) != QDialog::Accepted)
         return;
+    addTemplate(dialog.name(), document);
+}
+
+// Stores a new template and chooses it; on failure the chooser keeps its choice.
+void TfrmPrintChecks::addTemplate(const QString& name, const QByteArray& document) {
     QString id;
     try {
-        id = CheckTemplates::add(db_, dialog.name(), document);
+        id = CheckTemplates::add(db_, name, document);
     } catch (const EngineError& e) {
         ui_.prompts.error(e.message());
     }

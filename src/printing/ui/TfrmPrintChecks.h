@@ -87,6 +87,7 @@ protected:
 private:
     void reloadChecks();
     void reloadTemplates(const QString& chooseId);
+    void addTemplate(const QString& name, const QByteArray& document);
     void selectionChanged();
     void showPreview(std::shared_ptr<ReportJob> job);
     void showOffset();
