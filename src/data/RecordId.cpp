@@ -9,14 +9,14 @@ constexpr int N = RecordIdGenerator::Base;
 constexpr int N2 = N * N;
 constexpr int N3 = N2 * N;
 
-void encode(QString& out, int value, int digits) {
+void encode(char*& out, int value, int digits) {
     const int limit = digits == 3 ? N3 : N2;
     if (value >= limit)
         value -= limit; // piece 1 runs past three digits on 2028-01-09 08:00
     if (digits == 3)
-        out += QLatin1Char(kAlphabet[(value / N / N) % N]);
-    out += QLatin1Char(kAlphabet[(value / N) % N]);
-    out += QLatin1Char(kAlphabet[value % N]);
+        *out++ = kAlphabet[(value / N / N) % N];
+    *out++ = kAlphabet[(value / N) % N];
+    *out++ = kAlphabet[value % N];
 }
 
 // The identifier after id in the same second: its last piece plus one; empty
@@ -72,11 +72,13 @@ QString RecordIdGenerator::next() {
     if (counter_ >= N2)
         counter_ = 0;
     const qint64 days = kEpoch.date().daysTo(now.date());
-    QString id;
-    id.reserve(8);
-    encode(id, static_cast<int>(days * 24 + t.hour()), 3);
-    encode(id, t.minute() * 60 + t.second(), 2);
-    encode(id, (t.msec() / 10) * (N2 / 2) + counter_, 3);
+    // Built as bytes and made a text once: an import makes one per row.
+    char text[8];
+    char* at = text;
+    encode(at, static_cast<int>(days * 24 + t.hour()), 3);
+    encode(at, t.minute() * 60 + t.second(), 2);
+    encode(at, (t.msec() / 10) * (N2 / 2) + counter_, 3);
+    QString id = QString::fromLatin1(text, sizeof text);
     if (!last_.isEmpty() && id <= last_ && id.left(5) == last_.left(5)) {
         const QString next = successor(last_);
         if (!next.isEmpty())

@@ -1,6 +1,7 @@
 #include "engine/Database.h"
 
 #include "engine/EngineError.h"
+#include "engine/StatementCache.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,6 +40,14 @@ void unlock(const Database& db, const QString& path, const QString& password) {
 }
 
 sqlite3* openHandle(const QString& path, int flags) {
+    // The engine's memory statistics take a process-wide lock on every
+    // allocation, and nothing here reads them. Only possible before the engine
+    // starts; refused (and harmless) once it has.
+    static const bool noMemoryStatistics = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(noMemoryStatistics);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
@@ -101,6 +110,9 @@ struct Database::ReadGuard {
 };
 
 void Database::allowOnlyReading(const QStringList& tables) {
+    // The rule is checked when SQL is prepared: statements prepared before it
+    // are not reused under it.
+    cache_ = std::make_shared<StatementCache>();
     auto guard = std::make_unique<ReadGuard>();
     for (const QString& t : tables)
         guard->tables.insert(t.toLower());
@@ -166,9 +178,11 @@ std::unique_ptr<Database> Database::open(const QString& directory, const QString
     return result;
 }
 
-Database::Database(sqlite3* db, QString directory) : db_(db), directory_(std::move(directory)) {}
+Database::Database(sqlite3* db, QString directory)
+    : db_(db), directory_(std::move(directory)), cache_(std::make_shared<StatementCache>()) {}
 
 Database::~Database() {
+    cache_.reset();
     sqlite3_set_authorizer(db_, nullptr, nullptr);
     sqlite3_close_v2(db_);
 }
@@ -181,6 +195,8 @@ void Database::exec(const QString& sql) const {
         throw EngineError(message, sqlite3_errcode(db_));
     }
 }
+
+Statement Database::prepareCached(const QString& sql) const { return Statement(db_, sql, cache_); }
 
 int Database::changes() const { return sqlite3_changes(db_); }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 struct sqlite3;
+class StatementCache;
 
 // Two-part table version kept in the engine's own catalog.
 struct TableVersion {
@@ -42,6 +43,10 @@ public:
     sqlite3* handle() const { return db_; }
 
     Statement prepare(const QString& sql) const { return Statement(db_, sql); }
+    // The same for SQL the program runs again and again (a list's look-up or
+    // insert per imported row): an earlier statement of that text is reused
+    // when none of its users holds it, instead of preparing it anew.
+    Statement prepareCached(const QString& sql) const;
 
     // SQL from outside the program (a report description's dataset): from now
     // on this connection allows only reading the given tables of the main
@@ -87,6 +92,9 @@ private:
     sqlite3* db_;
     QString directory_;
     std::unique_ptr<ReadGuard> guard_;
+    // Shared with the statements it lends, which finalize themselves once the
+    // cache is gone.
+    std::shared_ptr<StatementCache> cache_;
 };
 
 // A database transaction: rolled back unless commit() is called. Nested use

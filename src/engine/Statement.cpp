@@ -1,6 +1,7 @@
 #include "engine/Statement.h"
 
 #include "engine/EngineError.h"
+#include "engine/StatementCache.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -31,7 +32,19 @@ const char* skipBlanksAndComments(const char* p, const char* end) {
 Statement::Statement(sqlite3* db, const QString& sql) : Statement(db, sql, false) {}
 
 Statement::Statement(sqlite3* db, const QString& sql, bool single) : db_(db), sql_(sql) {
-    const QByteArray utf8 = sql.toUtf8();
+    prepare(single);
+}
+
+Statement::Statement(sqlite3* db, const QString& sql, std::weak_ptr<StatementCache> cache)
+    : db_(db), sql_(sql), cache_(std::move(cache)) {
+    if (const auto c = cache_.lock())
+        stmt_ = c->take(sql_);
+    if (!stmt_)
+        prepare(false);
+}
+
+void Statement::prepare(bool single) {
+    const QByteArray utf8 = sql_.toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt_,
                            &tail) != SQLITE_OK) {
@@ -55,12 +68,22 @@ Statement::Statement(sqlite3* db, const QString& sql, bool single) : db_(db), sq
 }
 
 Statement::~Statement() {
-    if (stmt_)
+    if (!stmt_)
+        return;
+    if (const auto cache = cache_.lock()) {
+        // Unbound before the text slots go, so the engine keeps no pointer
+        // into them.
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        cache->give(sql_, stmt_);
+    } else {
         sqlite3_finalize(stmt_);
+    }
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)) {
+    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)),
+      texts_(std::move(other.texts_)), cache_(std::move(other.cache_)) {
     other.stmt_ = nullptr;
 }
 
@@ -75,12 +98,49 @@ int Statement::parameterIndex(const char* name) const {
     return i;
 }
 
-Statement& Statement::bind(int index, const QString& value) {
-    const QByteArray utf8 = value.toUtf8();
-    if (sqlite3_bind_text(stmt_, index, utf8.isNull() ? "" : utf8.constData(),
-                          static_cast<int>(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+std::string* Statement::textSlot(int index) {
+    // Unbinding first proves the index and that the statement may be bound now,
+    // and leaves no binding pointing into the slot while it is rewritten. When
+    // it fails, the caller's bind fails the same way and reports it.
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK)
+        return nullptr;
+    if (texts_.empty())
+        texts_.resize(static_cast<size_t>(sqlite3_bind_parameter_count(stmt_)));
+    return &texts_[static_cast<size_t>(index - 1)];
+}
+
+Statement& Statement::bindSlot(int index, const std::string& slot) {
+    if (sqlite3_bind_text(stmt_, index, slot.data(), static_cast<int>(slot.size()),
+                          SQLITE_STATIC) != SQLITE_OK)
         fail();
     return *this;
+}
+
+Statement& Statement::bind(int index, const QString& value) {
+    std::string* slot = textSlot(index);
+    if (!slot) {
+        const QByteArray utf8 = value.toUtf8();
+        if (sqlite3_bind_text(stmt_, index, utf8.isNull() ? "" : utf8.constData(),
+                              static_cast<int>(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+            fail();
+        return *this;
+    }
+    // ASCII, what identifiers, dates and most names are, is its own UTF-8:
+    // copied as it is checked. Other texts take Qt's conversion, byte for byte.
+    const qsizetype n = value.size();
+    const QChar* in = value.constData();
+    slot->resize(static_cast<size_t>(n));
+    char* out = slot->data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i].unicode();
+        if (c >= 0x80) {
+            const QByteArray utf8 = value.toUtf8();
+            slot->assign(utf8.constData(), static_cast<size_t>(utf8.size()));
+            break;
+        }
+        out[i] = static_cast<char>(c);
+    }
+    return bindSlot(index, *slot);
 }
 
 Statement& Statement::bind(int index, qint64 value) {
@@ -108,6 +168,10 @@ Statement& Statement::bind(int index, const QDate& value) {
     put(5, m, 2);
     text[7] = '-';
     put(8, d, 2);
+    if (std::string* slot = textSlot(index)) {
+        slot->assign(text, sizeof text);
+        return bindSlot(index, *slot);
+    }
     if (sqlite3_bind_text(stmt_, index, text, 10, SQLITE_TRANSIENT) != SQLITE_OK)
         fail();
     return *this;

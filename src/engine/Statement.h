@@ -6,10 +6,14 @@
 #include <QString>
 #include <QVariant>
 #include <concepts>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class StatementCache;
 
 // A prepared statement with bound parameters and typed getters. Forward-only:
 // step() moves to the next row and returns false at the end.
@@ -19,6 +23,10 @@ public:
     // With single, SQL holding more than one statement (anything but blanks and
     // comments after the first) is refused before it runs.
     Statement(sqlite3* db, const QString& sql, bool single);
+    // A statement of the cache (Database::prepareCached): an idle one of the
+    // same SQL is taken from it, and the statement goes back to it, reset and
+    // unbound, when it ends.
+    Statement(sqlite3* db, const QString& sql, std::weak_ptr<StatementCache> cache);
     ~Statement();
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&&) = delete;
@@ -92,10 +100,20 @@ public:
     QVariant value(int i) const;
 
 private:
+    void prepare(bool single);
     int parameterIndex(const char* name) const;
+    // The storage of a text parameter, unbound so that it can be rewritten;
+    // null when the parameter cannot be bound (out of range, statement running).
+    std::string* textSlot(int index);
+    Statement& bindSlot(int index, const std::string& slot);
     [[noreturn]] void fail() const;
 
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
+    // The UTF-8 of each text parameter, bound without a copy: rebinding a row's
+    // texts allocates nothing once a slot holds its text. Sized once, so the
+    // strings never move while the engine points at them.
+    std::vector<std::string> texts_;
+    std::weak_ptr<StatementCache> cache_;
 };

@@ -52,6 +52,17 @@ QString deleteUnusedQuestion(const QString& kinds) {
     return u"Are you sure you want to Delete All Unused " + kinds + u'?';
 }
 
+qsizetype characterCount(const QString& text) {
+    qsizetype pairs = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) {
+            ++pairs;
+            ++i;
+        }
+    }
+    return text.size() - pairs;
+}
+
 QString fitted(const QString& table, const QString& column, const QString& name) {
     const int width = Schema::columnWidth(table, column);
     return width > 0 ? name.left(width) : name;

@@ -17,6 +17,16 @@ inline bool sameName(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
+// The key a name is matched by: two names are the same by sameName exactly
+// when their keys are equal (both fold each character alone), so a hash of
+// keys finds a name without comparing it with every entry.
+inline QString nameKey(const QString& name) {
+    return name.toCaseFolded();
+}
+
+// The characters of a text as the engine counts them: a surrogate pair is one.
+qsizetype characterCount(const QString& text);
+
 // The order of the list windows and boxes: by name ignoring case (Unicode),
 // then by identifier so that equal names keep a stable order.
 template <typename T, typename Name> void sortByName(std::vector<T>& entries, Name name) {

@@ -39,9 +39,17 @@ std::optional<Memo> MemoList::findByName(const QString& text, std::optional<bool
     return toMemo(list_.findByName(text, expense));
 }
 
+QHash<QString, QString> MemoList::idsByNameKey() const {
+    return list_.idsByNameKey();
+}
+
 QString MemoList::create(const QString& text, bool expense, const QString& description1,
                          const QString& description2, const QString& description3) {
     return list_.create(text, expense, {description1, description2, description3});
+}
+
+void MemoList::createMany(const std::vector<SidedList::Entry>& entries) {
+    list_.createMany(entries);
 }
 
 QString MemoList::findOrCreate(const QString& text, bool expense) {

@@ -26,8 +26,13 @@ public:
     std::optional<Memo> findByName(const QString& text,
                                    std::optional<bool> expense = std::nullopt) const;
 
+    // Identifiers by ListCommon::nameKey, as SidedList::idsByNameKey.
+    QHash<QString, QString> idsByNameKey() const;
+
     QString create(const QString& text, bool expense, const QString& description1 = {},
                    const QString& description2 = {}, const QString& description3 = {});
+    // Entries made beforehand, written at once (SidedList::createMany).
+    void createMany(const std::vector<SidedList::Entry>& entries);
     QString findOrCreate(const QString& text, bool expense);
 
     QString refuseNewName(const QString& text, bool expense) const;

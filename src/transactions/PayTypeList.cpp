@@ -20,7 +20,7 @@ const QString kSelect =
 
 std::vector<PayType> PayTypeList::all() const {
     std::vector<PayType> list;
-    Statement s = db_.prepare(kSelect);
+    Statement s = db_.prepareCached(kSelect);
     while (s.step())
         list.push_back(readRow(s));
     ListCommon::sortByName(list, [](const PayType& p) { return p.name; });
@@ -59,8 +59,8 @@ void PayTypeList::makeOnlyDefault(const QString& id) {
 QString PayTypeList::create(const QString& name, bool isDefault, bool cleared) {
     const QString id = NewRecordId();
     Transaction tx(db_);
-    db_.prepare(QStringLiteral("INSERT INTO paytype (PayTypeID, PayType, \"Default\", Cleared) "
-                               "VALUES (?1, ?2, 0, ?3)"))
+    db_.prepareCached(QStringLiteral("INSERT INTO paytype (PayTypeID, PayType, \"Default\", "
+                                     "Cleared) VALUES (?1, ?2, 0, ?3)"))
         .bind(1, id)
         .bind(2, name)
         .bind(3, cleared)

@@ -38,8 +38,16 @@ std::optional<Payee> PayeeList::findByName(const QString& name, std::optional<bo
     return toPayee(list_.findByName(name, expense));
 }
 
+QHash<QString, QString> PayeeList::idsByNameKey() const {
+    return list_.idsByNameKey();
+}
+
 QString PayeeList::create(const QString& name, bool expense) {
     return list_.create(name, expense);
+}
+
+void PayeeList::createMany(const std::vector<SidedList::Entry>& entries) {
+    list_.createMany(entries);
 }
 
 QString PayeeList::findOrCreate(const QString& name, bool expense) {

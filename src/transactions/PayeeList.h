@@ -26,8 +26,13 @@ public:
     std::optional<Payee> findByName(const QString& name,
                                     std::optional<bool> expense = std::nullopt) const;
 
+    // Identifiers by ListCommon::nameKey, as SidedList::idsByNameKey.
+    QHash<QString, QString> idsByNameKey() const;
+
     QString create(const QString& name, bool expense);
     // The payee of that name on that side, made when there is none.
+    // Entries made beforehand, written at once (SidedList::createMany).
+    void createMany(const std::vector<SidedList::Entry>& entries);
     QString findOrCreate(const QString& name, bool expense);
 
     // "Payee already exists.  Try again." when the side has the name ignoring

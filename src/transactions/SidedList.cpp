@@ -52,7 +52,7 @@ std::optional<SidedList::Entry> SidedList::findByName(const QString& name,
     if (expense)
         sql += u" AND Expense = ?2";
     sql += u" ORDER BY " + t_.idColumn;
-    Statement s = db_.prepare(sql);
+    Statement s = db_.prepareCached(sql);
     s.bind(1, static_cast<qint64>(wanted.toUcs4().size()));
     if (expense)
         s.bind(2, *expense);
@@ -62,21 +62,67 @@ std::optional<SidedList::Entry> SidedList::findByName(const QString& name,
     return std::nullopt;
 }
 
+QHash<QString, QString> SidedList::idsByNameKey() const {
+    QHash<QString, QString> ids;
+    Statement s = db_.prepare(u"SELECT " + t_.idColumn + u", " + t_.nameColumn + u", length(" +
+                              t_.nameColumn + u") FROM " + t_.table + u" ORDER BY " +
+                              t_.idColumn);
+    while (s.step()) {
+        const QString name = s.text(1);
+        // findByName narrows by the engine's length, which stops at a NUL and
+        // counts undecodable bytes its own way: a name whose length differs
+        // from its characters is one findByName never finds.
+        if (s.integer(2) != ListCommon::characterCount(name))
+            continue;
+        const QString key = ListCommon::nameKey(name);
+        if (!ids.contains(key))
+            ids.insert(key, s.text(0));
+    }
+    return ids;
+}
+
+const QString& SidedList::insertSql() const {
+    if (insertSql_.isEmpty()) {
+        QStringList columns{t_.idColumn, t_.nameColumn, QStringLiteral("Expense")};
+        columns += t_.extras;
+        QStringList params;
+        for (int i = 1; i <= columns.size(); ++i)
+            params << u'?' + QString::number(i);
+        insertSql_ = u"INSERT INTO " + t_.table + u" (" + columns.join(QStringLiteral(", ")) +
+                     u") VALUES (" + params.join(QStringLiteral(", ")) + u')';
+    }
+    return insertSql_;
+}
+
 QString SidedList::create(const QString& name, bool expense, const QStringList& extras) {
     const QString id = NewRecordId();
-    QStringList columns{t_.idColumn, t_.nameColumn, QStringLiteral("Expense")};
-    columns += t_.extras;
-    QStringList params;
-    for (int i = 1; i <= columns.size(); ++i)
-        params << u'?' + QString::number(i);
-    Statement s =
-        db_.prepare(u"INSERT INTO " + t_.table + u" (" + columns.join(QStringLiteral(", ")) +
-                    u") VALUES (" + params.join(QStringLiteral(", ")) + u')');
+    Statement s = db_.prepareCached(insertSql());
     s.bind(1, id).bind(2, name).bind(3, expense);
     for (int i = 0; i < t_.extras.size(); ++i)
         s.bindTextOrNull(4 + i, extras.value(i));
     s.exec();
     return id;
+}
+
+void SidedList::createMany(const std::vector<Entry>& entries) {
+    if (entries.empty())
+        return;
+    // Staged in a table of the connection's own, in memory and without the
+    // width rules, then copied over in one statement; the width rules cut the
+    // names on the way in as they do for create.
+    const QString staged = QString::fromLatin1(Database::OwnTablePrefix) + u"new_entries";
+    db_.exec(u"CREATE TEMP TABLE IF NOT EXISTS " + staged +
+             u" (Seq INTEGER PRIMARY KEY, Id TEXT, Name TEXT, Expense INTEGER)");
+    db_.exec(u"DELETE FROM temp." + staged);
+    {
+        Statement fill = db_.prepareCached(u"INSERT INTO temp." + staged +
+                                           u" (Id, Name, Expense) VALUES (?1, ?2, ?3)");
+        for (const Entry& e : entries)
+            fill.bind(1, e.id).bind(2, e.name).bind(3, e.expense).exec();
+    }
+    db_.exec(u"INSERT INTO " + t_.table + u" (" + t_.idColumn + u", " + t_.nameColumn +
+             u", Expense) SELECT Id, Name, Expense FROM temp." + staged + u" ORDER BY Seq");
+    db_.exec(u"DELETE FROM temp." + staged);
 }
 
 QString SidedList::findOrCreate(const QString& name, bool expense) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -40,7 +41,18 @@ public:
     std::optional<Entry> findByName(const QString& name,
                                     std::optional<bool> expense = std::nullopt) const;
 
+    // Every entry's identifier by ListCommon::nameKey of its name: what
+    // findByName without a side finds (the lowest identifier among names that
+    // match), for callers that look up many names at once.
+    QHash<QString, QString> idsByNameKey() const;
+
     QString create(const QString& name, bool expense, const QStringList& extras = {});
+    // Writes entries whose identifiers were made beforehand (NewRecordId), in
+    // the order given, as create would, with their extra columns empty. One
+    // statement writes them all: every insert statement on these tables first
+    // copies aside each page it touches, which made a bulk of single inserts
+    // cost many times the rows themselves.
+    void createMany(const std::vector<Entry>& entries);
     // The entry of that name on that side, made when there is none.
     QString findOrCreate(const QString& name, bool expense);
     // "Payee already exists.  Try again." when the side has the name ignoring
@@ -58,7 +70,10 @@ public:
 
 private:
     QString selectSql() const;
+    const QString& insertSql() const;
 
     const Database& db_;
     Table t_;
+    mutable QString insertSql_; // built at the first create
+
 };

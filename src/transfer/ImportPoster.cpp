@@ -13,6 +13,7 @@
 #include "transfer/StagingTable.h"
 #include "transfer/TextDecoding.h"
 
+#include <QSet>
 #include <cmath>
 #include <optional>
 #include <sqlite3.h>
@@ -26,7 +27,8 @@ constexpr int kIdAttempts = 5;
 // Names that match ignoring case share one cache entry; the name is cut to its
 // column first, as the table would store it.
 QString cacheKey(const char* table, const char* column, const QString& name) {
-    return ListCommon::fitted(QLatin1String(table), QLatin1String(column), name).toCaseFolded();
+    return ListCommon::nameKey(
+        ListCommon::fitted(QLatin1String(table), QLatin1String(column), name));
 }
 
 // A row converted from its cells before anything is written, so that a cell
@@ -143,7 +145,7 @@ QString convertExported(const QStringList& cells, const Regional& regional, Post
 } // namespace
 
 ImportPoster::ImportPoster(const Database& db, const Regional& regional)
-    : db_(db), regional_(regional) {}
+    : db_(db), regional_(regional), payeeList_(db), memoList_(db) {}
 
 QString ImportPoster::progressText(int percent) {
     return QStringLiteral("Importing %1%").arg(percent);
@@ -161,29 +163,55 @@ QString ImportPoster::cached(NameCache& cache, const char* table, const char* co
     const QString key = cacheKey(table, column, name);
     auto it = cache.folded.constFind(key);
     if (it == cache.folded.constEnd())
-        it = cache.folded.insert(key, make());
+        it = cache.folded.insert(key, make(key));
     cache.exact.insert(name, *it);
     return *it;
 }
 
 QString ImportPoster::FindOrCreatePayType(const QString& name) {
     return cached(payTypes_, "paytype", "PayType", name,
-                  [&] { return PayTypeList(db_).findOrCreate(name); });
+                  [&](const QString&) { return PayTypeList(db_).findOrCreate(name); });
+}
+
+// The entry findByName would find, from the table read once per posting rather
+// than searched per name; made when there is none (its identifier now, its row
+// with the others before the posting commits).
+template <typename List>
+QString ImportPoster::storedOrMade(NameCache& cache, const List& list, const QString& key,
+                                   const QString& name, bool expense) {
+    if (!cache.stored)
+        cache.stored = list.idsByNameKey();
+    if (const QString found = cache.stored->value(key); !found.isEmpty())
+        return found;
+    cache.made.push_back({NewRecordId(), name, expense, {}});
+    return cache.made.back().id;
+}
+
+void ImportPoster::endPosting(bool committed) {
+    for (NameCache* cache : {&payees_, &memos_}) {
+        // Entries of a posting that was rolled back do not exist: their names
+        // are looked up again next time.
+        if (!committed && !cache->made.empty()) {
+            QSet<QString> gone;
+            for (const SidedList::Entry& e : cache->made)
+                gone.insert(e.id);
+            cache->exact.removeIf([&gone](auto it) { return gone.contains(it.value()); });
+            cache->folded.removeIf([&gone](auto it) { return gone.contains(it.value()); });
+        }
+        cache->stored.reset();
+        cache->made.clear();
+    }
 }
 
 QString ImportPoster::payeeFor(const QString& name, bool expense) {
-    return cached(payees_, "payee", "Payee", name, [&] {
-        PayeeList list(db_);
-        const std::optional<Payee> found = list.findByName(name);
-        return found ? found->id : list.create(name, expense);
+    return cached(payees_, "payee", "Payee", name, [&](const QString& key) {
+        return storedOrMade(payees_, payeeList_, key, name, expense);
     });
 }
 
 QString ImportPoster::memoFor(const QString& text, bool expense) {
-    return cached(memos_, "memo", "Memo", text, [&] {
-        MemoList list(db_);
-        const std::optional<Memo> found = list.findByName(text);
-        return found ? found->id : list.create(text, expense);
+    return cached(memos_, "memo", "Memo", text, [&](const QString& key) {
+        return storedOrMade(memos_, memoList_, key, text, expense);
     });
 }
 
@@ -203,12 +231,19 @@ ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStri
     if (rows.isEmpty())
         return result;
     QStringList written;
+    written.reserve(rows.size());
+    // The tables are read inside the posting's transaction, so the entries are
+    // those it writes beside.
+    endPosting(true);
+    bool committed = false;
     try {
         Transaction tx(db_);
         Statement insert = db_.prepare(QStringLiteral(
             "INSERT INTO register (RegisterID, FileID, TransDate, CheckNo, ClearDate, PayTypeID, "
             "PayeeID, MemoID, Expense, Amount, Tag, Print) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 1, 0)"));
+        // Bindings stay from row to row; the file is the same for all.
+        insert.bind(2, fileId);
         const double step = 100.0 / static_cast<double>(rows.size());
         double percent = 0;
         for (const QStringList& cells : rows) {
@@ -231,8 +266,7 @@ ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStri
                 const QString memoId = memoFor(cells.value(memoColumn), row.expense);
                 const QString payTypeId =
                     row.deposit ? QString() : FindOrCreatePayType(row.payTypeName);
-                insert.bind(2, fileId)
-                    .bind(3, row.date)
+                insert.bind(3, row.date)
                     .bind(4, row.deposit ? std::nullopt : row.checkNo)
                     .bind(5, row.cleared)
                     .bindTextOrNull(6, payTypeId)
@@ -260,13 +294,17 @@ ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStri
                 break;
             }
         }
-        // Rows written before a failure stay.
+        // Rows written before a failure stay, with the entries they name.
+        payeeList_.createMany(payees_.made);
+        memoList_.createMany(memos_.made);
         tx.commit();
+        committed = true;
         result.registerIds = written;
     } catch (const EngineError& e) {
         if (result.error.isEmpty())
             result.error = e.message();
     }
+    endPosting(committed);
     if (progress && result.ok())
         progress(100);
     return result;

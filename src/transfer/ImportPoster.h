@@ -2,6 +2,8 @@
 
 #include "data/Money.h"
 #include "platform/Regional.h"
+#include "transactions/MemoList.h"
+#include "transactions/PayeeList.h"
 
 #include <QHash>
 #include <QList>
@@ -67,17 +69,29 @@ private:
     QString memoFor(const QString& text, bool expense);
 
     // Identifiers by the name as the file spells it, and by the name as the
-    // table matches it (cut to its column, case folded).
+    // table matches it (cut to its column, case folded). stored holds the
+    // table's own entries by the same key, read at the first name a posting
+    // has not met and dropped when the posting ends, so that a later posting
+    // sees entries others added meanwhile; made holds the entries the posting
+    // made, written together before it commits.
     struct NameCache {
         QHash<QString, QString> exact;
         QHash<QString, QString> folded;
+        std::optional<QHash<QString, QString>> stored;
+        std::vector<SidedList::Entry> made;
     };
     template <typename Make>
     static QString cached(NameCache& cache, const char* table, const char* column,
                           const QString& name, Make make);
+    template <typename List>
+    static QString storedOrMade(NameCache& cache, const List& list, const QString& key,
+                                const QString& name, bool expense);
+    void endPosting(bool committed);
 
     const Database& db_;
     Regional regional_;
+    PayeeList payeeList_;
+    MemoList memoList_;
     NameCache payTypes_;
     NameCache payees_;
     NameCache memos_;

@@ -1,5 +1,6 @@
 #include "TransactionsFixture.h"
 
+#include "transactions/ListCommon.h"
 #include "transactions/MemoList.h"
 #include "transactions/PayTypeList.h"
 #include "transactions/PayeeList.h"
@@ -212,6 +213,94 @@ TEST_F(ListsTest, ListsAreInNameOrderIgnoringCaseAndFilteredBySide) {
     EXPECT_EQ(names, (QStringList{QStringLiteral("apple"), QStringLiteral("Banana"),
                                   QStringLiteral("zebra")}));
     EXPECT_EQ(payees.all(false).size(), 1u);
+}
+
+// Bulk look-ups hash names by their key; a key that split or merged names
+// differently from sameName would find the wrong entry or make a second one.
+TEST_F(ListsTest, NameKeysAreEqualExactlyWhenNamesMatch) {
+    const struct {
+        QString a;
+        QString b;
+        bool same;
+    } cases[] = {
+        {QStringLiteral("Groceries"), QStringLiteral("gROCERIES"), true},
+        {QStringLiteral("\u212Aelvin"), QStringLiteral("kelvin"), true}, // Kelvin sign
+        {QStringLiteral("\u017Fun"), QStringLiteral("SUN"), true},       // long s
+        {QStringLiteral("\u03A3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2"),
+         QStringLiteral("\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C3"), true}, // final sigma
+        {QString::fromUtf8("\xf0\x90\x90\x80"), QString::fromUtf8("\xf0\x90\x90\xa8"), true},
+        {QStringLiteral("Stra\u00dfe"), QStringLiteral("STRASSE"), false},
+        {QStringLiteral("\u0130stanbul"), QStringLiteral("istanbul"), false},
+        {QStringLiteral("Rent"), QStringLiteral("Rent "), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ListCommon::sameName(c.a, c.b), c.same) << c.a.toStdString();
+        EXPECT_EQ(ListCommon::nameKey(c.a) == ListCommon::nameKey(c.b), c.same)
+            << c.a.toStdString();
+    }
+    // Every character matches its key, and the key is its own key.
+    int strays = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        const QString key = ListCommon::nameKey(one);
+        if (!ListCommon::sameName(one, key) || ListCommon::nameKey(key) != key)
+            ++strays;
+    }
+    EXPECT_EQ(strays, 0);
+}
+
+TEST_F(ListsTest, BulkIndexFindsWhatFindByNameFinds) {
+    const auto insert = [this](const char* id, const QString& name) {
+        db().prepare(QStringLiteral("INSERT INTO memo (MemoID, Memo, Expense) VALUES (?1, ?2, 1)"))
+            .bind(1, QString::fromLatin1(id))
+            .bind(2, name)
+            .exec();
+    };
+    insert("ZZZZZZZZ", QStringLiteral("Groceries"));
+    insert("AAAAAAAA", QStringLiteral("GROCERIES")); // the lower identifier wins
+    insert("MMMMMMMM", QStringLiteral("\u212Aelvin"));
+    const QChar withNul[] = {u'a', u'b', QChar(0), u'c'};
+    insert("NNNNNNNN", QString(withNul, 4)); // the engine's length stops at the NUL
+    const QHash<QString, QString> ids = memos.idsByNameKey();
+    const QStringList names{QStringLiteral("groceries"), QStringLiteral("KELVIN"),
+                            QString(withNul, 4), QStringLiteral("absent")};
+    for (const QString& name : names) {
+        const std::optional<Memo> found = memos.findByName(name);
+        EXPECT_EQ(ids.value(ListCommon::nameKey(name)), found ? found->id : QString())
+            << name.toStdString();
+    }
+    EXPECT_EQ(ids.value(ListCommon::nameKey(QStringLiteral("GROCERIES"))),
+              QStringLiteral("AAAAAAAA"));
+    EXPECT_EQ(ids.size(), 2);
+}
+
+TEST_F(ListsTest, EntriesWrittenTogetherAreWhatCreateWrites) {
+    const std::vector<SidedList::Entry> made{
+        {NewRecordId(), QStringLiteral("Caf\u00e9"), true, {}},
+        {NewRecordId(), QString(150, u'm'), false, {}},
+        {NewRecordId(), QString(), true, {}},
+    };
+    memos.createMany(made);
+    memos.createMany({}); // nothing to write
+    const QString single = memos.create(QString(150, u's'), false);
+    for (const SidedList::Entry& e : made) {
+        const std::optional<Memo> m = memos.find(e.id);
+        ASSERT_TRUE(m) << e.name.toStdString();
+        EXPECT_EQ(m->memo, e.name.left(100));
+        EXPECT_EQ(m->expense, e.expense);
+        EXPECT_TRUE(isNull(QStringLiteral("memo"), QStringLiteral("MemoID"), e.id,
+                           QStringLiteral("Description1")));
+    }
+    EXPECT_EQ(memos.find(single)->memo, QString(100, u's'));
+    // The staging table is the connection's own and is left empty.
+    payees.createMany({{NewRecordId(), QStringLiteral("Landlord"), true, {}}});
+    EXPECT_EQ(payees.findByName(QStringLiteral("landlord"))->expense, true);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM temp.ledgerine_new_entries")),
+              QStringLiteral("0"));
+    EXPECT_FALSE(db().tables().contains(QStringLiteral("ledgerine_new_entries")));
+    EXPECT_EQ(t.count(QStringLiteral("memo")), 4);
 }
 
 } // namespace

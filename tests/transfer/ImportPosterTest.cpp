@@ -271,3 +271,47 @@ TEST_F(ImportPosterTest, RepeatedIdentifierIsReplaced) {
     EXPECT_NE(result.registerIds[0], taken);
     EXPECT_EQ(t.count(QStringLiteral("register")), 2);
 }
+
+// A poster reads the table's names afresh for each posting: entries another
+// program added in between are found, not made twice.
+TEST_F(ImportPosterTest, EachPostingSeesEntriesAddedSinceTheLast) {
+    ImportPoster poster(t.db(), r);
+    ASSERT_TRUE(poster.post(fileId, {row("1/2/2024", "Import", "Shop", "Bread", "", "1")}).ok());
+    auto other = Database::open(t.dir(), QString::fromLatin1(TestDatabase::Password), false);
+    other->prepare(QStringLiteral("INSERT INTO memo (MemoID, Memo, Expense) VALUES ('OTHER001', "
+                                  "'Milk', 1)"))
+        .exec();
+    const ImportPostResult result =
+        poster.post(fileId, {row("1/3/2024", "Import", "shop", "MILK", "", "1"),
+                             row("1/4/2024", "Import", "Shop", "bread", "", "1")});
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(posted(t.db(), result.registerIds[0]).memo, QStringLiteral("Milk"));
+    EXPECT_EQ(posted(t.db(), result.registerIds[1]).memo, QStringLiteral("Bread"));
+    EXPECT_EQ(t.count(QStringLiteral("memo")), 2);
+    EXPECT_EQ(t.count(QStringLiteral("payee")), 1);
+}
+
+// Payees and memos a posting makes are written with it; when writing them
+// fails, the posting writes nothing, and the same poster makes them again.
+TEST_F(ImportPosterTest, NamesOfAPostingThatWroteNothingAreMadeAgain) {
+    t.db().exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.memo "
+                               "WHEN NEW.Memo = 'Refused' BEGIN "
+                               "SELECT RAISE(ABORT, 'memo refused'); END"));
+    ImportPoster poster(t.db(), r);
+    const ImportPostResult failed =
+        poster.post(fileId, {row("1/2/2024", "Import", "New Shop", "Kept", "", "1"),
+                             row("1/3/2024", "Import", "New Shop", "Refused", "", "1")});
+    EXPECT_EQ(failed.error, QStringLiteral("memo refused"));
+    EXPECT_TRUE(failed.registerIds.isEmpty());
+    EXPECT_EQ(t.count(QStringLiteral("register")), 0);
+    EXPECT_EQ(t.count(QStringLiteral("memo")), 0);
+    EXPECT_EQ(t.count(QStringLiteral("payee")), 0);
+
+    t.db().exec(QStringLiteral("DROP TRIGGER temp.refuse"));
+    const ImportPostResult result =
+        poster.post(fileId, {row("1/4/2024", "Import", "new shop", "kept", "", "1")});
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    const Posted p = posted(t.db(), result.registerIds[0]);
+    EXPECT_EQ(p.payee, QStringLiteral("new shop"));
+    EXPECT_EQ(p.memo, QStringLiteral("kept"));
+}
