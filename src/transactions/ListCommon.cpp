@@ -64,7 +64,10 @@ qsizetype characterCount(const QString& text) {
 }
 
 QString fitted(const QString& table, const QString& column, const QString& name) {
-    const int width = Schema::columnWidth(table, column);
+    return fitted(Schema::columnWidth(table, column), name);
+}
+
+QString fitted(int width, const QString& name) {
     return width > 0 ? name.left(width) : name;
 }
 

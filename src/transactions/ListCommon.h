@@ -67,5 +67,7 @@ QString deleteUnusedQuestion(const QString& kinds); // "... Delete All Unused Pa
 
 // Cuts a name to its column's width, as the table does on write.
 QString fitted(const QString& table, const QString& column, const QString& name);
+// The same with the width looked up beforehand (0: no width).
+QString fitted(int width, const QString& name);
 
 } // namespace ListCommon

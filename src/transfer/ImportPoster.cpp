@@ -1,6 +1,7 @@
 #include "transfer/ImportPoster.h"
 
 #include "data/RecordId.h"
+#include "data/Schema.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
 #include "platform/RegionalText.h"
@@ -23,13 +24,6 @@ using TextDecoding::trimBlanks;
 namespace {
 
 constexpr int kIdAttempts = 5;
-
-// Names that match ignoring case share one cache entry; the name is cut to its
-// column first, as the table would store it.
-QString cacheKey(const char* table, const char* column, const QString& name) {
-    return ListCommon::nameKey(
-        ListCommon::fitted(QLatin1String(table), QLatin1String(column), name));
-}
 
 // A row converted from its cells before anything is written, so that a cell
 // that does not read leaves no payee, memo or pay type behind.
@@ -144,6 +138,9 @@ QString convertExported(const QStringList& cells, const Regional& regional, Post
 
 } // namespace
 
+ImportPoster::NameCache::NameCache(const char* table, const char* column)
+    : width(Schema::columnWidth(QLatin1String(table), QLatin1String(column))) {}
+
 ImportPoster::ImportPoster(const Database& db, const Regional& regional)
     : db_(db), regional_(regional), payeeList_(db), memoList_(db) {}
 
@@ -154,13 +151,14 @@ QString ImportPoster::progressText(int percent) {
 // Names repeat row after row: the text as spelled is looked up first, and only
 // a text not met before is cut and case-folded to find its entry.
 template <typename Make>
-QString ImportPoster::cached(NameCache& cache, const char* table, const char* column,
-                             const QString& name, Make make) {
+QString ImportPoster::cached(NameCache& cache, const QString& name, Make make) {
     if (name.isEmpty())
         return {};
     if (const auto known = cache.exact.constFind(name); known != cache.exact.constEnd())
         return *known;
-    const QString key = cacheKey(table, column, name);
+    // Names that match ignoring case share one entry; the name is cut to its
+    // column first, as the table would store it.
+    const QString key = ListCommon::nameKey(ListCommon::fitted(cache.width, name));
     auto it = cache.folded.constFind(key);
     if (it == cache.folded.constEnd())
         it = cache.folded.insert(key, make(key));
@@ -169,7 +167,7 @@ QString ImportPoster::cached(NameCache& cache, const char* table, const char* co
 }
 
 QString ImportPoster::FindOrCreatePayType(const QString& name) {
-    return cached(payTypes_, "paytype", "PayType", name,
+    return cached(payTypes_, name,
                   [&](const QString&) { return PayTypeList(db_).findOrCreate(name); });
 }
 
@@ -204,13 +202,13 @@ void ImportPoster::endPosting(bool committed) {
 }
 
 QString ImportPoster::payeeFor(const QString& name, bool expense) {
-    return cached(payees_, "payee", "Payee", name, [&](const QString& key) {
+    return cached(payees_, name, [&](const QString& key) {
         return storedOrMade(payees_, payeeList_, key, name, expense);
     });
 }
 
 QString ImportPoster::memoFor(const QString& text, bool expense) {
-    return cached(memos_, "memo", "Memo", text, [&](const QString& key) {
+    return cached(memos_, text, [&](const QString& key) {
         return storedOrMade(memos_, memoList_, key, text, expense);
     });
 }

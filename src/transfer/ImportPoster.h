@@ -75,14 +75,15 @@ private:
     // sees entries others added meanwhile; made holds the entries the posting
     // made, written together before it commits.
     struct NameCache {
+        NameCache(const char* table, const char* column);
+        int width; // of the name column, looked up once
         QHash<QString, QString> exact;
         QHash<QString, QString> folded;
         std::optional<QHash<QString, QString>> stored;
         std::vector<SidedList::Entry> made;
     };
     template <typename Make>
-    static QString cached(NameCache& cache, const char* table, const char* column,
-                          const QString& name, Make make);
+    static QString cached(NameCache& cache, const QString& name, Make make);
     template <typename List>
     static QString storedOrMade(NameCache& cache, const List& list, const QString& key,
                                 const QString& name, bool expense);
@@ -92,7 +93,7 @@ private:
     Regional regional_;
     PayeeList payeeList_;
     MemoList memoList_;
-    NameCache payTypes_;
-    NameCache payees_;
-    NameCache memos_;
+    NameCache payTypes_{"paytype", "PayType"};
+    NameCache payees_{"payee", "Payee"};
+    NameCache memos_{"memo", "Memo"};
 };
