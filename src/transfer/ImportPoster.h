@@ -27,7 +27,8 @@ struct ImportPostResult {
 // tagged, with payees, memos and pay types found by name ignoring case or made.
 // All rows go in one database transaction; when a row fails, the rows before it
 // are committed and the failure is reported. Each distinct name is looked up
-// once per poster.
+// once per poster; the payees and memos a posting makes are written together
+// just before it commits, and when they cannot be, the posting writes nothing.
 class ImportPoster {
 public:
     ImportPoster(const Database& db, const Regional& regional);
