@@ -292,9 +292,13 @@ ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStri
                 break;
             }
         }
-        // Rows written before a failure stay, with the entries they name.
-        payeeList_.createMany(payees_.made);
-        memoList_.createMany(memos_.made);
+        // Rows written before a failure stay, with the entries they name. A
+        // failure the engine ended the transaction for (a full disk) leaves
+        // nothing to add them to: they are not written on their own.
+        if (db_.inTransaction()) {
+            payeeList_.createMany(payees_.made);
+            memoList_.createMany(memos_.made);
+        }
         tx.commit();
         committed = true;
         result.registerIds = written;
