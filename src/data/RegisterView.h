@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -58,8 +59,11 @@ signals:
     void footerChanged();
 
 private:
-    void ComputeBalances();
-    Money readBeginBal() const;
+    void ComputeBalances(Money beginBal);
+    bool balancesInOrder();
+    void balancesById();
+    // The file's beginning balance; none when the file row is missing.
+    std::optional<Money> readBeginBal() const;
     Money total(bool clearedOnly) const;
 
     // Sums of the balance column of the open view, and whether they equal
