@@ -19,30 +19,13 @@ void bindAll(Statement& s, const QString& fileId, const QVector<RegisterQuery::C
             s.bindVariant(name.toUtf8().constData(), value);
 }
 
-// Pay types, payees and memos repeat over thousands of rows. The name is a
-// function of the identifier within one query (it comes from joining on it),
-// so each distinct identifier is converted once, with its name, and every row
-// that shows it shares both strings.
-class NamePool {
-public:
-    struct Entry {
-        QString id;
-        QString name;
-    };
-
-    const Entry& get(const Statement& s, int idColumn, int nameColumn) {
-        const QByteArrayView id = s.utf8(idColumn);
-        if (id.isEmpty())
-            return empty_;
-        if (const Entry* known = table_.find(id))
-            return *known;
-        return table_.insert(id, Entry{QString::fromUtf8(id), QString::fromUtf8(s.utf8(nameColumn))});
-    }
-
-private:
-    ByteKeyTable<Entry> table_;
-    const Entry empty_{};
-};
+// Rows kept from the last opening often hold the very strings a row needs:
+// copying a string costs an atomic count up and one down, comparing the two
+// pointers nothing.
+void assignShared(QString& to, const QString& from) {
+    if (!to.isSharedWith(from))
+        to = from;
+}
 
 } // namespace
 
@@ -82,9 +65,9 @@ void RegisterView::open() {
         Statement s = db_.prepare(query_.sql());
         bindAll(s, fileId_, query_.filter());
         RowTotals totals;
-        NamePool payTypes;
-        NamePool payees;
-        NamePool memos;
+        payTypes_.restart();
+        payees_.restart();
+        memos_.restart();
         while (beginBal && s.step()) {
             if (count == rows_.size())
                 rows_.emplace_back();
@@ -92,17 +75,17 @@ void RegisterView::open() {
             const QByteArrayView id = s.utf8(cRegisterID);
             if (r.registerId != QLatin1StringView(id))
                 r.registerId = QString::fromLatin1(id);
-            const NamePool::Entry& payType = payTypes.get(s, cPayTypeID, cPayType);
-            r.payTypeId = payType.id;
-            r.payType = payType.name;
-            r.fileId = fileId_;
+            const NamePool::Entry& payType = payTypes_.get(s, cPayTypeID, cPayType);
+            assignShared(r.payTypeId, payType.id);
+            assignShared(r.payType, payType.name);
+            assignShared(r.fileId, fileId_);
             r.transDate = s.date(cTransDate);
-            const NamePool::Entry& memo = memos.get(s, cMemoID, cMemo);
-            r.memoId = memo.id;
-            r.memo = memo.name;
-            const NamePool::Entry& payee = payees.get(s, cPayeeID, cPayee);
-            r.payeeId = payee.id;
-            r.payee = payee.name;
+            const NamePool::Entry& memo = memos_.get(s, cMemoID, cMemo);
+            assignShared(r.memoId, memo.id);
+            assignShared(r.memo, memo.name);
+            const NamePool::Entry& payee = payees_.get(s, cPayeeID, cPayee);
+            assignShared(r.payeeId, payee.id);
+            assignShared(r.payee, payee.name);
             const std::optional<qint64> checkNo = s.optInteger(cCheckNo);
             r.checkNo = checkNo ? std::optional<int>(static_cast<int>(*checkNo)) : std::nullopt;
             r.amount = moneyAt(s, cAmount);

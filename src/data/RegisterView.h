@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/NamePool.h"
 #include "data/RegisterQuery.h"
 #include "data/RegisterRow.h"
 #include "platform/Regional.h"
@@ -80,6 +81,9 @@ private:
     RegisterQuery query_;
     QString fileId_;
     std::vector<RegisterRow> rows_;
+    NamePool payTypes_;
+    NamePool payees_;
+    NamePool memos_;
     RowTotals rowTotals_;
     bool open_ = false;
     Money beginBal_;
