@@ -52,6 +52,15 @@ std::optional<Money> RegisterView::readBeginBal() const {
     return moneyAt(s, 0);
 }
 
+// A first opening makes room for the whole file at once: growing row by row
+// would copy the rows and touch twice their memory, on the way to the first
+// window.
+size_t RegisterView::fileRowCount() const {
+    Statement s = db_.prepare(QStringLiteral("SELECT count(*) FROM register WHERE FileID = ?1"));
+    s.bind(1, fileId_);
+    return s.step() ? static_cast<size_t>(s.integer(0)) : 0;
+}
+
 void RegisterView::open() {
     emit aboutToOpen();
     open_ = false;
@@ -62,6 +71,8 @@ void RegisterView::open() {
     try {
         // A file without its file row shows no rows, whatever rows name it.
         const std::optional<Money> beginBal = readBeginBal();
+        if (beginBal && rows_.capacity() == 0)
+            rows_.reserve(fileRowCount());
         Statement s = db_.prepare(query_.sql());
         bindAll(s, fileId_, query_.filter());
         RowTotals totals;

@@ -65,6 +65,7 @@ private:
     void balancesById();
     // The file's beginning balance; none when the file row is missing.
     std::optional<Money> readBeginBal() const;
+    size_t fileRowCount() const;
     Money total(bool clearedOnly) const;
 
     // Sums of the balance column of the open view, and whether they equal
