@@ -46,9 +46,9 @@ QString unreadableTypeMessage(const QString& path) {
              readableExtensions().join(QLatin1String(", ")));
 }
 
-std::optional<QDate> ImportOptions::readDate(const QString& text) const {
+std::optional<QDate> ImportOptions::readDate(QStringView text) const {
     if (dateReader)
-        return dateReader(text);
+        return dateReader(text.toString());
     if (dateOrder)
         return DateOrders::read(text, *dateOrder, regional);
     return RegionalText::parseDate(text, regional);

@@ -4,6 +4,7 @@
 #include "platform/Regional.h"
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // Small conversions shared by the import readers, the staging grid and the
@@ -12,9 +13,9 @@ namespace ReaderText {
 
 // A whole number as the staging cells hold check numbers: leading blanks, an
 // optional sign and decimal digits, nothing after them, within 32 bits.
-std::optional<int> readWholeNumber(const QString& text);
+std::optional<int> readWholeNumber(QStringView text);
 // True when the text reads as a whole number other than zero.
-bool isNonZeroWholeNumber(const QString& text);
+bool isNonZeroWholeNumber(QStringView text);
 
 // An amount cell: a plain decimal with "." or the user's decimal separator and
 // an optional sign. Empty when it does not read or is out of range.
@@ -23,7 +24,7 @@ std::optional<Money> readAmount(const QString& text, const Regional& regional);
 // The number formatted as "%7.2f" does it: rounded half away from zero to two
 // decimals, the user's decimal separator, blanks in front up to seven
 // characters. Empty when the text does not read as a number.
-std::optional<QString> formatFixed72(const QString& number, const Regional& regional);
+std::optional<QString> formatFixed72(QStringView number, const Regional& regional);
 
 // The messages of a failed conversion; each names the text.
 QString invalidDateMessage(const QString& text);

@@ -5,8 +5,11 @@
 
 #include <QDate>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -106,6 +109,40 @@ int compareKeys(SortKind kind, const SortKey& a, const SortKey& b) {
     return 0;
 }
 
+// Puts the row positions in index into the keys' order; false when they are in
+// order already. Dates and amounts compare by one number each, so those sort as
+// plain numbers instead of through compareKeys: an import sorts every row by
+// date.
+bool reorder(SortKind kind, const QList<SortKey>& keys, Qt::SortOrder order,
+             QList<qsizetype>& index) {
+    const bool ascending = order == Qt::AscendingOrder;
+    if (kind == SortKind::Date || kind == SortKind::Amount) {
+        // Cells that do not read sort before every number.
+        std::vector<std::pair<qint64, qsizetype>> numbers;
+        numbers.reserve(keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            numbers.emplace_back(
+                keys[i].valid ? keys[i].number : std::numeric_limits<qint64>::min(), i);
+        const auto before = [ascending](const auto& x, const auto& y) {
+            return ascending ? x.first < y.first : x.first > y.first;
+        };
+        if (std::is_sorted(numbers.begin(), numbers.end(), before))
+            return false;
+        std::stable_sort(numbers.begin(), numbers.end(), before);
+        for (qsizetype i = 0; i < index.size(); ++i)
+            index[i] = numbers[i].second;
+        return true;
+    }
+    const auto before = [&](qsizetype x, qsizetype y) {
+        const int c = compareKeys(kind, keys[x], keys[y]);
+        return ascending ? c < 0 : c > 0;
+    };
+    if (std::is_sorted(index.begin(), index.end(), before))
+        return false;
+    std::stable_sort(index.begin(), index.end(), before);
+    return true;
+}
+
 } // namespace
 
 StagingTable::StagingTable()
@@ -166,10 +203,8 @@ QList<qsizetype> StagingTable::sortByColumn(int column, Qt::SortOrder order,
     keys.reserve(rows_.size());
     for (const QStringList& r : std::as_const(rows_))
         keys.append(keyOf(kind, r.value(column), pattern, regional));
-    std::stable_sort(index.begin(), index.end(), [&](qsizetype x, qsizetype y) {
-        const int c = compareKeys(kind, keys[x], keys[y]);
-        return order == Qt::AscendingOrder ? c < 0 : c > 0;
-    });
+    if (!reorder(kind, keys, order, index))
+        return index;
     QList<QStringList> sorted;
     QStringList ids;
     sorted.reserve(rows_.size());

@@ -68,34 +68,41 @@ QString decode(const QByteArray& bytes) {
     return decodeWindows1252(bytes);
 }
 
+QStringView nextLine(QStringView text, qsizetype& pos) {
+    const qsizetype n = text.size();
+    const qsizetype start = pos;
+    const char16_t* const data = text.utf16();
+    qsizetype i = start;
+    // Nearly every character is above CR, so one comparison decides.
+    while (i < n && (data[i] > u'\r' || (data[i] != u'\n' && data[i] != u'\r')))
+        ++i;
+    pos = i + 1;
+    if (i + 1 < n && text[i] == u'\r' && text[i + 1] == u'\n')
+        ++pos;
+    return text.mid(start, i - start);
+}
+
 QStringList splitLines(const QString& text) {
     QStringList lines;
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r')
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << text.mid(start);
+    for (qsizetype pos = 0; pos < text.size();)
+        lines << nextLine(text, pos).toString();
     return lines;
 }
 
-QString trimBlanks(const QString& text) {
+QStringView trimBlanks(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin].unicode() <= 32)
         ++begin;
     while (end > begin && text[end - 1].unicode() <= 32)
         --end;
-    if (begin == 0 && end == text.size())
-        return text;
     return text.mid(begin, end - begin);
+}
+
+QString trimBlanks(const QString& text) {
+    const QStringView t = trimBlanks(QStringView(text));
+    // The text itself when nothing goes, so that it stays shared.
+    return t.size() == text.size() ? text : t.toString();
 }
 
 QString decodeCharacterReferences(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Import files come from many programs: modern ones write UTF-8, older Windows
 // programs write their ANSI code page. A file that is valid UTF-8 is read as
@@ -17,10 +18,15 @@ QByteArray encodeWindows1252(const QString& text);
 
 // Splits a text at CR LF, LF or CR. A final line break gives no empty last line.
 QStringList splitLines(const QString& text);
+// The line that starts at pos, split as splitLines splits; pos moves past its
+// line break. Readers walk a large file's lines with it instead of copying
+// each one: call while pos < text.size().
+QStringView nextLine(QStringView text, qsizetype& pos);
 
 // Removes the characters up to and including the blank (codes 0 to 32) at both
 // ends, as the readers' "trim" means.
 QString trimBlanks(const QString& text);
+QStringView trimBlanks(QStringView text);
 
 // Replaces the character references of SGML and XML values: "&amp;", "&lt;",
 // "&gt;", "&quot;", "&apos;" and numeric ones ("&#233;", "&#xE9;"). Anything

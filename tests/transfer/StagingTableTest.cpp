@@ -98,6 +98,27 @@ TEST(StagingTable, SortsByTheRuleOfTheColumnPosition) {
     }
 }
 
+// Rows of one date keep their file order whichever way the dates sort, and
+// rows already in order stay where they are.
+TEST(StagingTable, EqualDatesKeepTheirOrderBothWays) {
+    QList<QStringList> rows;
+    for (const auto& [date, payee] : {std::pair{"1/2/2024", "a"}, std::pair{"x", "b"},
+                                      std::pair{"01/02/2024", "c"}, std::pair{"1/1/2024", "d"}}) {
+        QStringList r(7);
+        r[StagingTable::PostDate] = s(date);
+        r[StagingTable::PostPayee] = s(payee);
+        rows << r;
+    }
+    StagingTable t = tableOf(rows);
+    const Regional r = regional("m/d/yyyy");
+    t.sortByColumn(StagingTable::PostDate, Qt::AscendingOrder, r);
+    EXPECT_EQ(column(t, StagingTable::PostPayee), QStringList({s("b"), s("d"), s("a"), s("c")}));
+    EXPECT_EQ(t.sortByColumn(StagingTable::PostDate, Qt::AscendingOrder, r),
+              QList<qsizetype>({0, 1, 2, 3}));
+    t.sortByColumn(StagingTable::PostDate, Qt::DescendingOrder, r);
+    EXPECT_EQ(column(t, StagingTable::PostPayee), QStringList({s("a"), s("c"), s("d"), s("b")}));
+}
+
 TEST(ImportReader, ReaderFollowsTheExtension) {
     struct Case {
         const char* path;
