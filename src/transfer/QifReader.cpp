@@ -121,10 +121,10 @@ private:
             readNumber(value);
             return true;
         case u'P':
-            row_[StagingTable::Payee] = value.toString();
+            row_[StagingTable::Payee] = shared(value);
             return true;
         case u'M':
-            row_[StagingTable::Memo] = value.toString();
+            row_[StagingTable::Memo] = shared(value);
             return true;
         default:
             return true;
@@ -132,6 +132,25 @@ private:
     }
 
     bool readDate(QStringView value) {
+        // The same date line comes again for every row of that day; a date
+        // read into its cell once is reused. A reading that only gathers the
+        // file's dates must see every one.
+        DateLine& known = dateLines_[ReaderText::quickHash(value)];
+        const bool gathering = bool(options_.dateReader);
+        if (!gathering && !known.cell.isNull() && QStringView(known.text) == value) {
+            row_[StagingTable::Date] = known.cell;
+            return true;
+        }
+        if (!readNewDate(value))
+            return false;
+        if (!gathering) {
+            known.text = value.toString();
+            known.cell = row_[StagingTable::Date];
+        }
+        return true;
+    }
+
+    bool readNewDate(QStringView value) {
         if (trimBlanks(value).isEmpty()) {
             row_[StagingTable::Date] = dateText(options_.today);
             return true;
@@ -159,6 +178,16 @@ private:
             return fail(ReaderText::invalidDateMessage(text.toString()));
         row_[StagingTable::Date] = dateText(*date);
         return true;
+    }
+
+    // Payees and memos repeat from row to row: a text seen lately is shared
+    // instead of held once more. A small table of recent texts by hash keeps
+    // the look-up cheap and its memory fixed.
+    QString shared(QStringView value) {
+        QString& slot = recent_[ReaderText::quickHash(value) % recent_.size()];
+        if (slot.size() != value.size() || QStringView(slot) != value)
+            slot = value.toString();
+        return slot;
     }
 
     // A file's rows fall on far fewer days: each day's cell is formatted once
@@ -273,6 +302,13 @@ private:
     ImportReadResult result_;
     QStringList row_;
     QHash<qint64, QString> dateTexts_;
+    std::array<QString, 1024> recent_;
+    struct DateLine {
+        QString text;
+        QString cell;
+    };
+    // By the hash of the line's text; a text of the same hash takes the place.
+    QHash<size_t, DateLine> dateLines_;
     bool inAccount_ = false;
     bool inAccountList_ = false;
 };

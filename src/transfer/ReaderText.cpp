@@ -1,6 +1,6 @@
 #include "transfer/ReaderText.h"
 
-#include <QVarLengthArray>
+#include <iterator>
 #include <limits>
 
 namespace ReaderText {
@@ -42,24 +42,23 @@ std::optional<QString> formatPlainFixed72(QStringView t, QChar separator) {
         return std::nullopt;
     // Half away from zero on the third decimal, as "%7.2f" rounds.
     const qint64 cents = units * 100 + fraction[0] * 10 + fraction[1] + (fraction[2] >= 5 ? 1 : 0);
-    char16_t digits[24];
-    int k = 0;
-    digits[k++] = char16_t(u'0' + cents % 10);
-    digits[k++] = char16_t(u'0' + cents / 10 % 10);
-    digits[k++] = separator.unicode();
+    // Written from the right: two decimals, the point, the whole part, the
+    // sign, then blanks up to seven characters.
+    char16_t out[24];
+    qsizetype at = std::size(out);
+    out[--at] = char16_t(u'0' + cents % 10);
+    out[--at] = char16_t(u'0' + cents / 10 % 10);
+    out[--at] = separator.unicode();
     qint64 whole = cents / 100;
     do {
-        digits[k++] = char16_t(u'0' + whole % 10);
+        out[--at] = char16_t(u'0' + whole % 10);
         whole /= 10;
     } while (whole);
     if (negative && cents != 0)
-        digits[k++] = u'-';
-    QVarLengthArray<char16_t, 24> out;
-    for (int pad = k; pad < 7; ++pad)
-        out.append(u' ');
-    while (k)
-        out.append(digits[--k]);
-    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
+        out[--at] = u'-';
+    while (qsizetype(std::size(out)) - at < 7)
+        out[--at] = u' ';
+    return QString(reinterpret_cast<const QChar*>(out + at), qsizetype(std::size(out)) - at);
 }
 
 } // namespace

@@ -26,6 +26,15 @@ std::optional<Money> readAmount(const QString& text, const Regional& regional);
 // characters. Empty when the text does not read as a number.
 std::optional<QString> formatFixed72(QStringView number, const Regional& regional);
 
+// A cheap hash of a short text, for the small tables of recently met cells
+// that spare the readers and the sort making the same cell twice.
+inline size_t quickHash(QStringView text) {
+    size_t h = size_t(text.size());
+    for (const QChar c : text)
+        h = h * 31 + c.unicode();
+    return h ^ (h >> 15);
+}
+
 // The messages of a failed conversion; each names the text.
 QString invalidDateMessage(const QString& text);
 QString invalidNumberMessage(const QString& text);

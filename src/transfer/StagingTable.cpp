@@ -4,6 +4,7 @@
 #include "transfer/ReaderText.h"
 
 #include <QDate>
+#include <QHash>
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -109,30 +110,66 @@ int compareKeys(SortKind kind, const SortKey& a, const SortKey& b) {
     return 0;
 }
 
-// Puts the row positions in index into the keys' order; false when they are in
-// order already. Dates and amounts compare by one number each, so those sort as
-// plain numbers instead of through compareKeys: an import sorts every row by
-// date.
-bool reorder(SortKind kind, const QList<SortKey>& keys, Qt::SortOrder order,
-             QList<qsizetype>& index) {
+qint64 numberOf(const SortKey& key) {
+    // Cells that do not read sort before every number.
+    return key.valid ? key.number : std::numeric_limits<qint64>::min();
+}
+
+// Dates and amounts compare by one number each, so those sort as plain pairs
+// of number and row. A file's rows fall on far fewer days than it has rows, so
+// each date text is read once.
+std::vector<std::pair<qint64, qsizetype>> numberKeys(SortKind kind,
+                                                     const QList<QStringList>& rows,
+                                                     int column, const QString& pattern,
+                                                     const Regional& regional) {
+    std::vector<std::pair<qint64, qsizetype>> keys;
+    keys.reserve(rows.size());
+    struct Known {
+        bool filled = false;
+        QString cell;
+        qint64 number = 0;
+    };
+    // By the hash of the cell; a cell of the same hash takes the place.
+    QHash<size_t, Known> dates;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString cell = rows[i].value(column);
+        if (kind != SortKind::Date) {
+            keys.emplace_back(numberOf(keyOf(kind, cell, pattern, regional)), i);
+            continue;
+        }
+        Known& known = dates[ReaderText::quickHash(cell)];
+        if (!known.filled || known.cell != cell) {
+            known = {true, cell, 0};
+            known.number = numberOf(keyOf(kind, cell, pattern, regional));
+        }
+        keys.emplace_back(known.number, i);
+    }
+    return keys;
+}
+
+// Puts the row positions in index into the order of the column's cells; false
+// when they are in that order already.
+bool reorder(SortKind kind, const QList<QStringList>& rows, int column, Qt::SortOrder order,
+             const Regional& regional, QList<qsizetype>& index) {
     const bool ascending = order == Qt::AscendingOrder;
+    const QString pattern = sortDatePattern(regional);
     if (kind == SortKind::Date || kind == SortKind::Amount) {
-        // Cells that do not read sort before every number.
-        std::vector<std::pair<qint64, qsizetype>> numbers;
-        numbers.reserve(keys.size());
-        for (qsizetype i = 0; i < keys.size(); ++i)
-            numbers.emplace_back(
-                keys[i].valid ? keys[i].number : std::numeric_limits<qint64>::min(), i);
+        std::vector<std::pair<qint64, qsizetype>> keys =
+            numberKeys(kind, rows, column, pattern, regional);
         const auto before = [ascending](const auto& x, const auto& y) {
             return ascending ? x.first < y.first : x.first > y.first;
         };
-        if (std::is_sorted(numbers.begin(), numbers.end(), before))
+        if (std::is_sorted(keys.begin(), keys.end(), before))
             return false;
-        std::stable_sort(numbers.begin(), numbers.end(), before);
+        std::stable_sort(keys.begin(), keys.end(), before);
         for (qsizetype i = 0; i < index.size(); ++i)
-            index[i] = numbers[i].second;
+            index[i] = keys[i].second;
         return true;
     }
+    QList<SortKey> keys;
+    keys.reserve(rows.size());
+    for (const QStringList& r : rows)
+        keys.append(keyOf(kind, r.value(column), pattern, regional));
     const auto before = [&](qsizetype x, qsizetype y) {
         const int c = compareKeys(kind, keys[x], keys[y]);
         return ascending ? c < 0 : c > 0;
@@ -141,6 +178,28 @@ bool reorder(SortKind kind, const QList<SortKey>& keys, Qt::SortOrder order,
         return false;
     std::stable_sort(index.begin(), index.end(), before);
     return true;
+}
+
+// Moves the items in place so that position i holds the one that was at
+// from[i]; a large table is not copied into a second one.
+template <typename T>
+void permute(QList<T>& items, const QList<qsizetype>& from) {
+    std::vector<bool> placed(items.size());
+    for (qsizetype start = 0; start < items.size(); ++start) {
+        if (placed[start])
+            continue;
+        T held = std::move(items[start]);
+        for (qsizetype at = start;;) {
+            placed[at] = true;
+            const qsizetype next = from[at];
+            if (next == start) {
+                items[at] = std::move(held);
+                break;
+            }
+            items[at] = std::move(items[next]);
+            at = next;
+        }
+    }
 }
 
 } // namespace
@@ -197,23 +256,9 @@ QList<qsizetype> StagingTable::sortByColumn(int column, Qt::SortOrder order,
     std::iota(index.begin(), index.end(), qsizetype(0));
     if (column < 0 || column >= columnCount() || rows_.size() < 2)
         return index;
-    const SortKind kind = sortKindOf(column);
-    const QString pattern = sortDatePattern(regional);
-    QList<SortKey> keys;
-    keys.reserve(rows_.size());
-    for (const QStringList& r : std::as_const(rows_))
-        keys.append(keyOf(kind, r.value(column), pattern, regional));
-    if (!reorder(kind, keys, order, index))
+    if (!reorder(sortKindOf(column), rows_, column, order, regional, index))
         return index;
-    QList<QStringList> sorted;
-    QStringList ids;
-    sorted.reserve(rows_.size());
-    ids.reserve(rows_.size());
-    for (qsizetype i : std::as_const(index)) {
-        sorted.append(std::move(rows_[i]));
-        ids.append(std::move(transactionIds_[i]));
-    }
-    rows_ = std::move(sorted);
-    transactionIds_ = std::move(ids);
+    permute(rows_, index);
+    permute(transactionIds_, index);
     return index;
 }
