@@ -19,18 +19,14 @@ const QString kImport = QStringLiteral("Import");
 // upper-case word in any case. Runs for every N line against each word, so it
 // compares in place.
 bool headIs(QStringView value, QLatin1String word) {
-    QStringView head = value.left(word.size());
-    while (!head.isEmpty() && head.front().unicode() <= 32)
-        head = head.mid(1);
-    while (!head.isEmpty() && head.back().unicode() <= 32)
-        head.chop(1);
-    if (head.size() != word.size())
+    // The word has no blanks, so a head that matches it had none to leave out.
+    if (value.size() < word.size())
         return false;
-    for (qsizetype i = 0; i < head.size(); ++i) {
-        const char16_t c = head[i].unicode();
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = value[i].unicode();
         // ASCII is raised by hand; other letters can raise to ASCII ones too.
         const QChar upper = c < 128 ? QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c)
-                                    : head[i].toUpper();
+                                    : value[i].toUpper();
         if (upper != QLatin1Char(word[i]))
             return false;
     }
@@ -48,9 +44,8 @@ public:
     explicit QifParse(const ImportOptions& options) : options_(options) { startRow(); }
 
     ImportReadResult run(QStringView text) {
-        qsizetype pos = sectionStart(text);
-        while (pos < text.size()) {
-            const QStringView line = trimBlanks(TextDecoding::nextLine(text, pos));
+        for (TextDecoding::LineCursor lines(text, sectionStart(text)); !lines.atEnd();) {
+            const QStringView line = trimBlanks(lines.next());
             if (!line.isEmpty() && !readLine(line))
                 break;
         }

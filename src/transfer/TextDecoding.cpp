@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 namespace TextDecoding {
@@ -73,30 +75,37 @@ QStringView nextLine(QStringView text, qsizetype& pos) {
     const qsizetype start = pos;
     const char16_t* const data = text.utf16();
     qsizetype i = start;
-    // Nearly every character is above CR, so one comparison decides.
-    while (i < n && (data[i] > u'\r' || (data[i] != u'\n' && data[i] != u'\r')))
+    // Four characters at a time: a lane below 14 (CR is 13) sets its top bit
+    // in seen, and the first such lane is looked at alone. Lines are short but
+    // many, so this spares most of the per-character tests.
+    constexpr quint64 kOnes = 0x0001000100010001ULL;
+    constexpr quint64 kTops = 0x8000800080008000ULL;
+    while (i + 4 <= n) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        const quint64 seen = (word - 14 * kOnes) & ~word & kTops;
+        if (!seen) {
+            i += 4;
+            continue;
+        }
+        i += std::countr_zero(seen) / 16;
+        if (data[i] == u'\n' || data[i] == u'\r')
+            break;
+        ++i;
+    }
+    while (i < n && data[i] != u'\n' && data[i] != u'\r')
         ++i;
     pos = i + 1;
-    if (i + 1 < n && text[i] == u'\r' && text[i + 1] == u'\n')
+    if (i + 1 < n && data[i] == u'\r' && data[i + 1] == u'\n')
         ++pos;
-    return text.mid(start, i - start);
+    return text.sliced(start, i - start);
 }
 
 QStringList splitLines(const QString& text) {
     QStringList lines;
-    for (qsizetype pos = 0; pos < text.size();)
-        lines << nextLine(text, pos).toString();
+    for (LineCursor cursor(text); !cursor.atEnd();)
+        lines << cursor.next().toString();
     return lines;
-}
-
-QStringView trimBlanks(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 QString trimBlanks(const QString& text) {

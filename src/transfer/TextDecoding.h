@@ -23,10 +23,31 @@ QStringList splitLines(const QString& text);
 // each one: call while pos < text.size().
 QStringView nextLine(QStringView text, qsizetype& pos);
 
+// Walks a text's lines as nextLine splits them.
+class LineCursor {
+public:
+    explicit LineCursor(QStringView text, qsizetype from = 0) : text_(text), pos_(from) {}
+    bool atEnd() const { return pos_ >= text_.size(); }
+    QStringView next() { return nextLine(text_, pos_); }
+
+private:
+    QStringView text_;
+    qsizetype pos_;
+};
+
 // Removes the characters up to and including the blank (codes 0 to 32) at both
 // ends, as the readers' "trim" means.
 QString trimBlanks(const QString& text);
-QStringView trimBlanks(QStringView text);
+// Inline: readers trim every line.
+inline QStringView trimBlanks(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 32)
+        --end;
+    return text.sliced(begin, end - begin);
+}
 
 // Replaces the character references of SGML and XML values: "&amp;", "&lt;",
 // "&gt;", "&quot;", "&apos;" and numeric ones ("&#233;", "&#xE9;"). Anything

@@ -47,8 +47,8 @@ QString cleanAmount(const QString& field, bool allCommas) {
 ImportReadResult TxtReader::read(const QString& text, const ImportOptions& options) {
     const Regional& regional = options.regional;
     ImportReadResult result;
-    for (qsizetype pos = 0; pos < text.size();) {
-        const QString line = trimLine(TextDecoding::nextLine(text, pos));
+    for (TextDecoding::LineCursor lines(text); !lines.atEnd();) {
+        const QString line = trimLine(lines.next());
         if (line.isEmpty())
             continue;
         const QStringList fields = line.split(u'\t');

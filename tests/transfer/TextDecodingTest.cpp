@@ -35,3 +35,21 @@ TEST(TextDecoding, LinesAndBlanks) {
     EXPECT_EQ(TextDecoding::splitLines(QString()), QStringList());
     EXPECT_EQ(TextDecoding::trimBlanks(QStringLiteral("\t \x01 a b \0 ")), QStringLiteral("a b"));
 }
+
+// Lines are scanned several characters at a time: control characters, other
+// blanks and characters far above ASCII at any offset must not end a line or
+// hide its break.
+TEST(TextDecoding, LinesSplitOnlyAtTheirBreaksWhateverTheyHold) {
+    const QString pieces[] = {QStringLiteral("\t"), QString(QChar(0x0B)), QString(QChar(0x0C)),
+                              QString(QChar(0x0E)), QString(QChar(0x01)), QString(QChar(0x4E2D)),
+                              QString(QChar(0xFFFF)), QString(QChar(0x8000))};
+    for (const char* brk : {"\n", "\r", "\r\n"}) {
+        QStringList lines;
+        for (int offset = 0; offset < 9; ++offset)
+            for (const QString& piece : pieces)
+                lines << QString(offset, u'x') + piece + QStringLiteral("yz") + piece;
+        lines << QString() << QStringLiteral("last");
+        const QString text = lines.join(QString::fromLatin1(brk));
+        EXPECT_EQ(TextDecoding::splitLines(text), lines) << QByteArray(brk).toHex().toStdString();
+    }
+}
