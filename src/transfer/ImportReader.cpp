@@ -103,14 +103,16 @@ ImportReadResult readImportFile(const QString& path, const ImportOptions& option
             result.error = QStringLiteral("Cannot open file \"%1\". %2")
                                .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
         } else {
-            const QString text = TextDecoding::decode(file.readAll());
+            const QString text = TextDecoding::decode(file);
             result = readInFileOrder(kind, text, options, readText(kind, text, options));
         }
     }
     // A record without any date line is dated today, as one with an empty date
     // is; otherwise its empty cell would sort first and stop the posting.
     for (qsizetype row = 0; row < result.table.rowCount(); ++row) {
-        if (TextDecoding::trimBlanks(result.table.cell(row, StagingTable::Date)).isEmpty())
+        const QStringList& cells = result.table.row(row);
+        if (cells.size() > StagingTable::Date &&
+            TextDecoding::trimBlanks(QStringView(cells.at(StagingTable::Date))).isEmpty())
             result.table.setCell(row, StagingTable::Date,
                                  RegionalText::formatDate(options.today, options.regional));
     }

@@ -131,14 +131,20 @@ std::vector<std::pair<qint64, qsizetype>> numberKeys(SortKind kind,
     };
     // By the hash of the cell; a cell of the same hash takes the place.
     QHash<size_t, Known> dates;
+    static const QString none;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QString cell = rows[i].value(column);
+        const QStringList& row = rows[i];
+        const QString& cell = column < row.size() ? row[column] : none;
         if (kind != SortKind::Date) {
             keys.emplace_back(numberOf(keyOf(kind, cell, pattern, regional)), i);
             continue;
         }
         Known& known = dates[ReaderText::quickHash(cell)];
-        if (!known.filled || known.cell != cell) {
+        // Rows of one day often share one cell, known then by its address.
+        const bool same = known.filled && ((known.cell.constData() == cell.constData() &&
+                                            known.cell.size() == cell.size()) ||
+                                           known.cell == cell);
+        if (!same) {
             known = {true, cell, 0};
             known.number = numberOf(keyOf(kind, cell, pattern, regional));
         }

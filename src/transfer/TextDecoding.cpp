@@ -70,6 +70,82 @@ QString decode(const QByteArray& bytes) {
     return decodeWindows1252(bytes);
 }
 
+
+namespace {
+
+// Where the bytes end short of a whole UTF-8 sequence: the start of a lead byte
+// whose sequence runs past the end, else the end. Cutting there keeps every
+// sequence within one piece, so each piece decodes as the whole file would.
+qsizetype wholeSequencesEnd(const QByteArray& bytes) {
+    const qsizetype n = bytes.size();
+    for (qsizetype back = 1; back <= 4 && back <= n; ++back) {
+        const auto b = static_cast<unsigned char>(bytes[n - back]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return length > back ? n - back : n;
+    }
+    return n;
+}
+
+} // namespace
+
+QString decode(QIODevice& device, qint64 chunk) {
+    const qint64 size = device.size() - device.pos();
+    const QByteArray head = device.peek(2);
+    // UTF-16 files and devices of unknown length take the whole-bytes way.
+    if (device.isSequential() || size <= 0 || startsWith(head, "\xFF\xFE", 2) ||
+        startsWith(head, "\xFE\xFF", 2))
+        return decode(device.readAll());
+    const qint64 start = device.pos();
+    // UTF-8 gives at most one UTF-16 unit per byte, Windows-1252 exactly one.
+    QString text(size, Qt::Uninitialized);
+    QChar* const begin = text.data();
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QChar* out = begin;
+    QByteArray pending;
+    qint64 total = 0;
+    bool whole = true;
+    while (true) {
+        const QByteArray piece = device.read(chunk);
+        total += piece.size();
+        if (total > size) {
+            // The file grew while read: read it again as a whole.
+            device.seek(start);
+            return decode(device.readAll());
+        }
+        pending += piece;
+        const bool last = piece.isEmpty();
+        const qsizetype cut = wholeSequencesEnd(pending);
+        if (last) {
+            // A sequence cut short at the end is not UTF-8.
+            whole = cut == pending.size();
+            out = utf8.appendToBuffer(out, pending);
+            break;
+        }
+        out = utf8.appendToBuffer(out, QByteArrayView(pending).first(cut));
+        pending.remove(0, cut);
+        if (utf8.hasError())
+            break;
+    }
+    if (whole && !utf8.hasError()) {
+        text.truncate(out - begin);
+        return text;
+    }
+    device.seek(start);
+    out = begin;
+    for (QByteArray piece = device.read(chunk); !piece.isEmpty(); piece = device.read(chunk)) {
+        if (out - begin + piece.size() > size) {
+            device.seek(start);
+            return decode(device.readAll());
+        }
+        const QString part = decodeWindows1252(piece);
+        out = std::copy(part.cbegin(), part.cend(), out);
+    }
+    text.truncate(out - begin);
+    return text;
+}
+
 QStringView nextLine(QStringView text, qsizetype& pos) {
     const qsizetype n = text.size();
     const qsizetype start = pos;

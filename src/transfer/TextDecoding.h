@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -12,6 +13,10 @@
 namespace TextDecoding {
 
 QString decode(const QByteArray& bytes);
+// The same for what a device holds, read a piece at a time into the text so
+// that a large file's bytes are never held beside it. chunk: the bytes read at
+// once.
+QString decode(QIODevice& device, qint64 chunk = 1 << 16);
 QString decodeWindows1252(const QByteArray& bytes);
 // The reverse; a character Windows-1252 cannot hold becomes "?".
 QByteArray encodeWindows1252(const QString& text);

@@ -1,6 +1,7 @@
 #include "transfer/TextDecoding.h"
 #include "ImportTestSupport.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 using namespace importtest;
@@ -26,6 +27,34 @@ TEST(TextDecoding, Utf8UnlessInvalidThenWindows1252) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextDecoding::decode(c.bytes), s(c.text)) << c.bytes.toHex().toStdString();
+}
+
+// A file is decoded a piece at a time; wherever the pieces are cut, the text
+// is the one its bytes decode to as a whole.
+TEST(TextDecoding, FileReadInPiecesDecodesAsAWhole) {
+    const QByteArray files[] = {
+        QByteArray("\xef\xbb\xbf"
+                   "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9d\x84\x9e \xef\xbb\xbf end"),
+        QByteArray("Caf\xe9 \x80\x81 and more"),
+        // A sequence cut short at the very end makes the file Windows-1252.
+        QByteArray("Caf\xc3\xa9 \xe2\x82"),
+        QByteArray("ab\xf0\x9d\x84"),
+        QByteArray("\xff\xfe"
+                   "C\0a\0f\0\xe9\0",
+                   10),
+        QByteArray("\xc3\xa9\xc3"),
+        QByteArray("x"),
+        QByteArray(),
+    };
+    for (const QByteArray& bytes : files) {
+        for (qint64 chunk : {1, 2, 3, 4, 5, 64}) {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+            EXPECT_EQ(TextDecoding::decode(buffer, chunk), TextDecoding::decode(bytes))
+                << bytes.toHex().toStdString() << " in pieces of " << chunk;
+        }
+    }
 }
 
 TEST(TextDecoding, LinesAndBlanks) {
