@@ -130,18 +130,19 @@ private:
         // The same date line comes again for every row of that day; a date
         // read into its cell once is reused. A reading that only gathers the
         // file's dates must see every one.
-        DateLine& known = dateLines_[ReaderText::quickHash(value)];
+        const size_t hash = ReaderText::quickHash(value);
         const bool gathering = bool(options_.dateReader);
-        if (!gathering && !known.cell.isNull() && QStringView(known.text) == value) {
-            row_[StagingTable::Date] = known.cell;
-            return true;
+        if (!gathering) {
+            const auto known = dateLines_.constFind(hash);
+            if (known != dateLines_.cend() && ReaderText::sameText(known->text, value)) {
+                row_[StagingTable::Date] = known->cell;
+                return true;
+            }
         }
         if (!readNewDate(value))
             return false;
-        if (!gathering) {
-            known.text = value.toString();
-            known.cell = row_[StagingTable::Date];
-        }
+        if (!gathering)
+            dateLines_.insert(hash, {value.toString(), row_[StagingTable::Date]});
         return true;
     }
 
@@ -180,7 +181,7 @@ private:
     // the look-up cheap and its memory fixed.
     QString shared(QStringView value) {
         QString& slot = recent_[ReaderText::quickHash(value) % recent_.size()];
-        if (slot.size() != value.size() || QStringView(slot) != value)
+        if (!ReaderText::sameText(slot, value))
             slot = value.toString();
         return slot;
     }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <cstring>
 #include <optional>
 
 // Small conversions shared by the import readers, the staging grid and the
@@ -33,6 +34,12 @@ inline size_t quickHash(QStringView text) {
     for (const QChar c : text)
         h = h * 31 + c.unicode();
     return h ^ (h >> 15);
+}
+
+// Whether two short texts are the same, compared in place.
+inline bool sameText(QStringView a, QStringView b) {
+    return a.size() == b.size() &&
+           (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0);
 }
 
 // The messages of a failed conversion; each names the text.

@@ -143,7 +143,7 @@ std::vector<std::pair<qint64, qsizetype>> numberKeys(SortKind kind,
         // Rows of one day often share one cell, known then by its address.
         const bool same = known.filled && ((known.cell.constData() == cell.constData() &&
                                             known.cell.size() == cell.size()) ||
-                                           known.cell == cell);
+                                           ReaderText::sameText(known.cell, cell));
         if (!same) {
             known = {true, cell, 0};
             known.number = numberOf(keyOf(kind, cell, pattern, regional));
@@ -151,6 +151,40 @@ std::vector<std::pair<qint64, qsizetype>> numberKeys(SortKind kind,
         keys.emplace_back(known.number, i);
     }
     return keys;
+}
+
+// Dates span far fewer days than a large file has rows: counted into their
+// places, in file order within each number, the rows need no comparison sort.
+// False, leaving keys as they were, when the numbers spread too wide for that.
+bool countingSort(std::vector<std::pair<qint64, qsizetype>>& keys, bool ascending) {
+    constexpr qint64 kUnread = std::numeric_limits<qint64>::min();
+    qint64 lo = std::numeric_limits<qint64>::max();
+    qint64 hi = kUnread;
+    for (const auto& k : keys) {
+        if (k.first != kUnread) {
+            lo = std::min(lo, k.first);
+            hi = std::max(hi, k.first);
+        }
+    }
+    // Unsigned: amounts may span more than a signed difference holds.
+    if (hi == kUnread || quint64(hi) - quint64(lo) > quint64(keys.size()) * 4)
+        return false;
+    // Bucket 0 holds the cells that do not read, which sort first.
+    const qsizetype buckets = qsizetype(quint64(hi) - quint64(lo)) + 2;
+    const auto bucketOf = [&](qint64 v) {
+        const qsizetype b = v == kUnread ? 0 : qsizetype(quint64(v) - quint64(lo)) + 1;
+        return ascending ? b : buckets - 1 - b;
+    };
+    std::vector<qsizetype> next(buckets + 1, 0);
+    for (const auto& k : keys)
+        ++next[bucketOf(k.first) + 1];
+    for (qsizetype b = 0; b < buckets; ++b)
+        next[b + 1] += next[b];
+    std::vector<std::pair<qint64, qsizetype>> sorted(keys.size());
+    for (const auto& k : keys)
+        sorted[next[bucketOf(k.first)]++] = k;
+    keys = std::move(sorted);
+    return true;
 }
 
 // Puts the row positions in index into the order of the column's cells; false
@@ -167,7 +201,8 @@ bool reorder(SortKind kind, const QList<QStringList>& rows, int column, Qt::Sort
         };
         if (std::is_sorted(keys.begin(), keys.end(), before))
             return false;
-        std::stable_sort(keys.begin(), keys.end(), before);
+        if (!countingSort(keys, ascending))
+            std::stable_sort(keys.begin(), keys.end(), before);
         for (qsizetype i = 0; i < index.size(); ++i)
             index[i] = keys[i].second;
         return true;

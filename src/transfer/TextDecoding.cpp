@@ -74,8 +74,7 @@ QString decode(const QByteArray& bytes) {
 namespace {
 
 // Where the bytes end short of a whole UTF-8 sequence: the start of a lead byte
-// whose sequence runs past the end, else the end. Cutting there keeps every
-// sequence within one piece, so each piece decodes as the whole file would.
+// whose sequence runs past the end, else the end.
 qsizetype wholeSequencesEnd(const QByteArray& bytes) {
     const qsizetype n = bytes.size();
     for (qsizetype back = 1; back <= 4 && back <= n; ++back) {
@@ -103,31 +102,23 @@ QString decode(QIODevice& device, qint64 chunk) {
     QChar* const begin = text.data();
     QStringDecoder utf8(QStringConverter::Utf8);
     QChar* out = begin;
-    QByteArray pending;
+    // The file's last bytes: a sequence cut short there is not UTF-8, though
+    // the decoder, which carries sequences from piece to piece, waits for more.
+    QByteArray tail;
     qint64 total = 0;
-    bool whole = true;
-    while (true) {
-        const QByteArray piece = device.read(chunk);
+    for (QByteArray piece = device.read(chunk); !piece.isEmpty(); piece = device.read(chunk)) {
         total += piece.size();
         if (total > size) {
             // The file grew while read: read it again as a whole.
             device.seek(start);
             return decode(device.readAll());
         }
-        pending += piece;
-        const bool last = piece.isEmpty();
-        const qsizetype cut = wholeSequencesEnd(pending);
-        if (last) {
-            // A sequence cut short at the end is not UTF-8.
-            whole = cut == pending.size();
-            out = utf8.appendToBuffer(out, pending);
-            break;
-        }
-        out = utf8.appendToBuffer(out, QByteArrayView(pending).first(cut));
-        pending.remove(0, cut);
+        out = utf8.appendToBuffer(out, piece);
         if (utf8.hasError())
             break;
+        tail = QByteArray(tail + piece.right(4)).right(4);
     }
+    const bool whole = wholeSequencesEnd(tail) == tail.size();
     if (whole && !utf8.hasError()) {
         text.truncate(out - begin);
         return text;
