@@ -155,8 +155,10 @@ std::vector<std::pair<qint64, qsizetype>> numberKeys(SortKind kind,
 
 // Dates span far fewer days than a large file has rows: counted into their
 // places, in file order within each number, the rows need no comparison sort.
-// False, leaving keys as they were, when the numbers spread too wide for that.
-bool countingSort(std::vector<std::pair<qint64, qsizetype>>& keys, bool ascending) {
+// Puts the order in index; false, leaving it as it was, when the numbers spread
+// too wide for that.
+bool countingSort(const std::vector<std::pair<qint64, qsizetype>>& keys, bool ascending,
+                  QList<qsizetype>& index) {
     constexpr qint64 kUnread = std::numeric_limits<qint64>::min();
     qint64 lo = std::numeric_limits<qint64>::max();
     qint64 hi = kUnread;
@@ -180,10 +182,8 @@ bool countingSort(std::vector<std::pair<qint64, qsizetype>>& keys, bool ascendin
         ++next[bucketOf(k.first) + 1];
     for (qsizetype b = 0; b < buckets; ++b)
         next[b + 1] += next[b];
-    std::vector<std::pair<qint64, qsizetype>> sorted(keys.size());
     for (const auto& k : keys)
-        sorted[next[bucketOf(k.first)]++] = k;
-    keys = std::move(sorted);
+        index[next[bucketOf(k.first)]++] = k.second;
     return true;
 }
 
@@ -201,8 +201,9 @@ bool reorder(SortKind kind, const QList<QStringList>& rows, int column, Qt::Sort
         };
         if (std::is_sorted(keys.begin(), keys.end(), before))
             return false;
-        if (!countingSort(keys, ascending))
-            std::stable_sort(keys.begin(), keys.end(), before);
+        if (countingSort(keys, ascending, index))
+            return true;
+        std::stable_sort(keys.begin(), keys.end(), before);
         for (qsizetype i = 0; i < index.size(); ++i)
             index[i] = keys[i].second;
         return true;
@@ -272,8 +273,12 @@ void StagingTable::appendRow(QStringList cells, QString transactionId) {
         cells.resize(n);
     while (cells.size() < n)
         cells.append(QString());
+    // Most files give no identifiers: the list is only kept from the first one.
+    if (!transactionId.isEmpty() || !transactionIds_.isEmpty()) {
+        transactionIds_.resize(rows_.size());
+        transactionIds_.append(std::move(transactionId));
+    }
     rows_.append(std::move(cells));
-    transactionIds_.append(std::move(transactionId));
 }
 
 void StagingTable::removeBalanceColumn() {
@@ -300,6 +305,9 @@ QList<qsizetype> StagingTable::sortByColumn(int column, Qt::SortOrder order,
     if (!reorder(sortKindOf(column), rows_, column, order, regional, index))
         return index;
     permute(rows_, index);
-    permute(transactionIds_, index);
+    if (!transactionIds_.isEmpty()) {
+        transactionIds_.resize(rows_.size());
+        permute(transactionIds_, index);
+    }
     return index;
 }
