@@ -1,6 +1,7 @@
 #include "transfer/QifReader.h"
 
 #include "platform/RegionalText.h"
+#include "transfer/LineReader.h"
 #include "transfer/ReaderText.h"
 #include "transfer/TextDecoding.h"
 
@@ -43,8 +44,10 @@ class QifParse {
 public:
     explicit QifParse(const ImportOptions& options) : options_(options) { startRow(); }
 
-    ImportReadResult run(QStringView text) {
-        for (TextDecoding::LineCursor lines(text, sectionStart(text)); !lines.atEnd();) {
+    // Reads the lines left in a LineCursor or a LineReader.
+    template <typename Lines>
+    ImportReadResult run(Lines& lines) {
+        while (!lines.atEnd()) {
             const QStringView line = trimBlanks(lines.next());
             if (!line.isEmpty() && !readLine(line))
                 break;
@@ -53,16 +56,6 @@ public:
     }
 
 private:
-    // Where the line after the first "!Type:" line starts; that line opens the
-    // section and is not read. A file without any "!Type:" line is read from
-    // its first line.
-    static qsizetype sectionStart(QStringView text) {
-        qsizetype pos = text.indexOf(QLatin1String("!Type:"));
-        if (pos < 0)
-            return 0;
-        TextDecoding::nextLine(text, pos);
-        return pos;
-    }
 
     void startRow() { row_ = QStringList(StagingTable::ReaderColumnCount); }
 
@@ -311,6 +304,30 @@ private:
 
 } // namespace
 
+// The first "!Type:" line opens the section and is not read; a file without
+// any is read from its first line.
 ImportReadResult QifReader::read(const QString& text, const ImportOptions& options) {
-    return QifParse(options).run(text);
+    qsizetype start = text.indexOf(QLatin1String("!Type:"));
+    if (start < 0)
+        start = 0;
+    else
+        TextDecoding::nextLine(text, start);
+    TextDecoding::LineCursor lines(text, start);
+    return QifParse(options).run(lines);
+}
+
+ImportReadResult QifReader::read(QIODevice& device, const ImportOptions& options) {
+    if (device.isSequential())
+        return read(TextDecoding::decode(device.readAll()), options);
+    const qint64 start = device.pos();
+    {
+        LineReader lines(device);
+        while (!lines.atEnd()) {
+            if (lines.next().contains(QLatin1String("!Type:")))
+                return QifParse(options).run(lines);
+        }
+    }
+    device.seek(start);
+    LineReader lines(device);
+    return QifParse(options).run(lines);
 }

@@ -89,12 +89,31 @@ qsizetype wholeSequencesEnd(const QByteArray& bytes) {
 
 } // namespace
 
+bool hasUtf16Mark(const QByteArray& head) {
+    return startsWith(head, "\xFF\xFE", 2) || startsWith(head, "\xFE\xFF", 2);
+}
+
+bool isUtf8(QIODevice& device, qint64 chunk) {
+    const qint64 start = device.pos();
+    QStringDecoder utf8(QStringConverter::Utf8);
+    // Room for a piece and a sequence carried over from the one before.
+    QString scratch(chunk + 4, Qt::Uninitialized);
+    QByteArray tail;
+    bool valid = true;
+    for (QByteArray piece = device.read(chunk); valid && !piece.isEmpty();
+         piece = device.read(chunk)) {
+        utf8.appendToBuffer(scratch.data(), piece);
+        valid = !utf8.hasError();
+        tail = QByteArray(tail + piece.right(4)).right(4);
+    }
+    device.seek(start);
+    return valid && wholeSequencesEnd(tail) == tail.size();
+}
+
 QString decode(QIODevice& device, qint64 chunk) {
     const qint64 size = device.size() - device.pos();
-    const QByteArray head = device.peek(2);
     // UTF-16 files and devices of unknown length take the whole-bytes way.
-    if (device.isSequential() || size <= 0 || startsWith(head, "\xFF\xFE", 2) ||
-        startsWith(head, "\xFE\xFF", 2))
+    if (device.isSequential() || size <= 0 || hasUtf16Mark(device.peek(2)))
         return decode(device.readAll());
     const qint64 start = device.pos();
     // UTF-8 gives at most one UTF-16 unit per byte, Windows-1252 exactly one.

@@ -17,6 +17,11 @@ QString decode(const QByteArray& bytes);
 // that a large file's bytes are never held beside it. chunk: the bytes read at
 // once.
 QString decode(QIODevice& device, qint64 chunk = 1 << 16);
+// Whether what a device holds from its position on is read as UTF-8 by decode();
+// the position is kept.
+bool isUtf8(QIODevice& device, qint64 chunk = 1 << 16);
+// Whether the bytes start with a UTF-16 byte order mark.
+bool hasUtf16Mark(const QByteArray& head);
 QString decodeWindows1252(const QByteArray& bytes);
 // The reverse; a character Windows-1252 cannot hold becomes "?".
 QByteArray encodeWindows1252(const QString& text);
