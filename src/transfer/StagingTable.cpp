@@ -115,14 +115,12 @@ qint64 numberOf(const SortKey& key) {
     return key.valid ? key.number : std::numeric_limits<qint64>::min();
 }
 
-// Dates and amounts compare by one number each, so those sort as plain pairs
-// of number and row. A file's rows fall on far fewer days than it has rows, so
+// Dates and amounts compare by one number each, so those sort as plain
+// numbers. A file's rows fall on far fewer days than it has rows, so
 // each date text is read once.
-std::vector<std::pair<qint64, qsizetype>> numberKeys(SortKind kind,
-                                                     const QList<QStringList>& rows,
-                                                     int column, const QString& pattern,
-                                                     const Regional& regional) {
-    std::vector<std::pair<qint64, qsizetype>> keys;
+std::vector<qint64> numberKeys(SortKind kind, const QList<QStringList>& rows, int column,
+                               const QString& pattern, const Regional& regional) {
+    std::vector<qint64> keys;
     keys.reserve(rows.size());
     struct Known {
         bool filled = false;
@@ -136,7 +134,7 @@ std::vector<std::pair<qint64, qsizetype>> numberKeys(SortKind kind,
         const QStringList& row = rows[i];
         const QString& cell = column < row.size() ? row[column] : none;
         if (kind != SortKind::Date) {
-            keys.emplace_back(numberOf(keyOf(kind, cell, pattern, regional)), i);
+            keys.push_back(numberOf(keyOf(kind, cell, pattern, regional)));
             continue;
         }
         Known& known = dates[ReaderText::quickHash(cell)];
@@ -148,7 +146,7 @@ std::vector<std::pair<qint64, qsizetype>> numberKeys(SortKind kind,
             known = {true, cell, 0};
             known.number = numberOf(keyOf(kind, cell, pattern, regional));
         }
-        keys.emplace_back(known.number, i);
+        keys.push_back(known.number);
     }
     return keys;
 }
@@ -157,15 +155,14 @@ std::vector<std::pair<qint64, qsizetype>> numberKeys(SortKind kind,
 // places, in file order within each number, the rows need no comparison sort.
 // Puts the order in index; false, leaving it as it was, when the numbers spread
 // too wide for that.
-bool countingSort(const std::vector<std::pair<qint64, qsizetype>>& keys, bool ascending,
-                  QList<qsizetype>& index) {
+bool countingSort(const std::vector<qint64>& keys, bool ascending, QList<qsizetype>& index) {
     constexpr qint64 kUnread = std::numeric_limits<qint64>::min();
     qint64 lo = std::numeric_limits<qint64>::max();
     qint64 hi = kUnread;
-    for (const auto& k : keys) {
-        if (k.first != kUnread) {
-            lo = std::min(lo, k.first);
-            hi = std::max(hi, k.first);
+    for (const qint64 k : keys) {
+        if (k != kUnread) {
+            lo = std::min(lo, k);
+            hi = std::max(hi, k);
         }
     }
     // Unsigned: amounts may span more than a signed difference holds.
@@ -178,12 +175,12 @@ bool countingSort(const std::vector<std::pair<qint64, qsizetype>>& keys, bool as
         return ascending ? b : buckets - 1 - b;
     };
     std::vector<qsizetype> next(buckets + 1, 0);
-    for (const auto& k : keys)
-        ++next[bucketOf(k.first) + 1];
+    for (const qint64 k : keys)
+        ++next[bucketOf(k) + 1];
     for (qsizetype b = 0; b < buckets; ++b)
         next[b + 1] += next[b];
-    for (const auto& k : keys)
-        index[next[bucketOf(k.first)]++] = k.second;
+    for (qsizetype row = 0; row < qsizetype(keys.size()); ++row)
+        index[next[bucketOf(keys[row])]++] = row;
     return true;
 }
 
@@ -194,18 +191,14 @@ bool reorder(SortKind kind, const QList<QStringList>& rows, int column, Qt::Sort
     const bool ascending = order == Qt::AscendingOrder;
     const QString pattern = sortDatePattern(regional);
     if (kind == SortKind::Date || kind == SortKind::Amount) {
-        std::vector<std::pair<qint64, qsizetype>> keys =
-            numberKeys(kind, rows, column, pattern, regional);
-        const auto before = [ascending](const auto& x, const auto& y) {
-            return ascending ? x.first < y.first : x.first > y.first;
-        };
+        const std::vector<qint64> keys = numberKeys(kind, rows, column, pattern, regional);
+        const auto before = [ascending](qint64 x, qint64 y) { return ascending ? x < y : x > y; };
         if (std::is_sorted(keys.begin(), keys.end(), before))
             return false;
         if (countingSort(keys, ascending, index))
             return true;
-        std::stable_sort(keys.begin(), keys.end(), before);
-        for (qsizetype i = 0; i < index.size(); ++i)
-            index[i] = keys[i].second;
+        std::stable_sort(index.begin(), index.end(),
+                         [&](qsizetype x, qsizetype y) { return before(keys[x], keys[y]); });
         return true;
     }
     QList<SortKey> keys;
