@@ -22,9 +22,29 @@ const char* const kLines[] = {
 };
 
 constexpr int kBalanceLine = 2;
+constexpr int kPayTypeJoinLine = 5;
 constexpr int kPayeeJoinLine = 6;
 constexpr int kMemoJoinLine = 7;
-constexpr int kGroupByLine = 10;
+constexpr int kWhereLine = 8;
+
+// The balance of a row without joining its pay type: a Void pay type is found
+// through the identifiers of the pay types named so, looked up once per query.
+// A row whose pay type is missing is no Void, as with the join.
+const char* const kBalanceByPayTypeId[] = {
+    "(CASE WHEN Register.Expense = 0 THEN (Register.Amount) ELSE",
+    "(CASE WHEN Register.PayTypeID IN (SELECT PayTypeID FROM PayType WHERE PayType = 'Void') "
+    "THEN 0 ELSE (Register.Amount - (Register.Amount*2)) END) END) AS Balance",
+};
+
+// The memo join line without the file join it ends with.
+QString withoutFileJoin(const QString& memoJoinLine) {
+    const QLatin1String fileJoin(", File");
+    return memoJoinLine.endsWith(fileJoin) ? memoJoinLine.chopped(fileJoin.size()) : memoJoinLine;
+}
+
+bool mentions(const QString& orderBy, QLatin1String table) {
+    return orderBy.contains(table, Qt::CaseInsensitive);
+}
 
 } // namespace
 
@@ -43,9 +63,12 @@ QString RegisterQuery::withTieBreak(const QString& orderBy) {
 
 // The grouping line is kept in the text for its structure, but not run: it
 // groups on the primary key, so every group is one row, and running it would
-// make the engine sort the whole file once more before the ORDER BY.
+// make the engine sort the whole file once more before the ORDER BY. The file
+// join is not run either: it only drops the rows of a file that has no file
+// row, which the view checks once instead of once per row.
 QString RegisterQuery::sql() const {
-    QStringList out = lines_.mid(0, kGroupByLine);
+    QStringList out = lines_.mid(0, kMemoJoinLine);
+    out << withoutFileJoin(lines_[kMemoJoinLine]) << lines_[kWhereLine];
     for (const Condition& c : filter_)
         out << c.line;
     out << withTieBreak(orderByLine());
@@ -53,19 +76,25 @@ QString RegisterQuery::sql() const {
 }
 
 QString RegisterQuery::referenceSql() const {
-    // Only the identifier and the balance are read. The payee and memo joins
-    // cost a lookup per row, so they are kept only when the order needs them.
+    // Only the identifier and the balance are read, and the joins are kept
+    // only when the order needs them: in the entry order the pass reads the
+    // register file index alone.
     const QString orderBy = withTieBreak(orderByLine());
     QStringList out;
     out << QStringLiteral("SELECT Register.RegisterID,");
-    out << lines_.mid(kBalanceLine, kPayeeJoinLine - kBalanceLine);
-    const bool payeeOrder = orderBy.contains(QLatin1String("Payee."));
-    const bool memoOrder = orderBy.contains(QLatin1String("Memo."));
-    if (payeeOrder)
+    if (mentions(orderBy, QLatin1String("Paytype."))) {
+        out << lines_.mid(kBalanceLine, kPayTypeJoinLine - kBalanceLine);
+        out << lines_[kPayTypeJoinLine];
+    } else {
+        for (const char* line : kBalanceByPayTypeId)
+            out << QString::fromLatin1(line);
+        out << QStringLiteral("FROM Register");
+    }
+    if (mentions(orderBy, QLatin1String("Payee.")))
         out << lines_[kPayeeJoinLine];
-    out << (memoOrder ? lines_[kMemoJoinLine] : QStringLiteral(", File"));
-    out << lines_.mid(kMemoJoinLine + 1, kGroupByLine - kMemoJoinLine - 1);
-    out << orderBy;
+    if (mentions(orderBy, QLatin1String("Memo.")))
+        out << withoutFileJoin(lines_[kMemoJoinLine]);
+    out << lines_[kWhereLine] << orderBy;
     return out.join(u'\n');
 }
 

@@ -19,30 +19,13 @@ void bindAll(Statement& s, const QString& fileId, const QVector<RegisterQuery::C
             s.bindVariant(name.toUtf8().constData(), value);
 }
 
-// Pay types, payees and memos repeat over thousands of rows. The name is a
-// function of the identifier within one query (it comes from joining on it),
-// so each distinct identifier is converted once, with its name, and every row
-// that shows it shares both strings.
-class NamePool {
-public:
-    struct Entry {
-        QString id;
-        QString name;
-    };
-
-    const Entry& get(const Statement& s, int idColumn, int nameColumn) {
-        const QByteArrayView id = s.utf8(idColumn);
-        if (id.isEmpty())
-            return empty_;
-        if (const Entry* known = table_.find(id))
-            return *known;
-        return table_.insert(id, Entry{QString::fromUtf8(id), QString::fromUtf8(s.utf8(nameColumn))});
-    }
-
-private:
-    ByteKeyTable<Entry> table_;
-    const Entry empty_{};
-};
+// Rows kept from the last opening often hold the very strings a row needs:
+// copying a string costs an atomic count up and one down, comparing the two
+// pointers nothing.
+void assignShared(QString& to, const QString& from) {
+    if (!to.isSharedWith(from))
+        to = from;
+}
 
 } // namespace
 
@@ -61,39 +44,61 @@ void RegisterView::RowTotals::add(const Statement& s, const RegisterRow& r) {
 RegisterView::RegisterView(const Database& db, Regional regional, QObject* parent)
     : QObject(parent), db_(db), regional_(std::move(regional)) {}
 
-Money RegisterView::readBeginBal() const {
+std::optional<Money> RegisterView::readBeginBal() const {
     Statement s = db_.prepare(QStringLiteral("SELECT BeginBal FROM file WHERE FileID = ?1"));
     s.bind(1, fileId_);
-    return s.step() ? moneyAt(s, 0) : Money();
+    if (!s.step())
+        return std::nullopt;
+    return moneyAt(s, 0);
+}
+
+// A first opening makes room for the whole file at once: growing row by row
+// would copy the rows and touch twice their memory, on the way to the first
+// window.
+size_t RegisterView::fileRowCount() const {
+    Statement s = db_.prepare(QStringLiteral("SELECT count(*) FROM register WHERE FileID = ?1"));
+    s.bind(1, fileId_);
+    return s.step() ? static_cast<size_t>(s.integer(0)) : 0;
 }
 
 void RegisterView::open() {
     emit aboutToOpen();
-    rows_.clear();
     open_ = false;
+    // The rows of the last opening are written over in place: a refresh
+    // mostly finds the same transactions in the same places, and keeps their
+    // identifier strings instead of making and freeing them all again.
+    size_t count = 0;
     try {
+        // A file without its file row shows no rows, whatever rows name it.
+        const std::optional<Money> beginBal = readBeginBal();
+        if (beginBal && rows_.capacity() == 0)
+            rows_.reserve(fileRowCount());
         Statement s = db_.prepare(query_.sql());
         bindAll(s, fileId_, query_.filter());
         RowTotals totals;
-        NamePool payTypes;
-        NamePool payees;
-        NamePool memos;
-        while (s.step()) {
-            RegisterRow& r = rows_.emplace_back();
-            r.registerId = QString::fromLatin1(s.utf8(cRegisterID));
-            const NamePool::Entry& payType = payTypes.get(s, cPayTypeID, cPayType);
-            r.payTypeId = payType.id;
-            r.payType = payType.name;
-            r.fileId = fileId_;
+        payTypes_.restart();
+        payees_.restart();
+        memos_.restart();
+        while (beginBal && s.step()) {
+            if (count == rows_.size())
+                rows_.emplace_back();
+            RegisterRow& r = rows_[count++];
+            const QByteArrayView id = s.utf8(cRegisterID);
+            if (r.registerId != QLatin1StringView(id))
+                r.registerId = QString::fromLatin1(id);
+            const NamePool::Entry& payType = payTypes_.get(s, cPayTypeID, cPayType);
+            assignShared(r.payTypeId, payType.id);
+            assignShared(r.payType, payType.name);
+            assignShared(r.fileId, fileId_);
             r.transDate = s.date(cTransDate);
-            const NamePool::Entry& memo = memos.get(s, cMemoID, cMemo);
-            r.memoId = memo.id;
-            r.memo = memo.name;
-            const NamePool::Entry& payee = payees.get(s, cPayeeID, cPayee);
-            r.payeeId = payee.id;
-            r.payee = payee.name;
-            if (auto n = s.optInteger(cCheckNo))
-                r.checkNo = static_cast<int>(*n);
+            const NamePool::Entry& memo = memos_.get(s, cMemoID, cMemo);
+            assignShared(r.memoId, memo.id);
+            assignShared(r.memo, memo.name);
+            const NamePool::Entry& payee = payees_.get(s, cPayeeID, cPayee);
+            assignShared(r.payeeId, payee.id);
+            assignShared(r.payee, payee.name);
+            const std::optional<qint64> checkNo = s.optInteger(cCheckNo);
+            r.checkNo = checkNo ? std::optional<int>(static_cast<int>(*checkNo)) : std::nullopt;
             r.amount = moneyAt(s, cAmount);
             r.expense = s.boolean(cExpense);
             r.balance = moneyAt(s, cBalance);
@@ -102,10 +107,12 @@ void RegisterView::open() {
             r.print = s.boolean(cPrint);
             totals.add(s, r);
         }
+        rows_.resize(count);
         rowTotals_ = totals;
         open_ = true;
-        ComputeBalances();
+        ComputeBalances(beginBal.value_or(Money()));
     } catch (...) {
+        rows_.clear();
         emit opened();
         throw;
     }
@@ -119,23 +126,13 @@ void RegisterView::close() {
     emit opened();
 }
 
-void RegisterView::ComputeBalances() {
-    beginBal_ = readBeginBal();
+void RegisterView::ComputeBalances(Money beginBal) {
+    beginBal_ = beginBal;
     if (query_.isFiltered()) {
         // Each shown row keeps its balance in the whole register: the whole
         // register is run through once and each shown row picks up its sum.
-        ByteKeyTable<RegisterRow*> shown(rows_.size());
-        for (RegisterRow& r : rows_)
-            if (!shown.find(r.registerId.toLatin1()))
-                shown.insert(r.registerId.toLatin1(), &r);
-        Statement ref = db_.prepare(query_.referenceSql());
-        ref.bind(":FileID", fileId_);
-        Money running;
-        while (ref.step()) {
-            running += moneyAt(ref, 1);
-            if (RegisterRow* const* r = shown.find(ref.utf8(0)))
-                (*r)->balance = running + beginBal_;
-        }
+        if (!balancesInOrder())
+            balancesById();
     } else {
         Money running;
         for (RegisterRow& r : rows_) {
@@ -145,6 +142,40 @@ void RegisterView::ComputeBalances() {
     }
     footer_[0] = QStringLiteral("Beginning ") + RegionalText::formatCurrency(beginBal_, regional_);
     emit footerChanged();
+}
+
+// The reference pass has the view's order with the same last key, so the shown
+// rows come in it in their own order: each is met by walking both together.
+// False when a shown row was not met so (the orders disagreed).
+bool RegisterView::balancesInOrder() {
+    Statement ref = db_.prepare(query_.referenceSql());
+    ref.bind(":FileID", fileId_);
+    Money running;
+    size_t next = 0;
+    while (ref.step()) {
+        running += moneyAt(ref, 1);
+        if (next < rows_.size() &&
+            rows_[next].registerId == QLatin1StringView(ref.utf8(0)))
+            rows_[next++].balance = running + beginBal_;
+    }
+    return next == rows_.size();
+}
+
+void RegisterView::balancesById() {
+    ByteKeyTable<RegisterRow*> shown(rows_.size());
+    for (RegisterRow& r : rows_) {
+        const QByteArray id = r.registerId.toLatin1();
+        if (!shown.find(id))
+            shown.insert(id, &r);
+    }
+    Statement ref = db_.prepare(query_.referenceSql());
+    ref.bind(":FileID", fileId_);
+    Money running;
+    while (ref.step()) {
+        running += moneyAt(ref, 1);
+        if (RegisterRow* const* r = shown.find(ref.utf8(0)))
+            (*r)->balance = running + beginBal_;
+    }
 }
 
 int RegisterView::indexOf(const QString& registerId) const {
@@ -178,11 +209,9 @@ Money RegisterView::UpdateActualTotal() {
         footer_[1] = QStringLiteral("Actual ") + RegionalText::formatCurrency(actual_, regional_);
         emit footerChanged();
     } catch (...) {
-        close();
         open();
         throw;
     }
-    close();
     open();
     return actual_;
 }
@@ -203,7 +232,6 @@ void RegisterView::RefreshRegister() {
     // The unfiltered view holds every row of the file: when each row counts
     // the same in the balance as in the totals, the totals are its sums and
     // need no second pass over the table.
-    close();
     open();
     actual_ = rowTotals_.exact ? beginBal_ + rowTotals_.all : total(false);
     bank_ = rowTotals_.exact ? beginBal_ + rowTotals_.cleared : total(true);
@@ -216,7 +244,6 @@ void RegisterView::ApplySortOrder(const QString& setting) {
     const QString orderBy = RegisterQuery::orderByFromSetting(setting);
     if (orderBy.isEmpty())
         return;
-    close();
     query_.setOrderByLine(orderBy);
     open();
 }

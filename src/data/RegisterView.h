@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/NamePool.h"
 #include "data/RegisterQuery.h"
 #include "data/RegisterRow.h"
 #include "platform/Regional.h"
 
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -58,8 +60,12 @@ signals:
     void footerChanged();
 
 private:
-    void ComputeBalances();
-    Money readBeginBal() const;
+    void ComputeBalances(Money beginBal);
+    bool balancesInOrder();
+    void balancesById();
+    // The file's beginning balance; none when the file row is missing.
+    std::optional<Money> readBeginBal() const;
+    size_t fileRowCount() const;
     Money total(bool clearedOnly) const;
 
     // Sums of the balance column of the open view, and whether they equal
@@ -76,6 +82,9 @@ private:
     RegisterQuery query_;
     QString fileId_;
     std::vector<RegisterRow> rows_;
+    NamePool payTypes_;
+    NamePool payees_;
+    NamePool memos_;
     RowTotals rowTotals_;
     bool open_ = false;
     Money beginBal_;

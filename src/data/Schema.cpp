@@ -105,11 +105,16 @@ const char* const kTables[] = {
   "Check" BLOB))",
 };
 
+// A register file in entry order, with the columns of each row's balance: the
+// whole-file balance pass of a filtered view reads this index alone.
+const char* const kRegisterFileIndex =
+    R"(CREATE INDEX register_FileIDIdx ON "register" (FileID, TransDate, RegisterID, Expense, PayTypeID, Amount))";
+
 // Index names are global in the engine, so each carries its table's name.
 const char* const kIndexes[] = {
     R"(CREATE INDEX user_UserIdx ON "user" ("User" COLLATE NOCASE))",
     R"(CREATE INDEX file_UserIDIdx ON "file" (UserID, FileID))",
-    R"(CREATE INDEX register_FileIDIdx ON "register" (FileID, TransDate, RegisterID))",
+    kRegisterFileIndex,
     // The footer totals read only these columns of the open file.
     R"(CREATE INDEX register_TotalsIdx ON "register" (FileID, Expense, PayTypeID, ClearDate, Amount))",
     R"(CREATE INDEX paytype_PayTypeIdx ON "paytype" (PayType COLLATE NOCASE))",
@@ -147,6 +152,28 @@ QString tableSql(const QString& table) {
             return s;
     }
     return {};
+}
+
+// Re-makes an index whose definition changed since the database was made.
+void refreshIndex(const Database& db, const QString& sql) {
+    const QString name = sql.section(u' ', 2, 2);
+    {
+        // The reading ends before the index may be dropped.
+        Statement s = db.prepare(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"));
+        s.bind(1, name);
+        if (s.step() && s.text(0) == sql)
+            return;
+    }
+    // A register table too old to hold the index's columns keeps the index it
+    // has: the drop is rolled back with the failed creation.
+    try {
+        Transaction tx(db);
+        db.exec(u"DROP INDEX IF EXISTS " + name);
+        db.exec(sql);
+        tx.commit();
+    } catch (const EngineError&) {
+    }
 }
 
 void widenToVersion3(const Database& db, const QString& table) {
@@ -273,6 +300,7 @@ void UpgradeSchema(const Database& db) {
     widenToVersion3(db, QStringLiteral("payee"));
     widenToVersion3(db, QStringLiteral("memo"));
     addImportIdTable(db);
+    refreshIndex(db, QString::fromLatin1(kRegisterFileIndex));
 }
 
 } // namespace Schema

@@ -41,8 +41,9 @@ void addImportIdTable(const Database& db);
 // Brings a database of an earlier version up to date: adds file.Balance and
 // user.FileID when missing (errors ignored), widens payee.Payee and memo.Memo
 // to 100 characters once (table version 3.0) and adds the table of statement
-// transaction identifiers. Errors of the last three steps are thrown as
-// EngineError.
+// transaction identifiers. Errors of those last three steps are thrown as
+// EngineError. Last, the register file index is made again when it was made to
+// an older definition (left as it is when that fails).
 void UpgradeSchema(const Database& db);
 
 // Text width of a column, 0 when it has none. Values longer than their column

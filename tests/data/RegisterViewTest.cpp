@@ -2,6 +2,7 @@
 #include "data/RegisterView.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -136,4 +137,78 @@ TEST_F(RegisterViewTest, FilteredViewKeepsWholeRegisterBalances) {
         // Filtering leaves the order line alone.
         EXPECT_EQ(view.query().lines().last(), RegisterQuery::orderByFromSetting(order));
     }
+}
+
+// The whole-register pass of a filtered view finds Void rows by their pay
+// type's identifier; a missing pay type lowers the balance as in the full view.
+TEST_F(RegisterViewTest, FilteredBalancesOfVoidAndMissingPayTypesInEveryOrder) {
+    add(1, 30, true, kCheck, QStringLiteral("Grocer"), true);
+    add(2, 20, true, kVoid, QStringLiteral("Voided"), true);
+    add(3, 50, false, QString(), QStringLiteral("Salary"));
+    const QString gone = t.addPayType(QStringLiteral("Gone"));
+    add(4, 5, true, QStringLiteral("Gone"), QStringLiteral("Kiosk"), true);
+    add(5, 7, true, kCheck, QStringLiteral("Deli"));
+    t.db().prepare(QStringLiteral("DELETE FROM paytype WHERE PayTypeID = ?1")).bind(1, gone).exec();
+    for (const QString& order :
+         {QStringLiteral("Register.TransDate= ASC"), QStringLiteral("Paytype.PayType= DESC"),
+          QStringLiteral("Register.Amount= ASC"), QStringLiteral("Payee.Payee= ASC")}) {
+        view.query().setFilter({});
+        view.ApplySortOrder(order);
+        std::map<QString, Money> whole;
+        for (const RegisterRow& r : view.rows())
+            whole[r.registerId] = r.balance;
+        view.query().setFilter({{QStringLiteral("AND (Register.ClearDate IS NOT NULL)"), {}}});
+        view.open();
+        ASSERT_EQ(view.rows().size(), 3u) << order.toStdString();
+        for (const RegisterRow& r : view.rows())
+            EXPECT_EQ(r.balance, whole.at(r.registerId)) << order.toStdString();
+    }
+}
+
+TEST_F(RegisterViewTest, RowsOfAFileWithoutItsFileRowAreNotShown) {
+    add(1, 30, true, kCheck, QStringLiteral("Grocer"));
+    view.RefreshRegister();
+    ASSERT_EQ(view.rows().size(), 1u);
+    t.db().prepare(QStringLiteral("DELETE FROM file WHERE FileID = ?1")).bind(1, file).exec();
+    view.RefreshRegister();
+    EXPECT_TRUE(view.rows().empty());
+    EXPECT_EQ(view.footerText(0), QStringLiteral("Beginning $0.00"));
+}
+
+// A refresh writes over the rows it had: rows that moved, came or went are
+// all shown as the table now holds them.
+TEST_F(RegisterViewTest, RefreshAfterRowsMoveCameAndWent) {
+    TestDatabase::Row numbered;
+    numbered.date = QDate(2024, 1, 2);
+    numbered.payType = kCheck;
+    numbered.amount = m(10);
+    numbered.checkNo = 101;
+    numbered.memo = QStringLiteral("Rent");
+    numbered.cleared = QDate(2024, 1, 9);
+    numbered.payee = QStringLiteral("A");
+    const QString a = t.addRow(file, numbered);
+    const QString b = add(3, 20, true, kCheck, QStringLiteral("B"));
+    const QString c = add(4, 30, true, kCheck, QStringLiteral("C"));
+    view.RefreshRegister();
+    ASSERT_EQ(view.rows()[0].checkNo, 101);
+    const QString first = add(1, 5, false, QString(), QStringLiteral("First"));
+    t.db().prepare(QStringLiteral("DELETE FROM register WHERE RegisterID = ?1")).bind(1, c).exec();
+    view.RefreshRegister();
+    std::vector<QString> ids;
+    for (const RegisterRow& r : view.rows())
+        ids.push_back(r.registerId);
+    EXPECT_EQ(ids, (std::vector<QString>{first, a, b}));
+    EXPECT_EQ(balances(), (std::vector<double>{105, 95, 75}));
+    // The first place held the numbered, cleared check with a memo before.
+    const RegisterRow& top = view.rows()[0];
+    EXPECT_EQ(top.payee, QStringLiteral("First"));
+    EXPECT_FALSE(top.expense);
+    EXPECT_FALSE(top.checkNo.has_value());
+    EXPECT_TRUE(top.memo.isEmpty());
+    EXPECT_TRUE(top.memoId.isEmpty());
+    EXPECT_TRUE(top.payType.isEmpty());
+    EXPECT_FALSE(top.clearDate.isValid());
+    EXPECT_EQ(view.rows()[1].checkNo, 101);
+    EXPECT_EQ(view.rows()[1].memo, QStringLiteral("Rent"));
+    EXPECT_EQ(view.rows()[2].payee, QStringLiteral("B"));
 }

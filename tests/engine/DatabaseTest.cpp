@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 #include "data/DataStore.h"
+#include "data/RegisterQuery.h"
 #include "data/Schema.h"
 #include "engine/EngineError.h"
 
@@ -168,6 +169,30 @@ TEST(Database, UpgradeWidensOldTablesOnceKeepingRowsAndIndexes) {
     ASSERT_TRUE(len.step());
     EXPECT_EQ(len.integer(0), 100);
     EXPECT_EQ(db->tableVersion(QStringLiteral("payee")), (TableVersion{3, 0}));
+}
+
+// A database made with the narrower register file index gets the index that
+// lets a filtered view's whole-register pass read the index alone.
+TEST(Database, UpgradeRemakesTheRegisterFileIndexSoTheBalancePassReadsItAlone) {
+    QTemporaryDir dir;
+    const auto indexSql = [](const Database& db) {
+        Statement s = db.prepare(QStringLiteral(
+            "SELECT sql FROM sqlite_master WHERE name = 'register_FileIDIdx'"));
+        return s.step() ? s.text(0) : QString();
+    };
+    {
+        auto db = DataStore::open(dir.path(), QStringLiteral("pw"));
+        db->exec(QStringLiteral("DROP INDEX register_FileIDIdx; CREATE INDEX register_FileIDIdx "
+                                "ON \"register\" (FileID, TransDate, RegisterID)"));
+    }
+    auto db = DataStore::open(dir.path(), QStringLiteral("pw"));
+    EXPECT_TRUE(indexSql(*db).contains(QLatin1String("Expense, PayTypeID, Amount")));
+    Statement plan = db->prepare(u"EXPLAIN QUERY PLAN " + RegisterQuery().referenceSql());
+    QStringList steps;
+    while (plan.step())
+        steps << plan.text(3);
+    EXPECT_TRUE(steps.join(u'|').contains(QLatin1String("COVERING INDEX register_FileIDIdx")))
+        << steps.join(u'|').toStdString();
 }
 
 TEST(Database, DatesAreStoredAsIsoTextAndReadBack) {
