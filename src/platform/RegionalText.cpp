@@ -1,5 +1,6 @@
 #include "platform/RegionalText.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace RegionalText {
@@ -17,14 +18,24 @@ QString grouped(const QString& digits, QChar separator) {
     return out;
 }
 
+// Pattern letters are ASCII: lowering those by hand spares a Unicode table look
+// for every character of every date an import reads or writes.
+QChar lower(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    return c.toLower();
+}
+
 } // namespace
 
 QString formatDate(const QDate& date, const QString& pattern, QChar separator) {
     if (!date.isValid())
         return {};
-    // Digits are appended one by one: readers format a date for every row.
-    QString out;
-    out.reserve(pattern.size() + 2);
+    // Built on the stack and copied once: readers format a date for every row.
+    QVarLengthArray<char16_t, 32> out;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
     const auto number = [&out](int v, int width) {
         char digits[12];
         int n = 0;
@@ -36,33 +47,33 @@ QString formatDate(const QDate& date, const QString& pattern, QChar separator) {
         } while (u);
         // Padded as rightJustified pads, in front of any sign.
         for (int k = n + (negative ? 1 : 0); k < width; ++k)
-            out += u'0';
+            out.append(u'0');
         if (negative)
-            out += u'-';
+            out.append(u'-');
         while (n)
-            out += QLatin1Char(digits[--n]);
+            out.append(char16_t(digits[--n]));
     };
     for (qsizetype i = 0; i < pattern.size();) {
-        const QChar c = pattern[i].toLower();
+        const QChar c = lower(pattern[i]);
         qsizetype run = 1;
-        while (i + run < pattern.size() && pattern[i + run].toLower() == c)
+        while (i + run < pattern.size() && lower(pattern[i + run]) == c)
             ++run;
         if (c == u'd') {
-            number(date.day(), run >= 2 ? 2 : 1);
+            number(day, run >= 2 ? 2 : 1);
         } else if (c == u'm') {
-            number(date.month(), run >= 2 ? 2 : 1);
+            number(month, run >= 2 ? 2 : 1);
         } else if (c == u'y') {
             if (run <= 2)
-                number(date.year() % 100, 2);
+                number(year % 100, 2);
             else
-                number(date.year(), 4);
+                number(year, 4);
         } else {
             for (qsizetype k = 0; k < run; ++k)
-                out += c == u'/' ? separator : pattern[i];
+                out.append((c == u'/' ? separator : pattern[i]).unicode());
         }
         i += run;
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
 }
 
 QString formatDate(const QDate& date, const Regional& regional) {
@@ -73,15 +84,15 @@ QString isoDate(const QDate& date) {
     return formatDate(date, QStringLiteral("yyyy-mm-dd"), u'-');
 }
 
-std::optional<QDate> parseDate(const QString& text, const QString& pattern, QChar separator) {
+std::optional<QDate> parseDate(QStringView text, const QString& pattern, QChar separator) {
     // The day, month and year letters of the pattern, in order. Imports parse a
     // date for every row, so nothing here allocates.
     QChar letters[3];
     int pieces = 0;
     for (qsizetype i = 0; i < pattern.size();) {
-        const QChar c = pattern[i].toLower();
+        const QChar c = lower(pattern[i]);
         qsizetype run = 1;
-        while (i + run < pattern.size() && pattern[i + run].toLower() == c)
+        while (i + run < pattern.size() && lower(pattern[i + run]) == c)
             ++run;
         if (c == u'd' || c == u'm' || c == u'y') {
             if (pieces < 3)
@@ -90,7 +101,7 @@ std::optional<QDate> parseDate(const QString& text, const QString& pattern, QCha
         }
         i += run;
     }
-    const QStringView t = QStringView(text).trimmed();
+    const QStringView t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
     // Up to three numbers between separators; blanks inside are skipped. A
@@ -100,13 +111,19 @@ std::optional<QDate> parseDate(const QString& text, const QString& pattern, QCha
     bool plain[3] = {true, true, true};
     int part = 0;
     for (QChar c : t) {
-        if (c.isDigit()) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
             if (part < 3) {
                 ++digits[part];
-                if (c >= u'0' && c <= u'9' && digits[part] <= 4)
-                    values[part] = values[part] * 10 + (c.unicode() - u'0');
+                if (digits[part] <= 4)
+                    values[part] = values[part] * 10 + (u - u'0');
                 else
                     plain[part] = false;
+            }
+        } else if (u > 127 && c.isDigit()) {
+            if (part < 3) {
+                ++digits[part];
+                plain[part] = false;
             }
         } else if (c == separator || c == u'/' || c == u'-' || c == u'.') {
             ++part;
@@ -137,7 +154,7 @@ std::optional<QDate> parseDate(const QString& text, const QString& pattern, QCha
     return date;
 }
 
-std::optional<QDate> parseDate(const QString& text, const Regional& regional) {
+std::optional<QDate> parseDate(QStringView text, const Regional& regional) {
     return parseDate(text, regional.shortDateFormat, regional.dateSeparator);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // Dates and amounts to text and back under the user's regional settings.
@@ -21,8 +22,8 @@ QString isoDate(const QDate& date);
 // Reads a date written in the order of the pattern (d, m, y in any order),
 // pieces split by the separator. Two-digit years fall into 1950..2049. Empty
 // when the text is not a valid date.
-std::optional<QDate> parseDate(const QString& text, const QString& pattern, QChar separator);
-std::optional<QDate> parseDate(const QString& text, const Regional& regional);
+std::optional<QDate> parseDate(QStringView text, const QString& pattern, QChar separator);
+std::optional<QDate> parseDate(QStringView text, const Regional& regional);
 std::optional<QDate> parseIsoDate(const QString& text);
 
 // Amount with thousands separators and the currency symbol placed by the

@@ -40,7 +40,7 @@ QString describe(DateOrder order) {
     return {};
 }
 
-std::optional<QDate> read(const QString& text, DateOrder order, const Regional& regional) {
+std::optional<QDate> read(QStringView text, DateOrder order, const Regional& regional) {
     return RegionalText::parseDate(text, pattern(order), regional.dateSeparator);
 }
 

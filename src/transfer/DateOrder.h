@@ -25,7 +25,7 @@ QString describe(DateOrder order);
 
 // A date text in that order, pieces split by "/", "-", "." or the user's
 // separator; two-digit years fall into 1950..2049.
-std::optional<QDate> read(const QString& text, DateOrder order, const Regional& regional);
+std::optional<QDate> read(QStringView text, DateOrder order, const Regional& regional);
 
 // The file's own order, judged from every date text a reader met: when some
 // text does not read in the user's short date format but all of them read in

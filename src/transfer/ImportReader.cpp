@@ -46,9 +46,9 @@ QString unreadableTypeMessage(const QString& path) {
              readableExtensions().join(QLatin1String(", ")));
 }
 
-std::optional<QDate> ImportOptions::readDate(const QString& text) const {
+std::optional<QDate> ImportOptions::readDate(QStringView text) const {
     if (dateReader)
-        return dateReader(text);
+        return dateReader(text.toString());
     if (dateOrder)
         return DateOrders::read(text, *dateOrder, regional);
     return RegionalText::parseDate(text, regional);
@@ -70,8 +70,10 @@ ImportReadResult readText(ImportKind kind, const QString& text, const ImportOpti
 
 // A QIF or text file that stopped at a date may write all its dates in one
 // other usual order (a bank abroad); offered once, then read in that order.
-ImportReadResult readInFileOrder(ImportKind kind, const QString& text,
-                                 const ImportOptions& options, ImportReadResult first) {
+ImportReadResult readInFileOrder(ImportKind kind,
+                                 const std::function<ImportReadResult(const ImportOptions&)>& read,
+                                 const ImportOptions& options) {
+    ImportReadResult first = read(options);
     if (first.ok() || options.dateOrder || !options.offerDateOrder ||
         (kind != ImportKind::Qif && kind != ImportKind::Txt))
         return first;
@@ -81,13 +83,13 @@ ImportReadResult readInFileOrder(ImportKind kind, const QString& text,
         dates << date;
         return options.today;
     };
-    readText(kind, text, gather);
+    read(gather);
     const std::optional<DateOrder> order = DateOrders::guess(dates, options.regional);
     if (!order || !options.offerDateOrder(*order))
         return first;
     ImportOptions again = options;
     again.dateOrder = order;
-    return readText(kind, text, again);
+    return read(again);
 }
 
 } // namespace
@@ -103,14 +105,28 @@ ImportReadResult readImportFile(const QString& path, const ImportOptions& option
             result.error = QStringLiteral("Cannot open file \"%1\". %2")
                                .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
         } else {
-            const QString text = TextDecoding::decode(file.readAll());
-            result = readInFileOrder(kind, text, options, readText(kind, text, options));
+            if (kind == ImportKind::Qif) {
+                // The largest files people import; read without holding them.
+                result = readInFileOrder(
+                    kind,
+                    [&file](const ImportOptions& o) {
+                        file.seek(0);
+                        return QifReader::read(file, o);
+                    },
+                    options);
+            } else {
+                const QString text = TextDecoding::decode(file);
+                result = readInFileOrder(
+                    kind, [&](const ImportOptions& o) { return readText(kind, text, o); }, options);
+            }
         }
     }
     // A record without any date line is dated today, as one with an empty date
     // is; otherwise its empty cell would sort first and stop the posting.
     for (qsizetype row = 0; row < result.table.rowCount(); ++row) {
-        if (TextDecoding::trimBlanks(result.table.cell(row, StagingTable::Date)).isEmpty())
+        const QStringList& cells = result.table.row(row);
+        if (cells.size() > StagingTable::Date &&
+            TextDecoding::trimBlanks(QStringView(cells.at(StagingTable::Date))).isEmpty())
             result.table.setCell(row, StagingTable::Date,
                                  RegionalText::formatDate(options.today, options.regional));
     }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <optional>
 
@@ -29,7 +30,7 @@ struct ImportOptions {
 
     // A date text of the file: in its own order when one is set, else in the
     // user's short date format.
-    std::optional<QDate> readDate(const QString& text) const;
+    std::optional<QDate> readDate(QStringView text) const;
 };
 
 // A reader's output: the complete transactions it read, in file order, and the

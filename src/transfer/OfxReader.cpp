@@ -95,8 +95,8 @@ QStringList OfxReader::elementLines(const QString& text) {
         }
         pieces << t;
     };
-    for (const QString& raw : TextDecoding::splitLines(text)) {
-        const QString line = trimBlanks(raw);
+    for (TextDecoding::LineCursor lines(text); !lines.atEnd();) {
+        const QString line = trimBlanks(lines.next()).toString();
         CloseFinder closer(line);
         qsizetype start = 0;
         for (qsizetype i = 1; i < line.size(); ++i) {

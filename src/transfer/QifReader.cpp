@@ -1,9 +1,13 @@
 #include "transfer/QifReader.h"
 
 #include "platform/RegionalText.h"
+#include "transfer/LineReader.h"
 #include "transfer/ReaderText.h"
 #include "transfer/TextDecoding.h"
 
+#include <QHash>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 
 using TextDecoding::trimBlanks;
@@ -15,77 +19,52 @@ const QString kImport = QStringLiteral("Import");
 // Whether the value's first characters, blanks around them left out, are the
 // upper-case word in any case. Runs for every N line against each word, so it
 // compares in place.
-bool headIs(const QString& value, QLatin1String word) {
-    QStringView head = QStringView(value).left(word.size());
-    while (!head.isEmpty() && head.front().unicode() <= 32)
-        head = head.mid(1);
-    while (!head.isEmpty() && head.back().unicode() <= 32)
-        head.chop(1);
-    if (head.size() != word.size())
+bool headIs(QStringView value, QLatin1String word) {
+    // The word has no blanks, so a head that matches it had none to leave out.
+    if (value.size() < word.size())
         return false;
-    for (qsizetype i = 0; i < head.size(); ++i)
-        if (head[i].toUpper() != QLatin1Char(word[i]))
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        // ASCII is raised by hand; other letters can raise to ASCII ones too.
+        const QChar upper = c < 128 ? QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c)
+                                    : value[i].toUpper();
+        if (upper != QLatin1Char(word[i]))
             return false;
+    }
     return true;
 }
 
+bool isChar(QStringView line, char16_t c) {
+    return line.size() == 1 && line[0] == c;
+}
+
+// The lines are read as views into the decoded text: a large file is then
+// held once, not once more as a list of lines.
 class QifParse {
 public:
     explicit QifParse(const ImportOptions& options) : options_(options) { startRow(); }
 
-    ImportReadResult run(const QString& text) {
-        const QStringList lines = sectionLines(text);
-        // The "!Type:" line opens the section and is not read.
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            if (!readLine(lines[i]))
+    // Reads the lines left in a LineCursor or a LineReader.
+    template <typename Lines>
+    ImportReadResult run(Lines& lines) {
+        while (!lines.atEnd()) {
+            const QStringView line = trimBlanks(lines.next());
+            if (!line.isEmpty() && !readLine(line))
                 break;
-        }
-        // A deposit never carries a pay cell, whatever its N line said.
-        StagingTable& table = result_.table;
-        for (qsizetype r = 0; r < table.rowCount(); ++r) {
-            if (!trimBlanks(table.cell(r, StagingTable::Deposit)).isEmpty())
-                table.setCell(r, StagingTable::PayCell, QString());
         }
         return std::move(result_);
     }
 
 private:
-    // The lines from the first "!Type:" on, trimmed, empty ones removed. A file
-    // without any "!Type:" line is read from its first line.
-    static QStringList sectionLines(const QString& text) {
-        const QStringList raw = TextDecoding::splitLines(text);
-        qsizetype first = -1;
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            if (raw[i].contains(QLatin1String("!Type:"))) {
-                first = i;
-                break;
-            }
-        }
-        QStringList lines;
-        lines.reserve(raw.size() - (first < 0 ? -1 : first));
-        if (first < 0) {
-            lines << QStringLiteral("!Type:");
-            first = 0;
-        }
-        for (qsizetype i = first; i < raw.size(); ++i) {
-            QString t = trimBlanks(raw[i]);
-            if (!t.isEmpty())
-                lines << std::move(t);
-        }
-        return lines;
-    }
 
-    void startRow() {
-        row_ = QStringList();
-        row_.resize(StagingTable::ReaderColumnCount);
-    }
+    void startRow() { row_ = QStringList(StagingTable::ReaderColumnCount); }
 
     bool fail(const QString& message) {
         result_.error = message;
         return false;
     }
 
-    bool readLine(const QString& line) {
+    bool readLine(QStringView line) {
         if (inAccountList_) {
             // The account list of an auto-switch block ends at its clear line or
             // at the next transaction section.
@@ -95,11 +74,14 @@ private:
             return true;
         }
         if (inAccount_) {
-            if (line == u'^')
+            if (isChar(line, u'^'))
                 inAccount_ = false;
             return true;
         }
-        if (line == u'^') {
+        if (isChar(line, u'^')) {
+            // A deposit never carries a pay cell, whatever its N line said.
+            if (!trimBlanks(QStringView(row_[StagingTable::Deposit])).isEmpty())
+                row_[StagingTable::PayCell] = QString();
             result_.table.appendRow(std::move(row_));
             startRow();
             return true;
@@ -117,7 +99,7 @@ private:
             }
             return true;
         }
-        const QString value = line.mid(1);
+        const QStringView value = line.mid(1);
         switch (tag.unicode()) {
         case u'D':
             return readDate(value);
@@ -127,42 +109,127 @@ private:
             readNumber(value);
             return true;
         case u'P':
-            row_[StagingTable::Payee] = value;
+            row_[StagingTable::Payee] = shared(value);
             return true;
         case u'M':
-            row_[StagingTable::Memo] = value;
+            row_[StagingTable::Memo] = shared(value);
             return true;
         default:
             return true;
         }
     }
 
-    bool readDate(const QString& value) {
-        const Regional& regional = options_.regional;
-        if (trimBlanks(value).isEmpty()) {
-            row_[StagingTable::Date] = RegionalText::formatDate(options_.today, regional);
-            return true;
+    bool readDate(QStringView value) {
+        // The same date line comes again for every row of that day; a date
+        // read into its cell once is reused. A reading that only gathers the
+        // file's dates must see every one.
+        const size_t hash = ReaderText::quickHash(value);
+        const bool gathering = bool(options_.dateReader);
+        if (!gathering) {
+            const auto known = dateLines_.constFind(hash);
+            if (known != dateLines_.cend() && ReaderText::sameText(known->text, value)) {
+                row_[StagingTable::Date] = known->cell;
+                return true;
+            }
         }
-        QString v = value;
-        // Eight digits are mmddyyyy.
-        if (v.size() == 8 && ReaderText::isNonZeroWholeNumber(v))
-            v = v.left(2) + u'/' + v.mid(2, 2) + u'/' + v.mid(4);
-        v.replace(u'\'', u'/');
-        v.replace(u'-', u'/');
-        v.replace(u' ', u'0');
-        const std::optional<QDate> date = options_.readDate(v);
-        if (!date)
-            return fail(ReaderText::invalidDateMessage(v));
-        row_[StagingTable::Date] = RegionalText::formatDate(*date, regional);
+        if (!readNewDate(value))
+            return false;
+        if (!gathering)
+            dateLines_.insert(hash, {value.toString(), row_[StagingTable::Date]});
         return true;
     }
 
-    bool readAmount(const QString& line) {
-        QString l = line;
+    bool readNewDate(QStringView value) {
+        if (trimBlanks(value).isEmpty()) {
+            row_[StagingTable::Date] = dateText(options_.today);
+            return true;
+        }
+        QVarLengthArray<QChar, 32> v;
+        // Eight digits are mmddyyyy.
+        if (value.size() == 8 && ReaderText::isNonZeroWholeNumber(value)) {
+            v.append(value.data(), 2);
+            v.append(u'/');
+            v.append(value.data() + 2, 2);
+            v.append(u'/');
+            v.append(value.data() + 4, 4);
+        } else {
+            v.append(value.data(), value.size());
+        }
+        for (QChar& c : v) {
+            if (c == u'\'' || c == u'-')
+                c = u'/';
+            else if (c == u' ')
+                c = u'0';
+        }
+        const QStringView text(v.constData(), v.size());
+        const std::optional<QDate> date = options_.readDate(text);
+        if (!date)
+            return fail(ReaderText::invalidDateMessage(text.toString()));
+        row_[StagingTable::Date] = dateText(*date);
+        return true;
+    }
+
+    // Payees and memos repeat from row to row: a text seen lately is shared
+    // instead of held once more. A small table of recent texts by hash keeps
+    // the look-up cheap and its memory fixed.
+    QString shared(QStringView value) {
+        QString& slot = recent_[ReaderText::quickHash(value) % recent_.size()];
+        if (!ReaderText::sameText(slot, value))
+            slot = value.toString();
+        return slot;
+    }
+
+    // A file's rows fall on far fewer days: each day's cell is formatted once
+    // and shared by its rows.
+    QString dateText(const QDate& date) {
+        QString& text = dateTexts_[date.toJulianDay()];
+        if (text.isNull())
+            text = RegionalText::formatDate(date, options_.regional);
+        return text;
+    }
+
+    bool readAmount(QStringView line) {
+        if (!readPlainAmount(line.mid(1)) && !readAmountAsWritten(line.toString()))
+            return false;
+        if (!ReaderText::isNonZeroWholeNumber(trimBlanks(QStringView(row_[StagingTable::PayCell]))))
+            row_[StagingTable::PayCell] = kImport;
+        return true;
+    }
+
+    // The usual amount, a minus, digits, commas and one point, read without
+    // copying the line. False leaves the amount to readAmountAsWritten.
+    bool readPlainAmount(QStringView value) {
+        const bool negative = value.startsWith(u'-');
+        QVarLengthArray<QChar, 32> number;
+        bool anyDigit = false;
+        bool point = false;
+        for (const QChar c : value.mid(negative ? 1 : 0)) {
+            if (c == u',')
+                continue;
+            if (c >= u'0' && c <= u'9')
+                anyDigit = true;
+            else if (c == u'.' && !point)
+                point = true;
+            else
+                return false;
+            number.append(c);
+        }
+        if (!anyDigit)
+            return false;
+        std::optional<QString> cell = ReaderText::formatFixed72(
+            QStringView(number.constData(), number.size()), options_.regional);
+        if (!cell)
+            return false;
+        row_[negative ? StagingTable::Withdraw : StagingTable::Deposit] = std::move(*cell);
+        return true;
+    }
+
+    // Any other amount: blanks, commas and "$" go, a trailing minus counts as
+    // a leading one.
+    bool readAmountAsWritten(QString l) {
         l.remove(u' ');
         l.remove(u',');
         l.remove(u'$');
-        // A trailing minus becomes a leading one.
         if (l.endsWith(u'-')) {
             l.remove(l.indexOf(u'-'), 1);
             l.insert(1, u'-');
@@ -177,28 +244,26 @@ private:
             if (!cell)
                 return fail(ReaderText::invalidNumberMessage(number));
             row_[StagingTable::Withdraw] = *cell;
-        } else {
-            if (value.startsWith(u'.'))
-                value.prepend(u'0');
-            value.remove(u'-');
-            if (trimBlanks(value).isEmpty()) {
-                row_[StagingTable::Deposit] = QStringLiteral("0.00");
-            } else {
-                const std::optional<QString> cell =
-                    ReaderText::formatFixed72(value, options_.regional);
-                if (!cell)
-                    return fail(ReaderText::invalidNumberMessage(value));
-                row_[StagingTable::Deposit] = *cell;
-            }
+            return true;
         }
-        if (!ReaderText::isNonZeroWholeNumber(trimBlanks(row_[StagingTable::PayCell])))
-            row_[StagingTable::PayCell] = kImport;
+        if (value.startsWith(u'.'))
+            value.prepend(u'0');
+        value.remove(u'-');
+        if (trimBlanks(value).isEmpty()) {
+            row_[StagingTable::Deposit] = QStringLiteral("0.00");
+            return true;
+        }
+        const std::optional<QString> cell = ReaderText::formatFixed72(value, options_.regional);
+        if (!cell)
+            return fail(ReaderText::invalidNumberMessage(value));
+        row_[StagingTable::Deposit] = *cell;
         return true;
     }
 
-    void readNumber(const QString& v) {
+    void readNumber(QStringView v) {
         QString& pay = row_[StagingTable::PayCell];
-        if (trimBlanks(v).isEmpty()) {
+        const QStringView trimmed = trimBlanks(v);
+        if (trimmed.isEmpty()) {
             pay = row_[StagingTable::Withdraw].isEmpty() ? QString() : kImport;
             return;
         }
@@ -208,16 +273,16 @@ private:
         static const std::array<QLatin1String, 4> incomeWords = {
             QLatin1String("DEPOSIT"), QLatin1String("INTEREST"), QLatin1String("CREDIT"),
             QLatin1String("INT")};
-        const auto any = [&v](const auto& words) {
+        const auto any = [v](const auto& words) {
             return std::any_of(words.begin(), words.end(),
-                               [&v](QLatin1String w) { return headIs(v, w); });
+                               [v](QLatin1String w) { return headIs(v, w); });
         };
-        if (any(expenseWords) || trimBlanks(v) == u'0')
+        if (any(expenseWords) || isChar(trimmed, u'0'))
             pay = kImport;
         else if (any(incomeWords))
             pay.clear();
         else if (ReaderText::isNonZeroWholeNumber(v))
-            pay = v;
+            pay = v.toString();
         else
             pay = kImport;
     }
@@ -225,12 +290,44 @@ private:
     const ImportOptions& options_;
     ImportReadResult result_;
     QStringList row_;
+    QHash<qint64, QString> dateTexts_;
+    std::array<QString, 1024> recent_;
+    struct DateLine {
+        QString text;
+        QString cell;
+    };
+    // By the hash of the line's text; a text of the same hash takes the place.
+    QHash<size_t, DateLine> dateLines_;
     bool inAccount_ = false;
     bool inAccountList_ = false;
 };
 
 } // namespace
 
+// The first "!Type:" line opens the section and is not read; a file without
+// any is read from its first line.
 ImportReadResult QifReader::read(const QString& text, const ImportOptions& options) {
-    return QifParse(options).run(text);
+    qsizetype start = text.indexOf(QLatin1String("!Type:"));
+    if (start < 0)
+        start = 0;
+    else
+        TextDecoding::nextLine(text, start);
+    TextDecoding::LineCursor lines(text, start);
+    return QifParse(options).run(lines);
+}
+
+ImportReadResult QifReader::read(QIODevice& device, const ImportOptions& options) {
+    if (device.isSequential())
+        return read(TextDecoding::decode(device.readAll()), options);
+    const qint64 start = device.pos();
+    {
+        LineReader lines(device);
+        while (!lines.atEnd()) {
+            if (lines.next().contains(QLatin1String("!Type:")))
+                return QifParse(options).run(lines);
+        }
+    }
+    device.seek(start);
+    LineReader lines(device);
+    return QifParse(options).run(lines);
 }

@@ -4,6 +4,8 @@
 #include "platform/Regional.h"
 
 #include <QString>
+#include <QStringView>
+#include <cstring>
 #include <optional>
 
 // Small conversions shared by the import readers, the staging grid and the
@@ -12,9 +14,9 @@ namespace ReaderText {
 
 // A whole number as the staging cells hold check numbers: leading blanks, an
 // optional sign and decimal digits, nothing after them, within 32 bits.
-std::optional<int> readWholeNumber(const QString& text);
+std::optional<int> readWholeNumber(QStringView text);
 // True when the text reads as a whole number other than zero.
-bool isNonZeroWholeNumber(const QString& text);
+bool isNonZeroWholeNumber(QStringView text);
 
 // An amount cell: a plain decimal with "." or the user's decimal separator and
 // an optional sign. Empty when it does not read or is out of range.
@@ -23,7 +25,22 @@ std::optional<Money> readAmount(const QString& text, const Regional& regional);
 // The number formatted as "%7.2f" does it: rounded half away from zero to two
 // decimals, the user's decimal separator, blanks in front up to seven
 // characters. Empty when the text does not read as a number.
-std::optional<QString> formatFixed72(const QString& number, const Regional& regional);
+std::optional<QString> formatFixed72(QStringView number, const Regional& regional);
+
+// A cheap hash of a short text, for the small tables of recently met cells
+// that spare the readers and the sort making the same cell twice.
+inline size_t quickHash(QStringView text) {
+    size_t h = size_t(text.size());
+    for (const QChar c : text)
+        h = h * 31 + c.unicode();
+    return h ^ (h >> 15);
+}
+
+// Whether two short texts are the same, compared in place.
+inline bool sameText(QStringView a, QStringView b) {
+    return a.size() == b.size() &&
+           (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0);
+}
 
 // The messages of a failed conversion; each names the text.
 QString invalidDateMessage(const QString& text);

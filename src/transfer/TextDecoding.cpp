@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 namespace TextDecoding {
@@ -68,34 +70,134 @@ QString decode(const QByteArray& bytes) {
     return decodeWindows1252(bytes);
 }
 
+
+namespace {
+
+// Where the bytes end short of a whole UTF-8 sequence: the start of a lead byte
+// whose sequence runs past the end, else the end.
+qsizetype wholeSequencesEnd(const QByteArray& bytes) {
+    const qsizetype n = bytes.size();
+    for (qsizetype back = 1; back <= 4 && back <= n; ++back) {
+        const auto b = static_cast<unsigned char>(bytes[n - back]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return length > back ? n - back : n;
+    }
+    return n;
+}
+
+} // namespace
+
+bool hasUtf16Mark(const QByteArray& head) {
+    return startsWith(head, "\xFF\xFE", 2) || startsWith(head, "\xFE\xFF", 2);
+}
+
+bool isUtf8(QIODevice& device, qint64 chunk) {
+    const qint64 start = device.pos();
+    QStringDecoder utf8(QStringConverter::Utf8);
+    // Room for a piece and a sequence carried over from the one before.
+    QString scratch(chunk + 4, Qt::Uninitialized);
+    QByteArray tail;
+    bool valid = true;
+    for (QByteArray piece = device.read(chunk); valid && !piece.isEmpty();
+         piece = device.read(chunk)) {
+        utf8.appendToBuffer(scratch.data(), piece);
+        valid = !utf8.hasError();
+        tail = QByteArray(tail + piece.right(4)).right(4);
+    }
+    device.seek(start);
+    return valid && wholeSequencesEnd(tail) == tail.size();
+}
+
+QString decode(QIODevice& device, qint64 chunk) {
+    const qint64 size = device.size() - device.pos();
+    // UTF-16 files and devices of unknown length take the whole-bytes way.
+    if (device.isSequential() || size <= 0 || hasUtf16Mark(device.peek(2)))
+        return decode(device.readAll());
+    const qint64 start = device.pos();
+    // UTF-8 gives at most one UTF-16 unit per byte, Windows-1252 exactly one.
+    QString text(size, Qt::Uninitialized);
+    QChar* const begin = text.data();
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QChar* out = begin;
+    // The file's last bytes: a sequence cut short there is not UTF-8, though
+    // the decoder, which carries sequences from piece to piece, waits for more.
+    QByteArray tail;
+    qint64 total = 0;
+    for (QByteArray piece = device.read(chunk); !piece.isEmpty(); piece = device.read(chunk)) {
+        total += piece.size();
+        if (total > size) {
+            // The file grew while read: read it again as a whole.
+            device.seek(start);
+            return decode(device.readAll());
+        }
+        out = utf8.appendToBuffer(out, piece);
+        if (utf8.hasError())
+            break;
+        tail = QByteArray(tail + piece.right(4)).right(4);
+    }
+    const bool whole = wholeSequencesEnd(tail) == tail.size();
+    if (whole && !utf8.hasError()) {
+        text.truncate(out - begin);
+        return text;
+    }
+    device.seek(start);
+    out = begin;
+    for (QByteArray piece = device.read(chunk); !piece.isEmpty(); piece = device.read(chunk)) {
+        if (out - begin + piece.size() > size) {
+            device.seek(start);
+            return decode(device.readAll());
+        }
+        const QString part = decodeWindows1252(piece);
+        out = std::copy(part.cbegin(), part.cend(), out);
+    }
+    text.truncate(out - begin);
+    return text;
+}
+
+QStringView nextLine(QStringView text, qsizetype& pos) {
+    const qsizetype n = text.size();
+    const qsizetype start = pos;
+    const char16_t* const data = text.utf16();
+    qsizetype i = start;
+    // Four characters at a time: a lane below 14 (CR is 13) sets its top bit
+    // in seen, and the first such lane is looked at alone. Lines are short but
+    // many, so this spares most of the per-character tests.
+    constexpr quint64 kOnes = 0x0001000100010001ULL;
+    constexpr quint64 kTops = 0x8000800080008000ULL;
+    while (i + 4 <= n) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        const quint64 seen = (word - 14 * kOnes) & ~word & kTops;
+        if (!seen) {
+            i += 4;
+            continue;
+        }
+        i += std::countr_zero(seen) / 16;
+        if (data[i] == u'\n' || data[i] == u'\r')
+            break;
+        ++i;
+    }
+    while (i < n && data[i] != u'\n' && data[i] != u'\r')
+        ++i;
+    pos = i + 1;
+    if (i + 1 < n && data[i] == u'\r' && data[i + 1] == u'\n')
+        ++pos;
+    return text.sliced(start, i - start);
+}
+
 QStringList splitLines(const QString& text) {
     QStringList lines;
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r')
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << text.mid(start);
+    for (LineCursor cursor(text); !cursor.atEnd();)
+        lines << cursor.next().toString();
     return lines;
 }
 
 QString trimBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    if (begin == 0 && end == text.size())
-        return text;
-    return text.mid(begin, end - begin);
+    const QStringView t = trimBlanks(QStringView(text));
+    // The text itself when nothing goes, so that it stays shared.
+    return t.size() == text.size() ? text : t.toString();
 }
 
 QString decodeCharacterReferences(const QString& text) {

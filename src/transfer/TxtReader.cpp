@@ -12,7 +12,7 @@ const QString kImport = QStringLiteral("Import");
 
 // Blanks and control characters go from both ends of a line, TABs stay: a
 // line whose first fields are empty keeps its fields in place.
-QString trimLine(const QString& line) {
+QString trimLine(QStringView line) {
     qsizetype begin = 0;
     qsizetype end = line.size();
     const auto blank = [](QChar c) { return c.unicode() <= 32 && c != u'\t'; };
@@ -20,7 +20,7 @@ QString trimLine(const QString& line) {
         ++begin;
     while (end > begin && blank(line[end - 1]))
         --end;
-    return line.mid(begin, end - begin);
+    return line.mid(begin, end - begin).toString();
 }
 
 // The amount cleaning of the deposit and withdrawal fields: a leading "." gets
@@ -47,8 +47,8 @@ QString cleanAmount(const QString& field, bool allCommas) {
 ImportReadResult TxtReader::read(const QString& text, const ImportOptions& options) {
     const Regional& regional = options.regional;
     ImportReadResult result;
-    for (const QString& raw : TextDecoding::splitLines(text)) {
-        const QString line = trimLine(raw);
+    for (TextDecoding::LineCursor lines(text); !lines.atEnd();) {
+        const QString line = trimLine(lines.next());
         if (line.isEmpty())
             continue;
         const QStringList fields = line.split(u'\t');

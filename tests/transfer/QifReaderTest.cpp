@@ -78,6 +78,51 @@ TEST(QifReader, LinesGiveCells) {
     }
 }
 
+// Amounts of a sign, digits, commas and a point are read without copying the
+// line; the same amount after a "$" always takes the general cleaning, and both
+// must give the same cells or the same message, in either decimal setting.
+TEST(QifReader, UsualAmountsReadAsTheGeneralCleaningReadsThem) {
+    struct Case {
+        const char* amount;
+        Cells cells;
+        const char* message = "";
+    };
+    const Case cases[] = {
+        {"-1,234.56", {.pay = "Import", .withdraw = "1234.56"}},
+        {"1,234.56", {.deposit = "1234.56"}},
+        {"-,.5", {.pay = "Import", .withdraw = "   0.50"}},
+        {"5.", {.deposit = "   5.00"}},
+        {"-12.344", {.pay = "Import", .withdraw = "  12.34"}},
+        {"-0.005", {.pay = "Import", .withdraw = "   0.01"}},
+        {"-0", {.pay = "Import", .withdraw = "   0.00"}},
+        {"1,00", {.deposit = " 100.00"}},
+        {"999999999999.995", {.deposit = "1000000000000.00"}},
+        {"-9999999999999.995", {.pay = "Import", .withdraw = "10000000000000.00"}},
+        {",", {.deposit = "0.00"}},
+        {"99999999999999999", {}, "'99999999999999999' is not a valid floating point value"},
+        {"1.2.3", {}, "'1.2.3' is not a valid floating point value"},
+        {"-", {}, "'' is not a valid floating point value"},
+    };
+    const auto read = [](const QString& tLine, const Regional& r) {
+        return QifReader::read(QStringLiteral("!Type:Bank\n") + tLine + QStringLiteral("\n^\n"),
+                               options(r));
+    };
+    for (const Case& c : cases) {
+        const ImportReadResult plain = read(u'T' + s(c.amount), regional("m/d/yyyy"));
+        EXPECT_EQ(plain.error, s(c.message)) << c.amount;
+        if (!*c.message) {
+            ASSERT_EQ(plain.table.rowCount(), 1) << c.amount;
+            expectRow(plain.table, 0, c.cells, c.amount);
+        }
+        for (const Regional& r : {regional("m/d/yyyy"), regional("dd/mm/yyyy", u'.', u',')}) {
+            const ImportReadResult a = read(u'T' + s(c.amount), r);
+            const ImportReadResult b = read(QStringLiteral("T$") + s(c.amount), r);
+            EXPECT_EQ(a.error, b.error) << c.amount;
+            EXPECT_EQ(a.table.rows(), b.table.rows()) << c.amount;
+        }
+    }
+}
+
 TEST(QifReader, WritesDatesAndAmountsInTheUsersFormat) {
     const ImportReadResult r =
         QifReader::read(QStringLiteral("!Type:Bank\nD31.01.2024\nT-1234.5\n^\nD02022024\nT7\n^\n"),

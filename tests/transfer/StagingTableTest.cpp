@@ -2,6 +2,7 @@
 #include "ImportTestSupport.h"
 
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace importtest;
@@ -95,6 +96,38 @@ TEST(StagingTable, SortsByTheRuleOfTheColumnPosition) {
         QStringList descending = c.ascending;
         std::reverse(descending.begin(), descending.end());
         EXPECT_EQ(column(t, c.column), descending) << "column " << c.column;
+    }
+}
+
+// Rows of one date or amount keep their file order whichever way the column
+// sorts, and rows already in order stay where they are.
+TEST(StagingTable, EqualCellsKeepTheirOrderBothWays) {
+    struct Case {
+        int column;
+        std::array<const char*, 4> cells; // the rows a, b, c, d
+    };
+    const Case cases[] = {
+        {StagingTable::PostDate, {"1/2/2024", "x", "01/02/2024", "1/1/2024"}},
+        {StagingTable::PostDeposit, {"0.0002", "x", "0.00020", "0.0001"}},
+        {StagingTable::PostDeposit, {"9000000000.5", "", "9000000000.50", "-9000000000"}},
+    };
+    const Regional r = regional("m/d/yyyy");
+    for (const Case& c : cases) {
+        QList<QStringList> rows;
+        for (int i = 0; i < 4; ++i) {
+            QStringList cells(7);
+            cells[c.column] = s(c.cells[i]);
+            cells[StagingTable::PostPayee] = QString(QChar(u'a' + i));
+            rows << cells;
+        }
+        StagingTable t = tableOf(rows);
+        t.sortByColumn(c.column, Qt::AscendingOrder, r);
+        EXPECT_EQ(column(t, StagingTable::PostPayee), QStringList({s("b"), s("d"), s("a"), s("c")}))
+            << c.cells[0];
+        EXPECT_EQ(t.sortByColumn(c.column, Qt::AscendingOrder, r), QList<qsizetype>({0, 1, 2, 3}));
+        t.sortByColumn(c.column, Qt::DescendingOrder, r);
+        EXPECT_EQ(column(t, StagingTable::PostPayee), QStringList({s("a"), s("c"), s("d"), s("b")}))
+            << c.cells[0];
     }
 }
 
