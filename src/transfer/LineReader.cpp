@@ -2,6 +2,8 @@
 
 #include "transfer/TextDecoding.h"
 
+#include <algorithm>
+
 LineReader::LineReader(QIODevice& device, qint64 chunk) : device_(device), chunk_(chunk) {
     if (device.isSequential() || TextDecoding::hasUtf16Mark(device.peek(2))) {
         buffer_ = TextDecoding::decode(device.readAll());
@@ -35,23 +37,25 @@ QStringView LineReader::next() {
 }
 
 void LineReader::refill() {
-    // The part of a line already read moves to the front; the buffer is
-    // reused, so it stays about one piece long.
-    buffer_.remove(0, std::min(pos_, buffer_.size()));
+    // The part of a line already read moves to the front of the same memory,
+    // and the piece is read into the same bytes each time: the buffers are
+    // made once, instead of fresh pages for every piece.
+    const qsizetype kept = buffer_.size() - std::min(pos_, buffer_.size());
+    if (kept > 0 && pos_ > 0)
+        std::copy(buffer_.constData() + pos_, buffer_.constData() + buffer_.size(), buffer_.data());
+    buffer_.truncate(kept);
     pos_ = 0;
-    const QByteArray piece = device_.read(chunk_);
-    if (piece.isEmpty()) {
+    if (TextDecoding::readPiece(device_, piece_, chunk_) <= 0) {
         ended_ = true;
         return;
     }
     if (!utf8_) {
-        buffer_ += TextDecoding::decodeWindows1252(piece);
+        buffer_ += TextDecoding::decodeWindows1252(piece_);
         return;
     }
     // At most one unit per byte, and a sequence carried over from the last
     // piece gives up to three more.
-    const qsizetype kept = buffer_.size();
-    buffer_.resize(kept + piece.size() + 4);
-    const QChar* end = utf8_->appendToBuffer(buffer_.data() + kept, piece);
+    buffer_.resize(kept + piece_.size() + 4);
+    const QChar* end = utf8_->appendToBuffer(buffer_.data() + kept, piece_);
     buffer_.truncate(end - buffer_.constData());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <QStringDecoder>
@@ -27,6 +28,7 @@ private:
     qint64 chunk_;
     std::optional<QStringDecoder> utf8_;
     QString buffer_;
+    QByteArray piece_;
     qsizetype pos_ = 0;
     bool ended_ = false;
 };

@@ -93,6 +93,13 @@ bool hasUtf16Mark(const QByteArray& head) {
     return startsWith(head, "\xFF\xFE", 2) || startsWith(head, "\xFE\xFF", 2);
 }
 
+qint64 readPiece(QIODevice& device, QByteArray& into, qint64 chunk) {
+    into.resize(chunk);
+    const qint64 got = device.read(into.data(), chunk);
+    into.resize(std::max<qint64>(got, 0));
+    return got;
+}
+
 bool isUtf8(QIODevice& device, qint64 chunk) {
     const qint64 start = device.pos();
     QStringDecoder utf8(QStringConverter::Utf8);
@@ -100,8 +107,8 @@ bool isUtf8(QIODevice& device, qint64 chunk) {
     QString scratch(chunk + 4, Qt::Uninitialized);
     QByteArray tail;
     bool valid = true;
-    for (QByteArray piece = device.read(chunk); valid && !piece.isEmpty();
-         piece = device.read(chunk)) {
+    QByteArray piece;
+    while (valid && readPiece(device, piece, chunk) > 0) {
         utf8.appendToBuffer(scratch.data(), piece);
         valid = !utf8.hasError();
         tail = QByteArray(tail + piece.right(4)).right(4);
@@ -125,7 +132,8 @@ QString decode(QIODevice& device, qint64 chunk) {
     // the decoder, which carries sequences from piece to piece, waits for more.
     QByteArray tail;
     qint64 total = 0;
-    for (QByteArray piece = device.read(chunk); !piece.isEmpty(); piece = device.read(chunk)) {
+    QByteArray piece;
+    while (readPiece(device, piece, chunk) > 0) {
         total += piece.size();
         if (total > size) {
             // The file grew while read: read it again as a whole.
@@ -144,7 +152,7 @@ QString decode(QIODevice& device, qint64 chunk) {
     }
     device.seek(start);
     out = begin;
-    for (QByteArray piece = device.read(chunk); !piece.isEmpty(); piece = device.read(chunk)) {
+    while (readPiece(device, piece, chunk) > 0) {
         if (out - begin + piece.size() > size) {
             device.seek(start);
             return decode(device.readAll());

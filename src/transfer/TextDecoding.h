@@ -20,6 +20,9 @@ QString decode(QIODevice& device, qint64 chunk = 1 << 16);
 // Whether what a device holds from its position on is read as UTF-8 by decode();
 // the position is kept.
 bool isUtf8(QIODevice& device, qint64 chunk = 1 << 16);
+// Reads up to chunk bytes into the array, reusing its memory; the bytes read,
+// 0 at the end, negative on an error (the array is then empty).
+qint64 readPiece(QIODevice& device, QByteArray& into, qint64 chunk);
 // Whether the bytes start with a UTF-16 byte order mark.
 bool hasUtf16Mark(const QByteArray& head);
 QString decodeWindows1252(const QByteArray& bytes);
