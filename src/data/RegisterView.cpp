@@ -32,13 +32,13 @@ void assignShared(QString& to, const QString& from) {
 // The totals count an expense without a pay type row as nothing, and take any
 // Expense other than 1 as income; the balance column differs from them only on
 // such rows. A view without them can sum its own balances.
-void RegisterView::RowTotals::add(const Statement& s, const RegisterRow& r) {
-    const qint64 expense = s.integer(cExpense);
+void RegisterView::RowTotals::add(const Statement& s, qint64 expense, bool clearDateNull,
+                                   Money balance) {
     if ((expense != 0 && expense != 1) || (expense == 1 && s.isNull(cPayType)))
         exact = false;
-    all += r.balance;
-    if (!s.isNull(cClearDate))
-        cleared += r.balance;
+    all += balance;
+    if (!clearDateNull)
+        cleared += balance;
 }
 
 RegisterView::RegisterView(const Database& db, Regional regional, QObject* parent)
@@ -100,12 +100,14 @@ void RegisterView::open() {
             const std::optional<qint64> checkNo = s.optInteger(cCheckNo);
             r.checkNo = checkNo ? std::optional<int>(static_cast<int>(*checkNo)) : std::nullopt;
             r.amount = moneyAt(s, cAmount);
-            r.expense = s.boolean(cExpense);
+            const qint64 expense = s.integer(cExpense);
+            r.expense = expense != 0;
             r.balance = moneyAt(s, cBalance);
-            r.clearDate = s.date(cClearDate);
+            bool clearDateNull = false;
+            r.clearDate = s.date(cClearDate, clearDateNull);
             r.tag = s.boolean(cTag);
             r.print = s.boolean(cPrint);
-            totals.add(s, r);
+            totals.add(s, expense, clearDateNull, r.balance);
         }
         rows_.resize(count);
         rowTotals_ = totals;

@@ -74,7 +74,7 @@ private:
         Money all;
         Money cleared;
         bool exact = true;
-        void add(const Statement& s, const RegisterRow& r);
+        void add(const Statement& s, qint64 expense, bool clearDateNull, Money balance);
     };
 
     const Database& db_;

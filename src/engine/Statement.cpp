@@ -291,9 +291,36 @@ std::optional<qint64> Statement::optInteger(int i) const {
 }
 
 
+namespace {
+
+bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// A date of the proleptic Gregorian calendar, as QDate(y, m, d) gives it, with
+// the day number worked out directly: the general constructor costs more than
+// reading the row it is part of.
+QDate gregorianDate(int y, int m, int d) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && isLeapYear(y)))
+        return QDate(y, m, d);
+    // Days since the Julian day epoch, counting years from March.
+    const int a = m <= 2 ? 1 : 0;
+    const qint64 yy = qint64(y) + 4800 - a;
+    const int mm = m + 12 * a - 3;
+    return QDate::fromJulianDay(d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 -
+                                32045);
+}
+
+} // namespace
+
 QDate Statement::date(int i) const {
+    bool isNull = false;
+    return date(i, isNull);
+}
+
+QDate Statement::date(int i, bool& isNull) const {
     // Dates are stored as "yyyy-mm-dd"; read them without building a string.
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    isNull = !p;
     if (!p || sqlite3_column_bytes(stmt_, i) != 10 || p[4] != '-' || p[7] != '-')
         return {};
     auto digits = [p](int from, int count) {
@@ -305,7 +332,7 @@ QDate Statement::date(int i) const {
         }
         return v;
     };
-    return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
+    return gregorianDate(digits(0, 4), digits(5, 2), digits(8, 2));
 }
 
 bool Statement::boolean(int i) const { return integer(i) != 0; }

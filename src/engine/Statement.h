@@ -93,6 +93,8 @@ public:
     qint64 integer(int i) const;
     std::optional<qint64> optInteger(int i) const;
     QDate date(int i) const; // invalid when null
+    // The same, telling a null from a text that is no date.
+    QDate date(int i, bool& isNull) const;
     bool boolean(int i) const;
     QByteArray blob(int i) const;
     // The column as the engine stored it: null, qlonglong, double, QString or

@@ -195,6 +195,31 @@ TEST(Database, UpgradeRemakesTheRegisterFileIndexSoTheBalancePassReadsItAlone) {
         << steps.join(u'|').toStdString();
 }
 
+// Stored date texts read as the calendar reads them: every day around three
+// century years (1900 and 2100 are no leap years, 2000 is), and texts that
+// name no day.
+TEST(Database, DateTextsReadAsTheCalendarReadsThem) {
+    TestDatabase t;
+    Statement s = t.db().prepare(QStringLiteral("SELECT ?1"));
+    for (const int from : {1896, 1996, 2096}) {
+        for (QDate d(from, 1, 1); d.year() < from + 9; d = d.addDays(1)) {
+            s.bind(1, d.toString(Qt::ISODate));
+            ASSERT_TRUE(s.step());
+            ASSERT_EQ(s.date(0), d) << d.toString(Qt::ISODate).toStdString();
+            s.reset();
+        }
+    }
+    for (const char* text : {"1900-02-29", "2023-02-29", "2024-13-01", "2024-00-10", "2024-04-31",
+                             "0000-01-01", "2024-1-01", "2024/01/01", "2024-01-0x"}) {
+        s.bind(1, QString::fromLatin1(text));
+        ASSERT_TRUE(s.step());
+        bool isNull = true;
+        EXPECT_FALSE(s.date(0, isNull).isValid()) << text;
+        EXPECT_FALSE(isNull) << text;
+        s.reset();
+    }
+}
+
 TEST(Database, DatesAreStoredAsIsoTextAndReadBack) {
     TestDatabase t;
     for (const QDate& d : {QDate(2024, 3, 5), QDate(999, 12, 31), QDate(9999, 1, 1), QDate(1, 1, 1)}) {
