@@ -146,20 +146,27 @@ void RegisterView::ComputeBalances(Money beginBal) {
     emit footerChanged();
 }
 
+// Runs through the whole register in the view's order, handing each row's
+// identifier and its balance (the beginning balance included) to visit.
+template <typename Visit> void RegisterView::eachReferenceBalance(Visit visit) {
+    Statement ref = db_.prepare(query_.referenceSql());
+    ref.bind(":FileID", fileId_);
+    Money running;
+    while (ref.step()) {
+        running += moneyAt(ref, 1);
+        visit(ref.utf8(0), running + beginBal_);
+    }
+}
+
 // The reference pass has the view's order with the same last key, so the shown
 // rows come in it in their own order: each is met by walking both together.
 // False when a shown row was not met so (the orders disagreed).
 bool RegisterView::balancesInOrder() {
-    Statement ref = db_.prepare(query_.referenceSql());
-    ref.bind(":FileID", fileId_);
-    Money running;
     size_t next = 0;
-    while (ref.step()) {
-        running += moneyAt(ref, 1);
-        if (next < rows_.size() &&
-            rows_[next].registerId == QLatin1StringView(ref.utf8(0)))
-            rows_[next++].balance = running + beginBal_;
-    }
+    eachReferenceBalance([&](QByteArrayView id, Money balance) {
+        if (next < rows_.size() && rows_[next].registerId == QLatin1StringView(id))
+            rows_[next++].balance = balance;
+    });
     return next == rows_.size();
 }
 
@@ -170,14 +177,10 @@ void RegisterView::balancesById() {
         if (!shown.find(id))
             shown.insert(id, &r);
     }
-    Statement ref = db_.prepare(query_.referenceSql());
-    ref.bind(":FileID", fileId_);
-    Money running;
-    while (ref.step()) {
-        running += moneyAt(ref, 1);
-        if (RegisterRow* const* r = shown.find(ref.utf8(0)))
-            (*r)->balance = running + beginBal_;
-    }
+    eachReferenceBalance([&](QByteArrayView id, Money balance) {
+        if (RegisterRow* const* r = shown.find(id))
+            (*r)->balance = balance;
+    });
 }
 
 int RegisterView::indexOf(const QString& registerId) const {

@@ -61,6 +61,7 @@ signals:
 
 private:
     void ComputeBalances(Money beginBal);
+    template <typename Visit> void eachReferenceBalance(Visit visit);
     bool balancesInOrder();
     void balancesById();
     // The file's beginning balance; none when the file row is missing.

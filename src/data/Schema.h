@@ -9,9 +9,6 @@ class Database;
 // older one up to date.
 namespace Schema {
 
-// The names of the ten tables, in the order they are made.
-QStringList tableNames();
-
 // The pay types of a new database, "Check" first (the default).
 QStringList defaultPayTypes();
 
