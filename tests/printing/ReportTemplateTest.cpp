@@ -103,6 +103,11 @@ TEST(ReportTemplate, RefusesDocumentsItCannotReadWhole) {
              o[QStringLiteral("page")] = p;
          }),
          "\"width\" of the page is not a number"},
+        {"count beyond any whole number",
+         edited([](QJsonObject& o) {
+             o[QStringLiteral("labels")] = QJsonObject{{QStringLiteral("columns"), 1.5e13}};
+         }),
+         "\"columns\""},
         {"not JSON", QByteArray("{\"format\": "), "not valid JSON"},
         {"another document", QByteArray("{\"version\": 1}"), "not a Ledgerine report template"},
     };

@@ -8,6 +8,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <cmath>
+#include <limits>
+
 namespace ReportTemplate {
 
 namespace {
@@ -78,7 +81,9 @@ public:
     }
     int integer(const char* key, int fallback) const {
         const double d = number(key, fallback);
-        if (d != double(int(d)))
+        // The range test comes first: converting a number outside int is undefined.
+        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) ||
+            d != std::trunc(d))
             wrong(key, "a whole number");
         return int(d);
     }
