@@ -20,6 +20,7 @@ public:
         QString id;
         QString name;
         QByteArray nameBytes; // as the engine gave it, to recognise it next time
+        bool named = false;   // false for a null name or no row of that identifier
     };
 
     // Starts a query: the entries of the last one are only kept for taking over.
@@ -28,20 +29,40 @@ public:
         table_ = ByteKeyTable<Entry>();
     }
 
+    // The row's identifier with its name from the row's name column.
     const Entry& get(const Statement& s, int idColumn, int nameColumn) {
         const QByteArrayView id = s.utf8(idColumn);
         if (id.isEmpty())
             return empty_;
         if (const Entry* known = table_.find(id))
             return *known;
-        const QByteArrayView name = s.utf8(nameColumn);
-        if (const Entry* last = previous_.find(id); last && QByteArrayView(last->nameBytes) == name)
-            return table_.insert(id, *last);
-        return table_.insert(id, Entry{QString::fromUtf8(id), QString::fromUtf8(name),
-                                       name.toByteArray()});
+        return add(id, s.utf8(nameColumn), !s.isNull(nameColumn));
+    }
+
+    // The same for rows without the name: lookup, with the identifier bound
+    // as its first parameter, reads it as its first column.
+    const Entry& lookUp(const Statement& s, int idColumn, Statement& lookup) {
+        const QByteArrayView id = s.utf8(idColumn);
+        if (id.isEmpty())
+            return empty_;
+        if (const Entry* known = table_.find(id))
+            return *known;
+        lookup.reset();
+        lookup.bind(1, QString::fromUtf8(id));
+        if (!lookup.step())
+            return add(id, {}, false);
+        return add(id, lookup.utf8(0), !lookup.isNull(0));
     }
 
 private:
+    const Entry& add(QByteArrayView id, QByteArrayView name, bool named) {
+        if (const Entry* last = previous_.find(id);
+            last && last->named == named && QByteArrayView(last->nameBytes) == name)
+            return table_.insert(id, *last);
+        return table_.insert(
+            id, Entry{QString::fromUtf8(id), QString::fromUtf8(name), name.toByteArray(), named});
+    }
+
     ByteKeyTable<Entry> table_;
     ByteKeyTable<Entry> previous_;
     const Entry empty_{};

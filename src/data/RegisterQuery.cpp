@@ -1,9 +1,12 @@
 #include "data/RegisterQuery.h"
 
+#include <algorithm>
+
 namespace {
 
 // The running balance is accumulated in C++ over the ordered rows; the Balance
-// column carries each row's contribution.
+// column states each row's contribution, which the view works out the same way
+// from the row itself.
 const char* const kLines[] = {
     "SELECT Register.RegisterID, Register.PayTypeID,Register.FileID,Register.TransDate,"
     "Paytype.PayType,Register.MemoID,Register.PayeeID,",
@@ -22,6 +25,7 @@ const char* const kLines[] = {
 };
 
 constexpr int kBalanceLine = 2;
+constexpr int kBalanceEnd = 4; // the line after the balance
 constexpr int kPayTypeJoinLine = 5;
 constexpr int kPayeeJoinLine = 6;
 constexpr int kMemoJoinLine = 7;
@@ -36,15 +40,30 @@ const char* const kBalanceByPayTypeId[] = {
     "THEN 0 ELSE (Register.Amount - (Register.Amount*2)) END) END) AS Balance",
 };
 
+// The rows without the names of their pay type, payee and memo, for orders and
+// conditions that do not need them: the view looks each identifier's name up
+// once instead of joining three tables on every row. The columns keep their
+// places, the names' places hold nulls.
+const char* const kWithoutNames[] = {
+    "SELECT Register.RegisterID, Register.PayTypeID,Register.FileID,Register.TransDate,"
+    "NULL,Register.MemoID,Register.PayeeID,",
+    "Register.CheckNo,NULL,NULL,Register.Amount,Register.Expense,",
+    "Register.ClearDate,Register.Tag,Register.Print",
+    "FROM Register",
+};
+
 // The memo join line without the file join it ends with.
 QString withoutFileJoin(const QString& memoJoinLine) {
     const QLatin1String fileJoin(", File");
     return memoJoinLine.endsWith(fileJoin) ? memoJoinLine.chopped(fileJoin.size()) : memoJoinLine;
 }
 
-bool mentions(const QString& orderBy, QLatin1String table) {
-    return orderBy.contains(table, Qt::CaseInsensitive);
+bool mentions(const QString& line, QLatin1String table) {
+    return line.contains(table, Qt::CaseInsensitive);
 }
+
+const QLatin1String kNameTables[] = {QLatin1String("Paytype."), QLatin1String("Payee."),
+                                     QLatin1String("Memo.")};
 
 } // namespace
 
@@ -61,14 +80,31 @@ QString RegisterQuery::withTieBreak(const QString& orderBy) {
     return orderBy + QStringLiteral(", Register.RegisterID");
 }
 
+bool RegisterQuery::joinsNames() const {
+    const QString orderBy = orderByLine();
+    return std::ranges::any_of(kNameTables, [&](QLatin1String table) {
+        return mentions(orderBy, table) || std::ranges::any_of(filter_, [&](const Condition& c) {
+                   return mentions(c.line, table);
+               });
+    });
+}
+
 // The grouping line is kept in the text for its structure, but not run: it
 // groups on the primary key, so every group is one row, and running it would
 // make the engine sort the whole file once more before the ORDER BY. The file
 // join is not run either: it only drops the rows of a file that has no file
-// row, which the view checks once instead of once per row.
+// row, which the view checks once instead of once per row. Nor is the balance:
+// the view works it out from the amount, the expense flag and the pay type.
 QString RegisterQuery::sql() const {
-    QStringList out = lines_.mid(0, kMemoJoinLine);
-    out << withoutFileJoin(lines_[kMemoJoinLine]) << lines_[kWhereLine];
+    QStringList out;
+    if (joinsNames()) {
+        out << lines_.mid(0, kBalanceLine) << lines_.mid(kBalanceEnd, kMemoJoinLine - kBalanceEnd)
+            << withoutFileJoin(lines_[kMemoJoinLine]);
+    } else {
+        for (const char* line : kWithoutNames)
+            out << QString::fromLatin1(line);
+    }
+    out << lines_[kWhereLine];
     for (const Condition& c : filter_)
         out << c.line;
     out << withTieBreak(orderByLine());

@@ -28,7 +28,13 @@ public:
     const QVector<Condition>& filter() const { return filter_; }
     bool isFiltered() const { return !filter_.isEmpty(); }
 
-    // The text to run. The ORDER BY gets the entry order as last key so that
+    // Whether the text to run joins the pay type, payee and memo tables for
+    // their names: only when the order or a condition names one of them.
+    // Without, the name columns are null.
+    bool joinsNames() const;
+    // The text to run, without the balance column: each row's part of the
+    // balance is its amount, negated for an expense and nothing for an
+    // expense of the pay type "Void". The ORDER BY gets the entry order as last key so that
     // rows equal under the sort columns always come in the same order.
     QString sql() const;
     // The unfiltered reference query with the same order, for whole-register

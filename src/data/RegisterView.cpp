@@ -4,13 +4,51 @@
 #include "engine/Database.h"
 #include "platform/RegionalText.h"
 
-
 namespace {
 
 enum Column {
     cRegisterID, cPayTypeID, cFileID, cTransDate, cPayType, cMemoID, cPayeeID, cCheckNo, cPayee,
-    cMemo, cAmount, cExpense, cBalance, cClearDate, cTag, cPrint
+    cMemo, cAmount, cExpense, cClearDate, cTag, cPrint
 };
+
+// For rows read without their names: each statement finds one name by its
+// identifier.
+struct NameLookups {
+    Statement payType;
+    Statement payee;
+    Statement memo;
+
+    explicit NameLookups(const Database& db)
+        : payType(db.prepareCached(
+              QStringLiteral("SELECT PayType FROM PayType WHERE PayTypeID = ?1"))),
+          payee(db.prepareCached(QStringLiteral("SELECT Payee FROM Payee WHERE PayeeID = ?1"))),
+          memo(db.prepareCached(QStringLiteral("SELECT Memo FROM Memo WHERE MemoID = ?1"))) {}
+};
+
+const NamePool::Entry& nameOf(NamePool& pool, const Statement& s, int idColumn, int nameColumn,
+                              Statement* lookup) {
+    return lookup ? pool.lookUp(s, idColumn, *lookup) : pool.get(s, idColumn, nameColumn);
+}
+
+// Whether the stored value equals 0 as the engine compares it: a text never
+// does, whatever it reads as a number.
+bool isZero(const Statement& s, int column, qint64 asInteger) {
+    if (asInteger != 0)
+        return false;
+    switch (s.storage(column)) {
+    case Statement::Storage::Integer: return true;
+    case Statement::Storage::Float: return s.real(column) == 0.0;
+    default: return false;
+    }
+}
+
+// A row's part of the balance: its amount for income (an Expense of 0), else
+// the amount taken off, or nothing for an expense of the pay type "Void".
+Money balanceOf(const Statement& s, qint64 expense, Money amount, const NamePool::Entry& payType) {
+    if (isZero(s, cExpense, expense))
+        return amount;
+    return payType.named && payType.nameBytes == "Void" ? Money() : -amount;
+}
 
 void bindAll(Statement& s, const QString& fileId, const QVector<RegisterQuery::Condition>& filter) {
     s.bind(":FileID", fileId);
@@ -32,9 +70,9 @@ void assignShared(QString& to, const QString& from) {
 // The totals count an expense without a pay type row as nothing, and take any
 // Expense other than 1 as income; the balance column differs from them only on
 // such rows. A view without them can sum its own balances.
-void RegisterView::RowTotals::add(const Statement& s, qint64 expense, bool clearDateNull,
+void RegisterView::RowTotals::add(qint64 expense, bool payTypeNamed, bool clearDateNull,
                                    Money balance) {
-    if ((expense != 0 && expense != 1) || (expense == 1 && s.isNull(cPayType)))
+    if ((expense != 0 && expense != 1) || (expense == 1 && !payTypeNamed))
         exact = false;
     all += balance;
     if (!clearDateNull)
@@ -75,6 +113,9 @@ void RegisterView::open() {
             rows_.reserve(fileRowCount());
         Statement s = db_.prepare(query_.sql());
         bindAll(s, fileId_, query_.filter());
+        std::optional<NameLookups> lookups;
+        if (!query_.joinsNames())
+            lookups.emplace(db_);
         RowTotals totals;
         payTypes_.restart();
         payees_.restart();
@@ -86,15 +127,18 @@ void RegisterView::open() {
             const QByteArrayView id = s.utf8(cRegisterID);
             if (r.registerId != QLatin1StringView(id))
                 r.registerId = QString::fromLatin1(id);
-            const NamePool::Entry& payType = payTypes_.get(s, cPayTypeID, cPayType);
+            const NamePool::Entry& payType =
+                nameOf(payTypes_, s, cPayTypeID, cPayType, lookups ? &lookups->payType : nullptr);
             assignShared(r.payTypeId, payType.id);
             assignShared(r.payType, payType.name);
             assignShared(r.fileId, fileId_);
             r.transDate = s.date(cTransDate);
-            const NamePool::Entry& memo = memos_.get(s, cMemoID, cMemo);
+            const NamePool::Entry& memo =
+                nameOf(memos_, s, cMemoID, cMemo, lookups ? &lookups->memo : nullptr);
             assignShared(r.memoId, memo.id);
             assignShared(r.memo, memo.name);
-            const NamePool::Entry& payee = payees_.get(s, cPayeeID, cPayee);
+            const NamePool::Entry& payee =
+                nameOf(payees_, s, cPayeeID, cPayee, lookups ? &lookups->payee : nullptr);
             assignShared(r.payeeId, payee.id);
             assignShared(r.payee, payee.name);
             const std::optional<qint64> checkNo = s.optInteger(cCheckNo);
@@ -102,12 +146,12 @@ void RegisterView::open() {
             r.amount = moneyAt(s, cAmount);
             const qint64 expense = s.integer(cExpense);
             r.expense = expense != 0;
-            r.balance = moneyAt(s, cBalance);
+            r.balance = balanceOf(s, expense, r.amount, payType);
             bool clearDateNull = false;
             r.clearDate = s.date(cClearDate, clearDateNull);
             r.tag = s.boolean(cTag);
             r.print = s.boolean(cPrint);
-            totals.add(s, expense, clearDateNull, r.balance);
+            totals.add(expense, payType.named, clearDateNull, r.balance);
         }
         rows_.resize(count);
         rowTotals_ = totals;

@@ -75,7 +75,7 @@ private:
         Money all;
         Money cleared;
         bool exact = true;
-        void add(const Statement& s, qint64 expense, bool clearDateNull, Money balance);
+        void add(qint64 expense, bool payTypeNamed, bool clearDateNull, Money balance);
     };
 
     const Database& db_;

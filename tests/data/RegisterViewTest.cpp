@@ -165,6 +165,56 @@ TEST_F(RegisterViewTest, FilteredBalancesOfVoidAndMissingPayTypesInEveryOrder) {
     }
 }
 
+// Rows are read without their names unless the order or a condition needs
+// them; either way each row's names and part of the balance are what the
+// view's query, run as written, gives, also for stored values the program
+// never writes itself.
+TEST_F(RegisterViewTest, RowsAgreeWithTheQueryAsWrittenOnOddStoredValues) {
+    const QString unnamed = t.addPayType(QStringLiteral("Unnamed"));
+    const QString gone = t.addPayType(QStringLiteral("Gone"));
+    const struct {
+        QString payType;
+        QVariant expense;
+    } rows[] = {
+        {kCheck, 1},        {kVoid, 1},    {kVoid, 0},   {QStringLiteral("Unnamed"), 1},
+        {QStringLiteral("Gone"), 1},      {QString(), 1}, {kCheck, 2},  {kVoid, 0.0},
+        {kCheck, 0.5},      {kCheck, QStringLiteral("x")},
+    };
+    int day = 1;
+    for (const auto& r : rows) {
+        const QString id = add(day, day * 1.25, true, r.payType, QStringLiteral("P%1").arg(day % 3));
+        t.db().prepare(QStringLiteral("UPDATE register SET Expense = ?2 WHERE RegisterID = ?1"))
+            .bind(1, id)
+            .bindVariant(2, r.expense)
+            .exec();
+        ++day;
+    }
+    t.db().exec(QStringLiteral("UPDATE paytype SET PayType = NULL WHERE PayTypeID = '%1'").arg(unnamed));
+    t.db().exec(QStringLiteral("DELETE FROM paytype WHERE PayTypeID = '%1'").arg(gone));
+    t.db().exec(QStringLiteral("DELETE FROM payee WHERE Payee = 'P1'"));
+
+    for (const QString& order :
+         {QStringLiteral("Register.TransDate= ASC"), QStringLiteral("Payee.Payee= ASC")}) {
+        view.ApplySortOrder(order);
+        Statement written = t.db().prepare(view.query().lines().join(u'\n'));
+        written.bind(":FileID", file);
+        const int balance = written.columnIndex(QStringLiteral("Balance"));
+        Money running = m(100);
+        size_t i = 0;
+        for (; written.step(); ++i) {
+            ASSERT_LT(i, view.rows().size());
+            const RegisterRow& row = view.rows()[i];
+            const std::string where = order.toStdString() + " row " + std::to_string(i);
+            EXPECT_EQ(row.registerId, written.text(0)) << where;
+            EXPECT_EQ(row.payType, written.text(4)) << where;
+            EXPECT_EQ(row.payee, written.text(8)) << where;
+            running += moneyAt(written, balance);
+            EXPECT_EQ(row.balance, running) << where;
+        }
+        EXPECT_EQ(i, view.rows().size());
+    }
+}
+
 TEST_F(RegisterViewTest, RowsOfAFileWithoutItsFileRowAreNotShown) {
     add(1, 30, true, kCheck, QStringLiteral("Grocer"));
     view.RefreshRegister();
