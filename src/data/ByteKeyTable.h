@@ -23,6 +23,8 @@ public:
         return slot.used ? &slot.value : nullptr;
     }
 
+    size_t size() const { return used_; }
+
     // Adds the key, which must not be in the table yet.
     Value& insert(QByteArrayView key, Value value) {
         if (2 * (used_ + 1) > slots_.size())

@@ -29,6 +29,9 @@ public:
         table_ = ByteKeyTable<Entry>();
     }
 
+    // How many identifiers the query met (the last one, before a restart).
+    size_t size() const { return table_.size(); }
+
     // The row's identifier with its name from the row's name column.
     const Entry& get(const Statement& s, int idColumn, int nameColumn) {
         const QByteArrayView id = s.utf8(idColumn);

@@ -25,7 +25,6 @@ const char* const kLines[] = {
 };
 
 constexpr int kBalanceLine = 2;
-constexpr int kBalanceEnd = 4; // the line after the balance
 constexpr int kPayTypeJoinLine = 5;
 constexpr int kPayeeJoinLine = 6;
 constexpr int kMemoJoinLine = 7;
@@ -40,16 +39,31 @@ const char* const kBalanceByPayTypeId[] = {
     "THEN 0 ELSE (Register.Amount - (Register.Amount*2)) END) END) AS Balance",
 };
 
-// The rows without the names of their pay type, payee and memo, for orders and
-// conditions that do not need them: the view looks each identifier's name up
-// once instead of joining three tables on every row. The columns keep their
-// places, the names' places hold nulls.
-const char* const kWithoutNames[] = {
+// The text run for the rows: as the lines above without the balance, the
+// grouping and the file join (see sql()), and with each name table joined only
+// when asked; the name column of a table not joined holds null.
+const char* const kRunSelect[] = {
     "SELECT Register.RegisterID, Register.PayTypeID,Register.FileID,Register.TransDate,"
-    "NULL,Register.MemoID,Register.PayeeID,",
-    "Register.CheckNo,NULL,NULL,Register.Amount,Register.Expense,",
+    "%1,Register.MemoID,Register.PayeeID,",
+    "Register.CheckNo,%2,%3,Register.Amount,Register.Expense,",
     "Register.ClearDate,Register.Tag,Register.Print",
     "FROM Register",
+};
+
+struct NameTableText {
+    RegisterQuery::NameTable table;
+    const char* column;
+    const char* join;
+    QLatin1String mention;
+};
+
+const NameTableText kNameTables[] = {
+    {RegisterQuery::PayTypeNames, "Paytype.PayType",
+     "LEFT OUTER JOIN PayType ON (Register.PayTypeID = Paytype.PayTypeID)", QLatin1String("Paytype.")},
+    {RegisterQuery::PayeeNames, "Payee.Payee",
+     "LEFT OUTER JOIN Payee ON (Payee.PayeeID = Register.PayeeID)", QLatin1String("Payee.")},
+    {RegisterQuery::MemoNames, "Memo.Memo", "LEFT OUTER JOIN Memo ON (Memo.MemoID = Register.MemoID)",
+     QLatin1String("Memo.")},
 };
 
 // The memo join line without the file join it ends with.
@@ -61,9 +75,6 @@ QString withoutFileJoin(const QString& memoJoinLine) {
 bool mentions(const QString& line, QLatin1String table) {
     return line.contains(table, Qt::CaseInsensitive);
 }
-
-const QLatin1String kNameTables[] = {QLatin1String("Paytype."), QLatin1String("Payee."),
-                                     QLatin1String("Memo.")};
 
 } // namespace
 
@@ -80,13 +91,16 @@ QString RegisterQuery::withTieBreak(const QString& orderBy) {
     return orderBy + QStringLiteral(", Register.RegisterID");
 }
 
-bool RegisterQuery::joinsNames() const {
+int RegisterQuery::namedTables() const {
     const QString orderBy = orderByLine();
-    return std::ranges::any_of(kNameTables, [&](QLatin1String table) {
-        return mentions(orderBy, table) || std::ranges::any_of(filter_, [&](const Condition& c) {
-                   return mentions(c.line, table);
-               });
-    });
+    int named = 0;
+    for (const NameTableText& t : kNameTables) {
+        if (mentions(orderBy, t.mention) || std::ranges::any_of(filter_, [&](const Condition& c) {
+                return mentions(c.line, t.mention);
+            }))
+            named |= t.table;
+    }
+    return named;
 }
 
 // The grouping line is kept in the text for its structure, but not run: it
@@ -95,15 +109,21 @@ bool RegisterQuery::joinsNames() const {
 // join is not run either: it only drops the rows of a file that has no file
 // row, which the view checks once instead of once per row. Nor is the balance:
 // the view works it out from the amount, the expense flag and the pay type.
-QString RegisterQuery::sql() const {
+QString RegisterQuery::sql(int joined) const {
+    joined |= namedTables();
+    QStringList names;
+    for (const NameTableText& t : kNameTables)
+        names << QLatin1String(joined & t.table ? t.column : "NULL");
     QStringList out;
-    if (joinsNames()) {
-        out << lines_.mid(0, kBalanceLine) << lines_.mid(kBalanceEnd, kMemoJoinLine - kBalanceEnd)
-            << withoutFileJoin(lines_[kMemoJoinLine]);
-    } else {
-        for (const char* line : kWithoutNames)
-            out << QString::fromLatin1(line);
+    for (const char* line : kRunSelect) {
+        QString text = QString::fromLatin1(line);
+        for (int i = 0; i < names.size(); ++i)
+            text.replace(QStringLiteral("%%1").arg(i + 1), names[i]);
+        out << text;
     }
+    for (const NameTableText& t : kNameTables)
+        if (joined & t.table)
+            out << QString::fromLatin1(t.join);
     out << lines_[kWhereLine];
     for (const Condition& c : filter_)
         out << c.line;

@@ -28,15 +28,17 @@ public:
     const QVector<Condition>& filter() const { return filter_; }
     bool isFiltered() const { return !filter_.isEmpty(); }
 
-    // Whether the text to run joins the pay type, payee and memo tables for
-    // their names: only when the order or a condition names one of them.
-    // Without, the name columns are null.
-    bool joinsNames() const;
-    // The text to run, without the balance column: each row's part of the
-    // balance is its amount, negated for an expense and nothing for an
-    // expense of the pay type "Void". The ORDER BY gets the entry order as last key so that
-    // rows equal under the sort columns always come in the same order.
-    QString sql() const;
+    // The tables the names of a row come from.
+    enum NameTable { PayTypeNames = 1, PayeeNames = 2, MemoNames = 4, AllNames = 7 };
+    // The name tables the order or a condition names.
+    int namedTables() const;
+    // The text to run. It joins the name tables in joined and those the order
+    // or a condition names; the name column of any other is null. It has no
+    // balance column: each row's part of the balance is its amount, negated
+    // for an expense and nothing for an expense of the pay type "Void".
+    // The ORDER BY gets the entry order as last key so that rows equal under
+    // the sort columns always come in the same order.
+    QString sql(int joined = AllNames) const;
     // The unfiltered reference query with the same order, for whole-register
     // balances of a filtered view.
     QString referenceSql() const;

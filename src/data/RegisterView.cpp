@@ -11,22 +11,27 @@ enum Column {
     cMemo, cAmount, cExpense, cClearDate, cTag, cPrint
 };
 
-// For rows read without their names: each statement finds one name by its
-// identifier.
+// For rows read without some of their names: each statement finds one name
+// by its identifier, for a table the query does not join.
 struct NameLookups {
-    Statement payType;
-    Statement payee;
-    Statement memo;
+    std::optional<Statement> payType;
+    std::optional<Statement> payee;
+    std::optional<Statement> memo;
 
-    explicit NameLookups(const Database& db)
-        : payType(db.prepareCached(
-              QStringLiteral("SELECT PayType FROM PayType WHERE PayTypeID = ?1"))),
-          payee(db.prepareCached(QStringLiteral("SELECT Payee FROM Payee WHERE PayeeID = ?1"))),
-          memo(db.prepareCached(QStringLiteral("SELECT Memo FROM Memo WHERE MemoID = ?1"))) {}
+    NameLookups(const Database& db, int joined) {
+        if (!(joined & RegisterQuery::PayTypeNames))
+            payType.emplace(db.prepareCached(
+                QStringLiteral("SELECT PayType FROM PayType WHERE PayTypeID = ?1")));
+        if (!(joined & RegisterQuery::PayeeNames))
+            payee.emplace(
+                db.prepareCached(QStringLiteral("SELECT Payee FROM Payee WHERE PayeeID = ?1")));
+        if (!(joined & RegisterQuery::MemoNames))
+            memo.emplace(db.prepareCached(QStringLiteral("SELECT Memo FROM Memo WHERE MemoID = ?1")));
+    }
 };
 
 const NamePool::Entry& nameOf(NamePool& pool, const Statement& s, int idColumn, int nameColumn,
-                              Statement* lookup) {
+                              std::optional<Statement>& lookup) {
     return lookup ? pool.lookUp(s, idColumn, *lookup) : pool.get(s, idColumn, nameColumn);
 }
 
@@ -99,6 +104,32 @@ size_t RegisterView::fileRowCount() const {
     return s.step() ? static_cast<size_t>(s.integer(0)) : 0;
 }
 
+size_t RegisterView::tableRowCount(const char* table) const {
+    Statement s = db_.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)));
+    return s.step() ? static_cast<size_t>(s.integer(0)) : 0;
+}
+
+// Looking a name up on its own costs about what joining it to four rows does,
+// so a name table is joined where its names serve fewer than four rows each:
+// as the last opening found, or at the first as the size of the table says.
+int RegisterView::namesToJoin(size_t fileRows) const {
+    const struct {
+        const NamePool& pool;
+        const char* table;
+        RegisterQuery::NameTable flag;
+    } tables[] = {{payTypes_, "PayType", RegisterQuery::PayTypeNames},
+                  {payees_, "Payee", RegisterQuery::PayeeNames},
+                  {memos_, "Memo", RegisterQuery::MemoNames}};
+    int joined = 0;
+    for (const auto& t : tables) {
+        const size_t names = namesMeasured_ ? t.pool.size() : tableRowCount(t.table);
+        const size_t rows = namesMeasured_ ? lastRowCount_ : fileRows;
+        if (names * 4 > rows)
+            joined |= t.flag;
+    }
+    return joined;
+}
+
 void RegisterView::open() {
     emit aboutToOpen();
     open_ = false;
@@ -109,13 +140,14 @@ void RegisterView::open() {
     try {
         // A file without its file row shows no rows, whatever rows name it.
         const std::optional<Money> beginBal = readBeginBal();
-        if (beginBal && rows_.capacity() == 0)
-            rows_.reserve(fileRowCount());
-        Statement s = db_.prepare(query_.sql());
+        const size_t fileRows =
+            beginBal && (rows_.capacity() == 0 || !namesMeasured_) ? fileRowCount() : 0;
+        if (rows_.capacity() == 0)
+            rows_.reserve(fileRows);
+        const int joined = namesToJoin(fileRows);
+        Statement s = db_.prepare(query_.sql(joined));
         bindAll(s, fileId_, query_.filter());
-        std::optional<NameLookups> lookups;
-        if (!query_.joinsNames())
-            lookups.emplace(db_);
+        NameLookups lookups(db_, joined);
         RowTotals totals;
         payTypes_.restart();
         payees_.restart();
@@ -128,17 +160,17 @@ void RegisterView::open() {
             if (r.registerId != QLatin1StringView(id))
                 r.registerId = QString::fromLatin1(id);
             const NamePool::Entry& payType =
-                nameOf(payTypes_, s, cPayTypeID, cPayType, lookups ? &lookups->payType : nullptr);
+                nameOf(payTypes_, s, cPayTypeID, cPayType, lookups.payType);
             assignShared(r.payTypeId, payType.id);
             assignShared(r.payType, payType.name);
             assignShared(r.fileId, fileId_);
             r.transDate = s.date(cTransDate);
             const NamePool::Entry& memo =
-                nameOf(memos_, s, cMemoID, cMemo, lookups ? &lookups->memo : nullptr);
+                nameOf(memos_, s, cMemoID, cMemo, lookups.memo);
             assignShared(r.memoId, memo.id);
             assignShared(r.memo, memo.name);
             const NamePool::Entry& payee =
-                nameOf(payees_, s, cPayeeID, cPayee, lookups ? &lookups->payee : nullptr);
+                nameOf(payees_, s, cPayeeID, cPayee, lookups.payee);
             assignShared(r.payeeId, payee.id);
             assignShared(r.payee, payee.name);
             const std::optional<qint64> checkNo = s.optInteger(cCheckNo);
@@ -154,11 +186,14 @@ void RegisterView::open() {
             totals.add(expense, payType.named, clearDateNull, r.balance);
         }
         rows_.resize(count);
+        lastRowCount_ = count;
+        namesMeasured_ = true;
         rowTotals_ = totals;
         open_ = true;
         ComputeBalances(beginBal.value_or(Money()));
     } catch (...) {
         rows_.clear();
+        namesMeasured_ = false;
         emit opened();
         throw;
     }

@@ -23,7 +23,10 @@ public:
 
     // The file whose transactions the view shows; empty for none. Does not
     // re-open the view.
-    void setFileId(const QString& fileId) { fileId_ = fileId; }
+    void setFileId(const QString& fileId) {
+        fileId_ = fileId;
+        namesMeasured_ = false;
+    }
     const QString& fileId() const { return fileId_; }
 
     RegisterQuery& query() { return query_; }
@@ -67,6 +70,9 @@ private:
     // The file's beginning balance; none when the file row is missing.
     std::optional<Money> readBeginBal() const;
     size_t fileRowCount() const;
+    size_t tableRowCount(const char* table) const;
+    // The name tables the next opening joins rather than looking their names up.
+    int namesToJoin(size_t fileRows) const;
     Money total(bool clearedOnly) const;
 
     // Sums of the balance column of the open view, and whether they equal
@@ -87,6 +93,9 @@ private:
     NamePool payees_;
     NamePool memos_;
     RowTotals rowTotals_;
+    // The rows of the last opening, whose pools tell how many names they used.
+    size_t lastRowCount_ = 0;
+    bool namesMeasured_ = false;
     bool open_ = false;
     Money beginBal_;
     Money actual_;

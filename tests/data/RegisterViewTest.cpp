@@ -165,10 +165,10 @@ TEST_F(RegisterViewTest, FilteredBalancesOfVoidAndMissingPayTypesInEveryOrder) {
     }
 }
 
-// Rows are read without their names unless the order or a condition needs
-// them; either way each row's names and part of the balance are what the
-// view's query, run as written, gives, also for stored values the program
-// never writes itself.
+// A row's names come from joined tables or are looked up by identifier, as
+// the view judges cheaper; either way each row's names and part of the
+// balance are what the view's query, run as written, gives, also for stored
+// values the program never writes itself.
 TEST_F(RegisterViewTest, RowsAgreeWithTheQueryAsWrittenOnOddStoredValues) {
     const QString unnamed = t.addPayType(QStringLiteral("Unnamed"));
     const QString gone = t.addPayType(QStringLiteral("Gone"));
@@ -193,9 +193,9 @@ TEST_F(RegisterViewTest, RowsAgreeWithTheQueryAsWrittenOnOddStoredValues) {
     t.db().exec(QStringLiteral("DELETE FROM paytype WHERE PayTypeID = '%1'").arg(gone));
     t.db().exec(QStringLiteral("DELETE FROM payee WHERE Payee = 'P1'"));
 
-    for (const QString& order :
-         {QStringLiteral("Register.TransDate= ASC"), QStringLiteral("Payee.Payee= ASC")}) {
+    auto agree = [&](const QString& order) {
         view.ApplySortOrder(order);
+        view.open(); // judged on the rows of this order
         Statement written = t.db().prepare(view.query().lines().join(u'\n'));
         written.bind(":FileID", file);
         const int balance = written.columnIndex(QStringLiteral("Balance"));
@@ -208,11 +208,22 @@ TEST_F(RegisterViewTest, RowsAgreeWithTheQueryAsWrittenOnOddStoredValues) {
             EXPECT_EQ(row.registerId, written.text(0)) << where;
             EXPECT_EQ(row.payType, written.text(4)) << where;
             EXPECT_EQ(row.payee, written.text(8)) << where;
+            EXPECT_EQ(row.memo, written.text(9)) << where;
             running += moneyAt(written, balance);
             EXPECT_EQ(row.balance, running) << where;
         }
         EXPECT_EQ(i, view.rows().size());
-    }
+    };
+    const QString byDate = QStringLiteral("Register.TransDate= ASC");
+    const QString byPayee = QStringLiteral("Payee.Payee= ASC");
+    // Few rows for their names: the names are joined.
+    agree(byDate);
+    agree(byPayee);
+    // Many rows for the same names: looked up, but for the payee order's own.
+    for (int i = 0; i < 40; ++i)
+        add(20, 1, i % 2, kCheck, QStringLiteral("P0"));
+    agree(byDate);
+    agree(byPayee);
 }
 
 TEST_F(RegisterViewTest, RowsOfAFileWithoutItsFileRowAreNotShown) {
