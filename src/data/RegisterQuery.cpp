@@ -1,7 +1,5 @@
 #include "data/RegisterQuery.h"
 
-#include <algorithm>
-
 namespace {
 
 // The running balance is accumulated in C++ over the ordered rows; the Balance
@@ -25,9 +23,7 @@ const char* const kLines[] = {
 };
 
 constexpr int kBalanceLine = 2;
-constexpr int kPayTypeJoinLine = 5;
-constexpr int kPayeeJoinLine = 6;
-constexpr int kMemoJoinLine = 7;
+constexpr int kFromLine = 5;
 constexpr int kWhereLine = 8;
 
 // The balance of a row without joining its pay type: a Void pay type is found
@@ -66,14 +62,19 @@ const NameTableText kNameTables[] = {
      QLatin1String("Memo.")},
 };
 
-// The memo join line without the file join it ends with.
-QString withoutFileJoin(const QString& memoJoinLine) {
-    const QLatin1String fileJoin(", File");
-    return memoJoinLine.endsWith(fileJoin) ? memoJoinLine.chopped(fileJoin.size()) : memoJoinLine;
+// The name tables a line of the query names.
+int tablesNamedIn(const QString& line) {
+    int named = 0;
+    for (const NameTableText& t : kNameTables)
+        if (line.contains(t.mention, Qt::CaseInsensitive))
+            named |= t.table;
+    return named;
 }
 
-bool mentions(const QString& line, QLatin1String table) {
-    return line.contains(table, Qt::CaseInsensitive);
+void addJoins(QStringList& out, int joined) {
+    for (const NameTableText& t : kNameTables)
+        if (joined & t.table)
+            out << QString::fromLatin1(t.join);
 }
 
 } // namespace
@@ -92,14 +93,9 @@ QString RegisterQuery::withTieBreak(const QString& orderBy) {
 }
 
 int RegisterQuery::namedTables() const {
-    const QString orderBy = orderByLine();
-    int named = 0;
-    for (const NameTableText& t : kNameTables) {
-        if (mentions(orderBy, t.mention) || std::ranges::any_of(filter_, [&](const Condition& c) {
-                return mentions(c.line, t.mention);
-            }))
-            named |= t.table;
-    }
+    int named = tablesNamedIn(orderByLine());
+    for (const Condition& c : filter_)
+        named |= tablesNamedIn(c.line);
     return named;
 }
 
@@ -121,9 +117,7 @@ QString RegisterQuery::sql(int joined) const {
             text.replace(QStringLiteral("%%1").arg(i + 1), names[i]);
         out << text;
     }
-    for (const NameTableText& t : kNameTables)
-        if (joined & t.table)
-            out << QString::fromLatin1(t.join);
+    addJoins(out, joined);
     out << lines_[kWhereLine];
     for (const Condition& c : filter_)
         out << c.line;
@@ -136,20 +130,17 @@ QString RegisterQuery::referenceSql() const {
     // only when the order needs them: in the entry order the pass reads the
     // register file index alone.
     const QString orderBy = withTieBreak(orderByLine());
+    const int joined = tablesNamedIn(orderBy);
     QStringList out;
     out << QStringLiteral("SELECT Register.RegisterID,");
-    if (mentions(orderBy, QLatin1String("Paytype."))) {
-        out << lines_.mid(kBalanceLine, kPayTypeJoinLine - kBalanceLine);
-        out << lines_[kPayTypeJoinLine];
+    if (joined & PayTypeNames) {
+        out << lines_.mid(kBalanceLine, kFromLine - kBalanceLine);
     } else {
         for (const char* line : kBalanceByPayTypeId)
             out << QString::fromLatin1(line);
-        out << QStringLiteral("FROM Register");
     }
-    if (mentions(orderBy, QLatin1String("Payee.")))
-        out << lines_[kPayeeJoinLine];
-    if (mentions(orderBy, QLatin1String("Memo.")))
-        out << withoutFileJoin(lines_[kMemoJoinLine]);
+    out << QStringLiteral("FROM Register");
+    addJoins(out, joined);
     out << lines_[kWhereLine] << orderBy;
     return out.join(u'\n');
 }
