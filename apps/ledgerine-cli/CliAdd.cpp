@@ -39,6 +39,12 @@ int addCommand(CliContext& c, const QStringList& args) {
     for (const char* required : {"--file", "--date", "--payee", "--amount"})
         if (!o.contains(QLatin1String(required)))
             return c.usage(kUsage);
+    // An income has no pay type: the editor would drop it without a word.
+    if (income && o.contains(QStringLiteral("--paytype"))) {
+        c.err << "An income has no pay type: --paytype cannot be given with --income."
+              << Qt::endl;
+        return c.usage(kUsage);
+    }
 
     const auto date = RegionalText::parseIsoDate(o.value(QStringLiteral("--date")));
     if (!date)

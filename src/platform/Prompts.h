@@ -46,6 +46,37 @@ public:
         return std::nullopt;
     }
 
+    // A save dialog offering file types that each name one extension
+    // ("Comma Delimited File (*.csv)"), starting at directory (a folder or a
+    // file's path). It neither adds an extension nor asks about an existing
+    // file: saveFileAs does both for the final name. Returns the name as typed
+    // and the chosen type's position (1-based); empty when cancelled.
+    virtual std::optional<SaveChoice> saveFileTyped(const QString& caption,
+                                                    const QStringList& types,
+                                                    const QString& directory) {
+        Q_UNUSED(caption);
+        Q_UNUSED(types);
+        Q_UNUSED(directory);
+        return std::nullopt;
+    }
+
+    // The save dialog of a file the program writes in one of several types. A
+    // name that ends in one of the types' extensions is of that type; any
+    // other name gets the chosen type's extension. When a file of that final
+    // name exists, the user is asked before it is replaced, and a No shows the
+    // dialog again. Returns the final name and its type (1-based); empty when
+    // cancelled.
+    std::optional<SaveChoice> saveFileAs(const QString& caption, const QStringList& types,
+                                         const QString& directory);
+    // The final name and type of what the user typed, as saveFileAs takes it.
+    static SaveChoice finalSaveName(const SaveChoice& typed, const QStringList& types);
+    // "csv" of "Comma Delimited File (*.csv)"; empty when the type names none.
+    static QString typeExtension(const QString& type);
+    static QString replaceQuestion(const QString& path);
+    // An open dialog's filter ("A (*.a);;B (*.b)") with one more type first,
+    // of the given label, that shows the files of every type.
+    static QString allTypesFirst(const QString& label, const QString& filter);
+
     void error(const QString& text) { message(text, Icon::Error); }
     bool confirm(const QString& text, const QString& caption = QString()) {
         return ask(text, {Button::Yes, Button::No}, Icon::Question, caption) == Button::Yes;

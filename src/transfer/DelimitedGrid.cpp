@@ -14,12 +14,17 @@ constexpr QChar kRepeatFirst = QChar(254);
 } // namespace
 
 QStringList DelimitedGrid::splitLine(const QString& line) {
+    return splitLine(line, nullptr);
+}
+
+QStringList DelimitedGrid::splitLine(const QString& line, QList<bool>* quoted) {
     QStringList fields;
     const qsizetype n = line.size();
     qsizetype i = 0;
     while (i < n) {
         QString f;
-        if (line[i] == u'"') {
+        const bool inQuotes = line[i] == u'"';
+        if (inQuotes) {
             ++i;
             while (i < n) {
                 if (line[i] == u'"') {
@@ -43,6 +48,8 @@ QStringList DelimitedGrid::splitLine(const QString& line) {
         }
         f.replace(kVerticalTab, u'\n');
         fields << f;
+        if (quoted)
+            quoted->append(inQuotes);
         if (i < n) // at a BEL
             ++i;
     }
@@ -51,11 +58,16 @@ QStringList DelimitedGrid::splitLine(const QString& line) {
 
 DelimitedGrid DelimitedGrid::load(const QString& text, const QString& password) {
     DelimitedGrid grid;
+    int lineNumber = 0;
+    QList<bool> quoted;
     for (const QString& line : TextDecoding::splitLines(text)) {
+        ++lineNumber;
         if (line.isEmpty())
             continue;
-        QStringList cells = splitLine(line);
-        for (QString& cell : cells) {
+        quoted.clear();
+        QStringList cells = splitLine(line, &quoted);
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            QString& cell = cells[i];
             if (!password.isEmpty()) {
                 LrkCipher::Deciphered d = LrkCipher::decipher(cell, password);
                 if (!d.ok()) {
@@ -64,12 +76,16 @@ DelimitedGrid DelimitedGrid::load(const QString& text, const QString& password) 
                 }
                 cell = std::move(d.text);
             }
+            // The marks hold for a field as written; a quoted one is text.
+            if (quoted[i])
+                continue;
             if (cell == u'o')
                 cell.clear();
             else if (cell.size() == 1 && cell[0] == kRepeatFirst)
                 cell = cells.constFirst();
         }
         grid.rows.append(std::move(cells));
+        grid.lines.append(lineNumber);
     }
     return grid;
 }

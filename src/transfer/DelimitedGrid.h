@@ -15,9 +15,10 @@
 // up to the next BEL is dropped), and code 11 inside a field is a line break.
 // Each field is then deciphered when there is a password; a result of exactly
 // "o" is an empty cell, and the single character code 254 repeats the row's
-// first cell.
+// first cell, unless the field was written in double quotes.
 struct DelimitedGrid {
     QList<QStringList> rows; // row 0: the titles; empty lines are left out
+    QList<int> lines;        // for each row its line of the text, from 1
     QString error;           // a field that did not decipher stops the loading
     bool ok() const { return error.isEmpty(); }
 
@@ -27,4 +28,6 @@ struct DelimitedGrid {
     StagingTable toTable() const;
     // The fields of one line, before the cell rules.
     static QStringList splitLine(const QString& line);
+    // The same, telling for each field whether it was written in double quotes.
+    static QStringList splitLine(const QString& line, QList<bool>* quoted);
 };

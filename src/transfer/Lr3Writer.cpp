@@ -6,22 +6,30 @@ namespace {
 
 constexpr QChar kBel = QChar(7);
 constexpr QChar kVerticalTab = QChar(11);
+constexpr QChar kRepeatFirst = QChar(254);
 
-// Fields go out raw, but a field may not end its line or its field early: a
-// line break becomes code 11, which the reader turns back into a line break,
-// and a BEL becomes a blank.
+// Fields go out raw unless the reader would take them for something else: a
+// field that begins with a double quote, holds a BEL, or is exactly "o" or
+// code 254 (the reader's marks for an empty cell and for the row's first cell)
+// is written in double quotes with its own quotes doubled. A line break cannot
+// stand in a line: it is written as code 11, which the reader turns back into
+// a line break.
 QString field(const QString& text) {
-    bool clean = true;
+    bool quote = text.startsWith(u'"') || text == QLatin1String("o") ||
+                 (text.size() == 1 && text[0] == kRepeatFirst);
+    bool breaks = false;
     for (const QChar c : text) {
-        if (c == u'\r' || c == u'\n' || c == kBel) {
-            clean = false;
-            break;
-        }
+        if (c == kBel)
+            quote = true;
+        else if (c == u'\r' || c == u'\n')
+            breaks = true;
     }
-    if (clean)
+    if (!quote && !breaks)
         return text;
     QString out;
-    out.reserve(text.size());
+    out.reserve(text.size() + 2);
+    if (quote)
+        out += u'"';
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'\r') {
@@ -30,12 +38,14 @@ QString field(const QString& text) {
                 ++i;
         } else if (c == u'\n') {
             out += kVerticalTab;
-        } else if (c == kBel) {
-            out += u' ';
+        } else if (c == u'"' && quote) {
+            out += QLatin1String("\"\"");
         } else {
             out += c;
         }
     }
+    if (quote)
+        out += u'"';
     return out;
 }
 

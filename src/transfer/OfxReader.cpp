@@ -75,6 +75,22 @@ QStringView tagName(const QString& piece, qsizetype end) {
 
 const QString kImport = QStringLiteral("Import");
 
+// A check number as the pay cell holds it: digits lose their leading zeros
+// ("0000001001" is check 1001); a number of only zeros is no check number
+// (empty). Any other text stays as written.
+QString checkNumberCell(const QString& value) {
+    const QString t = trimBlanks(value);
+    bool digits = !t.isEmpty();
+    for (const QChar c : t)
+        digits = digits && c >= u'0' && c <= u'9';
+    if (!digits)
+        return value;
+    qsizetype first = 0;
+    while (first < t.size() && t[first] == u'0')
+        ++first;
+    return t.mid(first);
+}
+
 } // namespace
 
 QStringList OfxReader::elementLines(const QString& text) {
@@ -165,8 +181,12 @@ ImportReadResult OfxReader::read(const QString& text, const ImportOptions& optio
             row[StagingTable::Date] = RegionalText::formatDate(date, regional);
         } else if (line.startsWith(QLatin1String("<FITID>"))) {
             fitid = trimBlanks(value(line, 7));
-        } else if (line.startsWith(QLatin1String("<CHKNUM>"))) {
-            row[StagingTable::PayCell] = value(line, 8);
+        } else if (const bool shortTag = line.startsWith(QLatin1String("<CHKNUM>"));
+                   shortTag || line.startsWith(QLatin1String("<CHECKNUM>"))) {
+            // CHECKNUM is the standard's tag, CHKNUM an older program's.
+            const QString number = checkNumberCell(value(line, shortTag ? 8 : 10));
+            if (!number.isEmpty())
+                row[StagingTable::PayCell] = number;
         } else if (line.startsWith(QLatin1String("<NAME>"))) {
             row[StagingTable::Payee] = value(line, 6);
         } else if (line.startsWith(QLatin1String("<MEMO>"))) {

@@ -137,4 +137,8 @@ QString invalidNumberMessage(const QString& text) {
     return QStringLiteral("'%1' is not a valid floating point value").arg(text);
 }
 
+QString noAmountMessage(int line) {
+    return QStringLiteral("Line %1 of the file has no amount.").arg(line);
+}
+
 } // namespace ReaderText

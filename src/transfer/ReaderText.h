@@ -45,5 +45,7 @@ inline bool sameText(QStringView a, QStringView b) {
 // The messages of a failed conversion; each names the text.
 QString invalidDateMessage(const QString& text);
 QString invalidNumberMessage(const QString& text);
+// A row of a file that gives no amount, named by its line (from 1).
+QString noAmountMessage(int line);
 
 } // namespace ReaderText

@@ -10,6 +10,11 @@
 
 namespace RegisterExport {
 
+QStringList fileTypes() {
+    return {QStringLiteral("Ledgerine 3 Export (*.lr3)"),
+            QStringLiteral("Comma Delimited File (*.csv)")};
+}
+
 Format formatOf(const QString& path) {
     return QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0
                ? Format::Csv

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // Export of the register view's rows to a file: comma-separated text of the
@@ -16,6 +17,12 @@
 namespace RegisterExport {
 
 enum class Format { Lr3, Csv };
+
+// The export dialog's file types: the export file first, then comma-separated
+// text.
+QStringList fileTypes();
+// The settings key of the folder the last export went to.
+inline const QString FolderKey = QStringLiteral("ExportFolder");
 
 // ".csv" (letter case ignored) is comma-separated; every other name the export file.
 Format formatOf(const QString& path);

@@ -180,6 +180,11 @@ TEST_F(PrintChecksWindowTest, RenamesImportsExportsAndDeletesTemplates) {
     prompts.files.push_back(t.dir() + QStringLiteral("/office")); // no extension typed
     w->miExportClick();
     ASSERT_TRUE(QFile::exists(ctf));
+    // Again: the question names the file that would be replaced.
+    prompts.files.push_back(t.dir() + QStringLiteral("/office"));
+    prompts.answers.push_back(Prompts::Button::No);
+    w->miExportClick();
+    EXPECT_EQ(prompts.shown.last(), Prompts::replaceQuestion(ctf));
 
     // A file that is not a template: a message, no name asked, nothing added.
     const QString bad = t.dir() + QStringLiteral("/bad.ctf");

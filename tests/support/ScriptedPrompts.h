@@ -15,6 +15,9 @@ public:
     std::deque<std::optional<QString>> inputs;
     std::deque<QString> files;
     std::deque<int> fileTypes; // for saveFileWithType, with the next of files
+    // What the last file dialog was given: its file types and where it started.
+    QString lastFilter;
+    QString lastDirectory;
 
     void message(const QString& text, Icon, const QString&) override { shown << text; }
     Button ask(const QString& text, const QList<Button>& buttons, Icon, const QString&) override {
@@ -34,11 +37,21 @@ public:
         inputs.pop_front();
         return v;
     }
-    QString openFileName(const QString&, const QString&, const QString&) override {
+    QString openFileName(const QString&, const QString& filter,
+                         const QString& directory) override {
+        lastFilter = filter;
+        lastDirectory = directory;
         return nextFile();
     }
     QString saveFileName(const QString&, const QString&, const QString&) override {
         return nextFile();
+    }
+
+    std::optional<SaveChoice> saveFileTyped(const QString& caption, const QStringList& types,
+                                            const QString& directory) override {
+        lastFilter = types.join(QLatin1String(";;"));
+        lastDirectory = directory;
+        return saveFileWithType(caption, types);
     }
 
     std::optional<SaveChoice> saveFileWithType(const QString&, const QStringList&) override {

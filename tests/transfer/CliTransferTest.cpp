@@ -136,3 +136,17 @@ TEST_F(CliTransferTest, DateOrderOptionReadsADayFirstFileAndIsNamedWhenMissing) 
     EXPECT_TRUE(shown.contains(s("2024-01-31,Import,,Garage,,40.00,"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(s("2024-02-05,Import,,Bakery,,2.50,"))) << shown.toStdString();
 }
+
+// An income has no pay type: asking for one is a usage error that says why,
+// and nothing is added.
+TEST_F(CliTransferTest, AddOfAnIncomeWithAPayTypeIsRefused) {
+    const CliRun::Result added =
+        run(args({s("add"), s("--file"), s("Checking"), s("--date"), s("2024-02-01"), s("--payee"),
+                  s("Employer"), s("--amount"), s("5"), s("--income"), s("--paytype"),
+                  s("Debit Card")}));
+    EXPECT_EQ(added.status, 2);
+    EXPECT_TRUE(added.err.startsWith(
+        s("An income has no pay type: --paytype cannot be given with --income.")))
+        << added.err.toStdString();
+    EXPECT_EQ(run(args({s("register"), s("--file"), s("Checking")})).out.count(u'\n'), 4);
+}

@@ -4,6 +4,7 @@
 #include "engine/Database.h"
 #include "platform/IniFile.h"
 #include "transfer/ImportPosting.h"
+#include "transfer/OfxReader.h"
 #include "transfer/StagingTable.h"
 
 #include <QTemporaryDir>
@@ -145,4 +146,26 @@ TEST(DuplicateFinderSetting, OnUnlessTheSettingsFileTurnsItOff) {
     EXPECT_FALSE(DuplicateFinder::isOn(settings));
     EXPECT_EQ(settings.readString(QStringLiteral("Import"), QStringLiteral("MarkDuplicates"), {}),
               QStringLiteral("0"));
+}
+
+// A bank writes a cleared check with the standard's check-number tag, its
+// zeros in front and its own payee text: it repeats the check typed by hand.
+TEST_F(DuplicateFinderTest, BankCheckMatchesTheRegisterCheckByItsNumber) {
+    TestDatabase::Row check;
+    check.date = QDate(2024, 1, 10);
+    check.payType = QStringLiteral("Check");
+    check.payee = QStringLiteral("Landlord");
+    check.amount = Money::fromUnits(250);
+    check.checkNo = 1001;
+    const QString checkId = t.addRow(fileId, check);
+    const QString statement = QStringLiteral(
+        "OFXHEADER:100\n<OFX>\n<STMTTRN>\n<TRNTYPE>CHECK\n<DTPOSTED>20240112\n"
+        "<TRNAMT>-250.00\n<FITID>X1\n<CHECKNUM>0000001001\n<NAME>Check Paid #0000001001\n"
+        "</STMTTRN>\n</OFX>\n");
+    ImportReadResult read = OfxReader::read(statement, options(r));
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    read.table.removeBalanceColumn();
+    ASSERT_EQ(read.table.rowCount(), 1);
+    EXPECT_EQ(read.table.cell(0, StagingTable::PostPayCell), QStringLiteral("1001"));
+    EXPECT_EQ(find(read.table), QStringList{checkId});
 }

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -114,6 +115,45 @@ TEST_F(ExportCommandsTest, ExportWritesTheShownRowsInTheGridsColumnOrder) {
     EXPECT_TRUE(prompts.shown[0].startsWith(QStringLiteral("Cannot create file")))
         << prompts.shown[0].toStdString();
     EXPECT_TRUE(window->timer().isActive());
+}
+
+// The chosen type gives the extension of a name typed without one, and a file
+// of the final name is replaced only after the question names it. The next
+// export starts in the folder of the last one.
+TEST_F(ExportCommandsTest, ChosenTypeGivesTheExtensionAndTheFinalNameIsAskedAbout) {
+    addRows();
+    QAction* command = window->action(QStringLiteral("miExport"));
+    ASSERT_TRUE(QDir(programDir.path()).mkdir(QStringLiteral("sub")));
+    prompts.files.push_back(out("sub/report"));
+    prompts.fileTypes.push_back(2); // Comma Delimited File
+    command->trigger();
+    EXPECT_FALSE(QFile::exists(out("sub/report.lr3")));
+    EXPECT_TRUE(readAll(out("sub/report.csv")).startsWith("\"Date\",\"Pay Type\""));
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'\n').toStdString();
+
+    prompts.files.push_back(out("books"));
+    command->trigger();
+    EXPECT_EQ(prompts.lastDirectory, out("sub"));
+    const QByteArray written = readAll(out("books.lr3"));
+    ASSERT_TRUE(written.startsWith("Date\a"));
+    QFile mark(out("books.lr3"));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    mark.write("mine");
+    mark.close();
+
+    // No: the dialog comes again, at the final name; cancelled, nothing changes.
+    prompts.files.push_back(out("books"));
+    prompts.answers.push_back(Prompts::Button::No);
+    command->trigger();
+    ASSERT_EQ(prompts.shown, QStringList{Prompts::replaceQuestion(out("books.lr3"))});
+    EXPECT_EQ(prompts.lastDirectory, out("books.lr3"));
+    EXPECT_EQ(readAll(out("books.lr3")), QByteArray("mine"));
+
+    prompts.files.push_back(out("books"));
+    prompts.answers.push_back(Prompts::Button::Yes);
+    command->trigger();
+    EXPECT_EQ(prompts.shown.size(), 2);
+    EXPECT_EQ(readAll(out("books.lr3")), written);
 }
 
 TEST_F(ExportCommandsTest, SaveTransactionsAsOpensTheNewFileWithTheCopiedRows) {

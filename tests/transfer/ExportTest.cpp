@@ -208,3 +208,70 @@ TEST_F(ExportTest, ExportedFileImportedIntoAnotherDatabaseGivesTheSameTransactio
     ASSERT_TRUE(income.step());
     EXPECT_FALSE(income.boolean(0));
 }
+
+// Values that the export file's reader would take for something else when
+// written raw: every one reads back as written (line breaks as line feeds), and
+// exporting what came in gives the same file again.
+TEST_F(ExportTest, HostileValuesReadBackEqualAndExportTheSameFileAgain) {
+    const QString hostile[] = {
+        s("\"Quoted\" start"), s("\"no closing quote"), s("in \"side\" quotes"), s("\""),
+        s("\"\""),             s("o"),                  s("\u00fe"),             s("tab\there"),
+        s("two\r\nlines"),     s("cr\ronly"),           s("lf\nonly"),           s("ring\abell"),
+        s("\a"),               s("\u65e5\u672c\u8a9e \u00dcn\u00efc\u00f8d\u00e9 \u20ac"),
+        s("oo"),               s("\u000bvertical"),
+    };
+    const auto travelled = [](QString v) {
+        return v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(u'\r', u'\n')
+            .replace(QChar(11), u'\n');
+    };
+    t.addPayType(s("\"Odd\" type"));
+    QDate day(2024, 1, 1);
+    int cents = 200;
+    for (const QString& v : hostile) {
+        day = day.addDays(1);
+        t.addRow(fileId, row(day, "", "", "", "1")); // no payee, no memo
+        // The same value as payee and memo, once an income and once an expense.
+        TestDatabase::Row income = row(day, "", "", "", "1");
+        income.payee = v;
+        income.memo = v;
+        income.amount = Money::fromRaw(qint64(cents++) * 100);
+        t.addRow(fileId, income);
+        TestDatabase::Row expense = income;
+        expense.payType = cents % 2 ? s("\"Odd\" type") : s("Check");
+        expense.expense = true;
+        expense.checkNo = cents;
+        expense.amount = Money::fromRaw(qint64(cents++) * 100);
+        t.addRow(fileId, expense);
+    }
+    const QString first = out.filePath(QStringLiteral("first.lr3"));
+    ASSERT_EQ(RegisterExport::save(first, viewRows(fileId), r), QString());
+
+    TestDatabase other;
+    const QString target =
+        other.addFile(other.addUser(QStringLiteral("Bo")), QStringLiteral("B"), money("100"));
+    const ImportReadResult read = readImportFile(first, options(r));
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    ASSERT_EQ(read.table.rowCount(), qsizetype(std::size(hostile)) * 3);
+    const ImportPostResult posted =
+        ImportPoster(other.db(), r).postExported(target, read.table.rows());
+    ASSERT_TRUE(posted.ok()) << posted.error.toStdString();
+
+    std::vector<Kept> expected = kept(t.db(), fileId);
+    for (Kept& k : expected) {
+        k.tag = true;
+        k.payee = travelled(k.payee);
+        k.memo = travelled(k.memo);
+    }
+    const std::vector<Kept> back = kept(other.db(), target);
+    ASSERT_EQ(back.size(), expected.size());
+    for (size_t i = 0; i < back.size(); ++i)
+        EXPECT_EQ(back[i], expected[i]) << i;
+
+    RegisterView view(other.db(), r);
+    view.setFileId(target);
+    view.RefreshRegister();
+    const QString second = out.filePath(QStringLiteral("second.lr3"));
+    ASSERT_EQ(RegisterExport::save(second, view.rows(), r), QString());
+    EXPECT_EQ(readAll(second), readAll(first));
+}

@@ -160,14 +160,14 @@ TEST_F(HostileValuesTest, ValuesSurviveExportImportAndReports) {
         cli({s("import"), path, s("--file"), s("Again")});
     }
     // The export file separates values with BEL and rows with line breaks: a
-    // BEL in a value travels as a blank and a line break as the file's own
+    // value holding a BEL travels in quotes and a line break as the file's own
     // mark for one, which reads back as a line feed.
     QStringList payees;
     for (const QStringList& r : registerOf(s("Again")))
         payees << r.value(3);
     for (const Hostile& h : hostileValues()) {
         const QString travelled =
-            h.value.left(100).replace(u'\a', u' ').replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            h.value.left(100).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         EXPECT_TRUE(payees.contains(travelled)) << h.what;
     }
 

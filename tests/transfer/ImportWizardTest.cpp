@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QBrush>
 #include <QFile>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -64,7 +66,7 @@ protected:
 } // namespace
 
 TEST_F(ImportWizardTest, NextReadsSortsAndSelectsEveryRowThenFinishPostsThem) {
-    EXPECT_EQ(wizard.path(), QStringLiteral("c:\\"));
+    EXPECT_EQ(wizard.path(), QString());
     wizard.btnNext->click();
     EXPECT_EQ(wizard.pages->currentWidget(), wizard.Welcome);
 
@@ -92,6 +94,44 @@ TEST_F(ImportWizardTest, NextReadsSortsAndSelectsEveryRowThenFinishPostsThem) {
     EXPECT_EQ(wizard.postedIds().size(), 4);
     EXPECT_EQ(t.count(QStringLiteral("register")), 4);
     EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'\n').toStdString();
+}
+
+// No path of another system before a file is chosen; Browse offers every
+// readable type at once first and opens where the last file was chosen.
+TEST_F(ImportWizardTest, FirstPageSaysNoFileAndBrowseStartsInTheLastFolder) {
+    EXPECT_EQ(wizard.lblPath->text(), QStringLiteral("No file chosen yet"));
+    wizard.btnBrowse->click(); // cancelled
+    EXPECT_EQ(prompts.lastDirectory, programDir.path());
+    EXPECT_TRUE(prompts.lastFilter.startsWith(QStringLiteral(
+        "All Importable Files (*.qif *.ofc *.lrk *.ofx *.qfx *.txt *.lr3);;Quicken Files (*.qif);;")))
+        << prompts.lastFilter.toStdString();
+    EXPECT_EQ(wizard.lblPath->text(), QStringLiteral("No file chosen yet"));
+
+    browseTo("ofx-xml-form.ofx");
+    TfrmImport next{ui, t.db(), fileId, programDir.path(), QColor(Qt::white)};
+    next.btnBrowse->click();
+    EXPECT_EQ(prompts.lastDirectory, QStringLiteral(LEDGERINE_FIXTURES));
+}
+
+// Long payees and memos show their whole text when pointed at, and the mark
+// column is as wide as its title.
+TEST_F(ImportWizardTest, CutTextsShowWholeInTheirTipsAndTheMarkTitleFits) {
+    browseTo("ofx-line-form-several-statements.ofx");
+    wizard.btnNext->click();
+    wizard.btnFinish->click();
+    TfrmImport again{ui, t.db(), fileId, programDir.path(), QColor(Qt::white)};
+    prompts.files.push_back(fixture("ofx-line-form-several-statements.ofx"));
+    again.btnBrowse->click();
+    again.btnNext->click();
+    const StagingTableModel& m = *again.model();
+    ASSERT_EQ(m.columnCount(), 8);
+    EXPECT_EQ(m.index(3, StagingTable::PostMemo).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Groceries\nAlready in register"));
+    EXPECT_EQ(m.index(3, StagingTable::PostPayee).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Corner Store\nAlready in register"));
+    QHeaderView* header = again.gridImport->horizontalHeader();
+    EXPECT_GE(header->sectionSize(7),
+              header->fontMetrics().horizontalAdvance(StagingTableModel::DuplicateTitle));
 }
 
 TEST_F(ImportWizardTest, FailedReadingStaysOnTheFirstPageWithTheRowsReadSoFar) {
@@ -294,6 +334,15 @@ TEST_F(ImportCommandTest, WizardRunsWithTheTimerStoppedAndTheRegisterShowsTheNew
     EXPECT_EQ(window->registerView().rows().size(), 3u);
     EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'\n').toStdString();
     EXPECT_EQ(window->statusPanel(0)->text(), QStringLiteral("  Transactions imported: 3"));
+    // The message panel takes the room the others leave: the longest message
+    // of an import is not cut.
+    window->resize(800, 600);
+    window->show();
+    QLabel* panel = window->statusPanel(0);
+    panel->setText(QStringLiteral("  Transactions imported: 1234, skipped as duplicates: 5678"));
+    QCoreApplication::processEvents();
+    EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+    window->hide();
 
     // Cancel posts nothing and still refreshes.
     script = [](QDialog& d) {

@@ -65,8 +65,15 @@ TEST(OfxReader, AmountAndCheckNumberSetThePayCell) {
         {"<TRNAMT>-80.00\n<CHKNUM>1042", "1042", "", "80.00"},
         {"<CHKNUM>1042\n<TRNAMT>-80.00", "Import", "", "80.00"},
         {"<CHECKNUM>1042\n<TRNAMT>-80.00", "Import", "", "80.00"},
+        // The standard's tag reads as the older one; leading zeros go, and a
+        // number of only zeros is no check number.
+        {"<TRNAMT>-80.00\n<CHECKNUM>0000001042", "1042", "", "80.00"},
+        {"<TRNAMT>-80.00\n<CHKNUM>007", "7", "", "80.00"},
+        {"<TRNAMT>-80.00\n<CHECKNUM>0000", "Import", "", "80.00"},
+        {"<TRNAMT>-80.00\n<CHECKNUM>A-12", "A-12", "", "80.00"},
         // A deposit is income whatever number comes with it.
         {"<TRNAMT>100.00\n<CHKNUM>555", "", "100.00", ""},
+        {"<TRNAMT>100.00\n<CHECKNUM>555", "", "100.00", ""},
     };
     for (const Case& c : cases) {
         const ImportReadResult r = readStatement(c.lines, regional("mm/dd/yyyy"));
@@ -97,8 +104,8 @@ TEST(OfxReader, StatementFilesOfEveryShapeGiveTheSameRows) {
         std::vector<Row> rows; // in date order
     };
     const Case cases[] = {
-        // Two statements in one file; CHECKNUM is not read; the last transaction
-        // is never closed and is dropped.
+        // Two statements in one file; of CHECKNUM and CHKNUM the later one
+        // wins; the last transaction is never closed and is dropped.
         {"ofx-line-form-several-statements.ofx",
          {{"01/15/2024", "", "Employer Inc", "", "1234.5", ""},
           {"01/20/2024", "1042", "Landlord", "", "", "80.00"},

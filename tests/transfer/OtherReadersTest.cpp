@@ -14,6 +14,7 @@
 #include "platform/ui/UiContext.h"
 #include "transfer/DelimitedGrid.h"
 #include "transfer/ImportPoster.h"
+#include "transfer/Lr3Reader.h"
 #include "transfer/LrkCipher.h"
 #include "transfer/LrkReader.h"
 #include "transfer/ReaderText.h"
@@ -22,6 +23,8 @@
 #include "transfer/ui/TfrmImport.h"
 #include "transfer/ui/TfrmImportPassword.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -60,7 +63,8 @@ TEST(TxtReader, LinesGiveTheseCells) {
         {"1/31/2024\tabc\tP\tM\t\t.5", "1/31/2024", "Import", "", "   0.50", ""},
         {"1/31/2024\t0\tP\tM\t\t-.5", "1/31/2024", "Import", "", "  -0.50", ""},
         {"1/31/2024\t7\tP\tM\t\"1,000\"\t", "1/31/2024", "", "1000.00", "", ""},
-        {"1/31/2024\t7\tP\tM\t\t", "1/31/2024", "", "", "", ""},
+        // A row without an amount is refused, named by its line.
+        {"1/31/2024\t7\tP\tM\t\t", "", "", "", "", "Line 1 of the file has no amount."},
         {"x\t7\tP\tM\t\t1", "3/15/2024", "7", "", "   1.00", ""},
         {"\t7\tP\tM\t\t1", "3/15/2024", "7", "", "   1.00", ""},
         {"13/31/2024\t\tP\tM\t1\t", "", "", "", "", "'13/31/2024' is not a valid date"},
@@ -85,6 +89,64 @@ TEST(TxtReader, LinesGiveTheseCells) {
     }
 }
 
+// Amounts read under the user's separators: with a decimal comma "12,50" is
+// twelve and a half. A thousands separator goes only where it groups digits,
+// so a number written for the other settings stops the reading instead of
+// becoming another number.
+TEST(TxtReader, AmountsReadUnderTheUsersSeparators) {
+    const struct {
+        char16_t decimal;
+        const char* text;
+        const char* cell;
+        const char* error;
+    } cases[] = {
+        {u',', "12,50", "  12,50", ""},
+        {u',', ",5", "   0,50", ""},
+        {u',', "-,5", "  -0,50", ""},
+        {u',', "1.234,56", "1234,56", ""},
+        {u',', "1.234.567,00", "1234567,00", ""},
+        {u',', "12.50", "  12,50", ""},
+        {u',', "1,234.56", "", "'1,234.56' is not a valid floating point value"},
+        {u'.', "1,234.56", "1234.56", ""},
+        {u'.', "1,234,567", "1234567.00", ""},
+        {u'.', "12,50", "", "'12,50' is not a valid floating point value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ImportReadResult r =
+            TxtReader::read(s("1/31/2024\t\tP\tM\t") + s(c.text) + u"\r\n",
+                            options(regional("m/d/yyyy", u'/', c.decimal)));
+        EXPECT_EQ(r.error, s(c.error));
+        if (*c.error)
+            continue;
+        ASSERT_EQ(r.table.rowCount(), 1);
+        EXPECT_EQ(r.table.cell(0, StagingTable::Deposit), s(c.cell));
+    }
+}
+
+// Spreadsheets write an empty row as a line of TABs: it is no transaction. A
+// row that has no amount stops the reading, naming its line.
+TEST(TxtReader, LinesOfTabsAreSkippedAndARowWithoutAmountIsNamed) {
+    const QString text = s("1/31/2024\t\tA\tM\t1\t\r\n\t\t\t\t\t\r\n \t \t\r\n"
+                           "2/1/2024\t\tB\tM\t\t2\r\n\r\n2/2/2024\t\tC\tM\t\t\r\n");
+    const ImportReadResult r = TxtReader::read(text, options());
+    EXPECT_EQ(r.error, s("Line 6 of the file has no amount."));
+    ASSERT_EQ(r.table.rowCount(), 2);
+    EXPECT_EQ(r.table.cell(0, StagingTable::Payee), s("A"));
+    EXPECT_EQ(r.table.cell(1, StagingTable::Payee), s("B"));
+}
+
+// An export file's row without an amount is refused the same way.
+TEST(Lr3Reader, RowWithoutAmountIsNamedByItsLine) {
+    const QString text =
+        bel("Date|Pay Type|Check No.|Payee|Memo|Amount|Balance|Cleared|\r\n"
+            "1/5/2024||||Pay|900|900||\r\n\r\n1/6/2024|Check|12|Landlord|Rent| |900||\r\n");
+    const ImportReadResult read = Lr3Reader::read(text, options());
+    EXPECT_EQ(read.error, s("Line 4 of the file has no amount."));
+    ASSERT_EQ(read.table.rowCount(), 1);
+    EXPECT_EQ(read.table.cell(0, 4), s("Pay"));
+}
+
 TEST(TxtReader, DateCellIsInTheUsersShortDateFormat) {
     const ImportReadResult r = TxtReader::read(s("31-01-2024\t\tP\tM\t1\t\n5.2.24\t\tQ\t\t2\t"),
                                                options(regional("dd.mm.yyyy", u'.')));
@@ -106,6 +168,8 @@ TEST(DelimitedGrid, FieldsAndCellRules) {
         {"\"cut\" here|b|", {s("cut"), s("b")}},
         {"o|oo|one\u000btwo|", {s(""), s("oo"), s("one\ntwo")}},
         {"first|\u00fe|", {s("first"), s("first")}},
+        // Quoted, the marks are text.
+        {"\"o\"|\"\u00fe\"|\"\"\"\"|", {s("o"), s("\u00fe"), s("\"")}},
     };
     for (const auto& c : cases) {
         const DelimitedGrid g = DelimitedGrid::load(bel(c.line));
@@ -307,6 +371,25 @@ TEST_F(LrkImportTest, ExportFileFinishUsesItsOwnPosting) {
 // Mangled delimited and text files: every reading ends with a table or a
 // message, text cells always read, and the posting of what came through writes
 // exactly the rows it reports.
+// Enter in the box moves on to the button; Enter on the button presses it.
+TEST(EnterFocusDialog, EnterOnAFocusedButtonPressesIt) {
+    TfrmImportPassword dialog;
+    dialog.show();
+    dialog.activateWindow();
+    const auto enter = [](QWidget* w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &press);
+    };
+    dialog.edtPassword->setFocus();
+    dialog.edtPassword->setText(QStringLiteral("secret"));
+    enter(dialog.edtPassword);
+    EXPECT_EQ(dialog.focusWidget(), dialog.btnOk);
+    EXPECT_TRUE(dialog.isVisible());
+    enter(dialog.btnOk);
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST(OtherReadersFuzz, MangledFilesNeverCrash) {
     const char* seeds[] = {"lr3-known-register.lr3", "lrk-plain-windows-1252.lrk"};
     const QByteArray txt = "1/31/2024\t101\tP\tM\t\t12.50\r\n2/1/24\t\tQ\t\t5\t\r\n";

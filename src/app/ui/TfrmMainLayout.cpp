@@ -314,10 +314,15 @@ void TfrmMain::buildStatusBar() {
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatBarPanel%1").arg(i));
-        panel->setFixedWidth(widths[i]);
+        // The hint panel takes the room the others leave, so that a long
+        // message (how many transactions came in) is not cut.
+        if (i == 0)
+            panel->setMinimumWidth(widths[i]);
+        else
+            panel->setFixedWidth(widths[i]);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setAlignment(i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-        bar->addWidget(panel);
+        bar->addWidget(panel, i == 0 ? 1 : 0);
         panels_[i] = panel;
     }
     setFilterIndicator(false);

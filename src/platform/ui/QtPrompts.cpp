@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace {
 
@@ -83,4 +84,20 @@ std::optional<Prompts::SaveChoice> QtPrompts::saveFileWithType(const QString& ca
         return std::nullopt;
     return SaveChoice{dialog.selectedFiles().first(),
                       int(types.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+std::optional<Prompts::SaveChoice> QtPrompts::saveFileTyped(const QString& caption,
+                                                            const QStringList& types,
+                                                            const QString& directory) {
+    QFileDialog dialog(parent_, caption, directory);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(types);
+    // The question about an existing file is asked for the final name, once
+    // the type's extension is on it.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return SaveChoice{dialog.selectedFiles().first(),
+                      std::max(1, int(types.indexOf(dialog.selectedNameFilter())) + 1)};
 }

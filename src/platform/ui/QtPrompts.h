@@ -21,6 +21,8 @@ public:
                          const QString& fileName) override;
     std::optional<SaveChoice> saveFileWithType(const QString& caption,
                                                const QStringList& types) override;
+    std::optional<SaveChoice> saveFileTyped(const QString& caption, const QStringList& types,
+                                            const QString& directory) override;
 
 private:
     QWidget* parent_;

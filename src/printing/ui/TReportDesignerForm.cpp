@@ -590,13 +590,10 @@ void TReportDesignerForm::btnSaveClick() {
 }
 
 void TReportDesignerForm::btnSaveAsClick() {
-    QString path = ui_.prompts.saveFileName(QStringLiteral("Save Check Template"),
-                                            CheckTemplates::FileFilter, fileName_);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".ctf");
-    saveTo(path);
+    const auto path = ui_.prompts.saveFileAs(QStringLiteral("Save Check Template"),
+                                             {CheckTemplates::FileFilter}, fileName_);
+    if (path)
+        saveTo(path->fileName);
 }
 
 void TReportDesignerForm::btnAddElementClick() {

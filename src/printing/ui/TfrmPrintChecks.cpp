@@ -532,13 +532,11 @@ void TfrmPrintChecks::miExportClick() {
     try {
         if (CheckTemplates::document(db_, chosen->id).isEmpty())
             return;
-        QString path = ui_.prompts.saveFileName(QStringLiteral("Export Check Template"),
-                                                CheckTemplates::FileFilter, target_.programDir);
-        if (path.isEmpty())
+        const auto path = ui_.prompts.saveFileAs(QStringLiteral("Export Check Template"),
+                                                 {CheckTemplates::FileFilter}, target_.programDir);
+        if (!path)
             return;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".ctf");
-        CheckTemplates::exportFile(db_, chosen->id, path);
+        CheckTemplates::exportFile(db_, chosen->id, path->fileName);
     } catch (const ReportError& e) {
         ui_.prompts.error(e.message());
     } catch (const EngineError& e) {

@@ -68,8 +68,16 @@ QVariant StagingTableModel::data(const QModelIndex& index, int role) const {
         italic.setItalic(true);
         return italic;
     }
-    if (role == Qt::ToolTipRole && isDuplicate(index.row()))
-        return DuplicateTitle;
+    if (role == Qt::ToolTipRole) {
+        // Payees and memos are often longer than their column: the whole text
+        // is shown when pointed at.
+        QString tip;
+        if (index.column() == StagingTable::PostPayee || index.column() == StagingTable::PostMemo)
+            tip = table_.cell(index.row(), index.column());
+        if (isDuplicate(index.row()))
+            tip = tip.isEmpty() ? DuplicateTitle : tip + u'\n' + DuplicateTitle;
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (role == Qt::DisplayRole)
         return table_.cell(index.row(), index.column());
     if (role == Qt::TextAlignmentRole) {

@@ -1,6 +1,7 @@
 #include "transfer/ui/TfrmImport.h"
 
 #include "engine/EngineError.h"
+#include "platform/LastFolder.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
 #include "transfer/DuplicateFinder.h"
@@ -48,10 +49,13 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent) {
 
 } // namespace
 
+const QString TfrmImport::NoFileText = QStringLiteral("No file chosen yet");
+const QString TfrmImport::FolderKey = QStringLiteral("ImportFolder");
+
 TfrmImport::TfrmImport(UiContext& ui, const Database& db, const QString& fileId,
-                       const QString& programDir, const QColor& alternate, QWidget* parent)
-    : QDialog(parent), ui_(ui), db_(db), fileId_(fileId), programDir_(programDir),
-      path_(QStringLiteral("c:\\")), markDuplicates_(DuplicateFinder::isOn(ui.settings)) {
+                       const QString& firstFolder, const QColor& alternate, QWidget* parent)
+    : QDialog(parent), ui_(ui), db_(db), fileId_(fileId), firstFolder_(firstFolder),
+      markDuplicates_(DuplicateFinder::isOn(ui.settings)) {
     setObjectName(QStringLiteral("TfrmImport"));
     setWindowTitle(QStringLiteral("Import Wizard"));
 
@@ -169,6 +173,10 @@ void TfrmImport::setPath(const QString& path) {
 
 void TfrmImport::showPath() {
     lblPath->setToolTip(path_);
+    if (path_.isEmpty()) {
+        lblPath->setText(NoFileText);
+        return;
+    }
     lblPath->setText(lblPath->fontMetrics().elidedText(path_, Qt::ElideMiddle,
                                                        std::max(lblPath->width() - 8, 40)));
 }
@@ -197,10 +205,16 @@ QList<int> TfrmImport::selectedRows() const {
 
 void TfrmImport::btnBrowseClick() {
     // The name keeps its letter case: file names here are case-sensitive.
-    const QString chosen =
-        ui_.prompts.openFileName(QStringLiteral("Open"), OpenFilter, programDir_);
-    if (!chosen.isEmpty())
-        setPath(chosen);
+    const QString chosen = ui_.prompts.openFileName(
+        QStringLiteral("Open"),
+        Prompts::allTypesFirst(QStringLiteral("All Importable Files"), OpenFilter),
+        LastFolder::read(ui_.settings, FolderKey, firstFolder_));
+    if (chosen.isEmpty())
+        return;
+    setPath(chosen);
+    const QString error = LastFolder::remember(ui_.settings, FolderKey, chosen);
+    if (!error.isEmpty())
+        ui_.prompts.error(error);
 }
 
 void TfrmImport::WelcomeNextButtonClick() {
@@ -245,8 +259,11 @@ void TfrmImport::WelcomeNextButtonClick() {
     }
     sortColumn_ = -1;
     model_->setTable(std::move(read.table));
-    if (markDuplicates_)
+    if (markDuplicates_) {
         model_->setDuplicates(duplicates);
+        // The mark column is as wide as its title.
+        gridImport->resizeColumnToContents(model_->columnCount() - 1);
+    }
     selectNewRows();
     if (!read.ok()) {
         ui_.prompts.error(read.error);

@@ -19,12 +19,15 @@ struct UiContext;
 class TfrmImport : public QDialog {
     Q_OBJECT
 public:
-    // alternate: the register grid's colour of every second row.
-    TfrmImport(UiContext& ui, const Database& db, const QString& fileId, const QString& programDir,
-               const QColor& alternate, QWidget* parent = nullptr);
+    // firstFolder: where Browse starts until a file was chosen once (then in
+    // the folder of the last one); alternate: the register grid's colour of
+    // every second row.
+    TfrmImport(UiContext& ui, const Database& db, const QString& fileId,
+               const QString& firstFolder, const QColor& alternate, QWidget* parent = nullptr);
     ~TfrmImport() override;
 
-    // The file to read; the label shows it shortened in the middle.
+    // The file to read, empty until one is chosen; the label shows it
+    // shortened in the middle, or NoFileText.
     const QString& path() const { return path_; }
     void setPath(const QString& path);
     StagingTableModel* model() const { return model_; }
@@ -65,6 +68,9 @@ public:
     QPushButton* btnHelp = nullptr;
 
     static const QString OpenFilter;
+    static const QString NoFileText;
+    // The settings key of the folder of the last file chosen.
+    static const QString FolderKey;
 
 signals:
     void helpRequested();
@@ -80,7 +86,7 @@ private:
     UiContext& ui_;
     const Database& db_;
     QString fileId_;
-    QString programDir_;
+    QString firstFolder_;
     QString path_;
     StagingTableModel* model_ = nullptr;
     int sortColumn_ = -1;

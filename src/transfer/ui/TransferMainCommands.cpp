@@ -5,6 +5,7 @@
 #include "app/MainSettings.h"
 #include "data/RegisterView.h"
 #include "engine/EngineError.h"
+#include "platform/LastFolder.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/MainWindowHost.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QStatusTipEvent>
 #include <QHeaderView>
 #include <QTableView>
@@ -64,17 +66,19 @@ void miExportClick(MainWindowHost& main) {
     if (view.rows().empty())
         return;
     TimerPause pause(main.timer());
-    const QString chosen = main.ui().prompts.saveFileName(
-        QStringLiteral("Export Ledgerine 3 Register File"),
-        QStringLiteral("Ledgerine 3 Export (*.lr3);;Comma Delimited File (*.csv)"),
-        main.paths().documentsDir);
-    if (chosen.isEmpty())
+    UiContext& ui = main.ui();
+    const std::optional<Prompts::SaveChoice> chosen = ui.prompts.saveFileAs(
+        QStringLiteral("Export Ledgerine 3 Register File"), RegisterExport::fileTypes(),
+        LastFolder::read(ui.settings, RegisterExport::FolderKey, main.paths().documentsDir));
+    if (!chosen)
         return;
-    const QString path = RegisterExport::withDefaultExtension(chosen);
-    const QString error =
-        RegisterExport::save(path, view.rows(), main.ui().regional, gridColumns(main));
+    // The final name carries its type's extension, which says what is written.
+    QString error =
+        RegisterExport::save(chosen->fileName, view.rows(), ui.regional, gridColumns(main));
+    if (error.isEmpty())
+        error = LastFolder::remember(ui.settings, RegisterExport::FolderKey, chosen->fileName);
     if (!error.isEmpty())
-        main.ui().prompts.error(error);
+        ui.prompts.error(error);
 }
 
 void miSaveAsClick(MainWindowHost& main) {
@@ -121,7 +125,7 @@ void miImportWizardClick(MainWindowHost& main, const QString& path) {
     const QString current = main.selectedRegisterId();
     QString imported;
     try {
-        TfrmImport wizard(main.ui(), main.database(), main.currentFileId(), main.paths().documentsDir,
+        TfrmImport wizard(main.ui(), main.database(), main.currentFileId(), QDir::homePath(),
                           Appearance::toQColor(main.mainSettings().colors.alternate),
                           main.window());
         QObject::connect(&wizard, &TfrmImport::helpRequested, main.window(),

@@ -14,6 +14,14 @@ void EnterFocusDialog::makePasswordBox(QLineEdit* edit) {
 void EnterFocusDialog::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            // Enter on a focused button presses it, as the button says; only
+            // from a box does it move on.
+            if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+                button && button->isEnabled()) {
+                event->accept();
+                button->click();
+                return;
+            }
             focusNextChild();
             event->accept();
             return;

@@ -4,8 +4,9 @@
 
 class QLineEdit;
 
-// A dialog in which Enter moves the focus to the next control instead of
-// pressing a button, and Esc or the close box run the dialog's Cancel.
+// A dialog in which Enter in a box moves the focus to the next control instead
+// of pressing the default button (Enter on a focused button presses that
+// button), and Esc or the close box run the dialog's Cancel.
 class EnterFocusDialog : public QDialog {
     Q_OBJECT
 public:

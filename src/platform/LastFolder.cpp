@@ -1,0 +1,30 @@
+#include "platform/LastFolder.h"
+
+#include "platform/IniError.h"
+#include "platform/IniFile.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kGeneral = QStringLiteral("General");
+
+} // namespace
+
+namespace LastFolder {
+
+QString read(const IniFile& settings, const QString& key, const QString& fallback) {
+    const QString folder = settings.readString(kGeneral, key, QString());
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : fallback;
+}
+
+QString remember(IniFile& settings, const QString& key, const QString& chosenFile) {
+    try {
+        settings.writeString(kGeneral, key, QFileInfo(chosenFile).absolutePath());
+    } catch (const IniError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace LastFolder
