@@ -89,6 +89,8 @@ TfrmImport::TfrmImport(UiContext& ui, const Database& db, const QString& fileId,
     gridImport->setSelectionMode(QAbstractItemView::ExtendedSelection);
     gridImport->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridImport->verticalHeader()->hide();
+    gridImport->setWordWrap(false);
+    gridImport->setTextElideMode(Qt::ElideRight);
     gridImport->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     gridImport->horizontalHeader()->setSectionsClickable(true);
     gridImport->horizontalHeader()->setHighlightSections(false);
@@ -158,7 +160,9 @@ TfrmImport::TfrmImport(UiContext& ui, const Database& db, const QString& fileId,
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this, &TfrmImport::helpRequested);
 
-    resize(640, 420);
+    // Wide enough for the staging grid's columns with payee and memo beside
+    // them.
+    resize(820, 460);
     setFixedSize(size());
     showPage(Welcome);
     showPath();
@@ -259,17 +263,36 @@ void TfrmImport::WelcomeNextButtonClick() {
     }
     sortColumn_ = -1;
     model_->setTable(std::move(read.table));
-    if (markDuplicates_) {
+    if (markDuplicates_)
         model_->setDuplicates(duplicates);
-        // The mark column is as wide as its title.
-        gridImport->resizeColumnToContents(model_->columnCount() - 1);
-    }
     selectNewRows();
     if (!read.ok()) {
         ui_.prompts.error(read.error);
         return;
     }
     showPage(SelectTransactions);
+    fitColumns();
+}
+
+// Dates, numbers and the duplicate mark are as wide as their widest text and
+// title; payee and memo share what is left, and show their whole text when
+// pointed at.
+void TfrmImport::fitColumns() {
+    // Sized once the page is shown, so that the grid has its width.
+    layout()->activate();
+    const int columns = model_->columnCount();
+    int used = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (c == StagingTable::PostPayee || c == StagingTable::PostMemo)
+            continue;
+        gridImport->resizeColumnToContents(c);
+        used += gridImport->columnWidth(c);
+    }
+    const int minimum = gridImport->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 12;
+    const int free = gridImport->viewport()->width() - used - 2;
+    const int share = std::max(minimum, free / 2);
+    gridImport->setColumnWidth(StagingTable::PostPayee, share);
+    gridImport->setColumnWidth(StagingTable::PostMemo, std::max(minimum, free - share));
 }
 
 void TfrmImport::SelectTransactionsBackButtonClick() {

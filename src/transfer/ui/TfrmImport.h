@@ -82,6 +82,7 @@ private:
     void showPage(QWidget* page);
     void showPath();
     void showSummary();
+    void fitColumns();
 
     UiContext& ui_;
     const Database& db_;
