@@ -43,17 +43,22 @@ protected:
     QStringList find(const StagingTable& table, const QString& file = {}) const {
         return DuplicateFinder(t.db(), r).find(file.isEmpty() ? fileId : file, table, false);
     }
+    // A check of 10 January 2024.
+    static TestDatabase::Row checkRow(const QString& payee, int amount, int number) {
+        TestDatabase::Row check;
+        check.date = QDate(2024, 1, 10);
+        check.payType = QStringLiteral("Check");
+        check.payee = payee;
+        check.amount = Money::fromUnits(amount);
+        check.checkNo = number;
+        return check;
+    }
 };
 
 } // namespace
 
 TEST_F(DuplicateFinderTest, RowRepeatsOnSameSideAmountNearDateAndPayeeOrCheckNumber) {
-    TestDatabase::Row check;
-    check.date = QDate(2024, 1, 10);
-    check.payType = QStringLiteral("Check");
-    check.payee = s("Caf\xc3\xa9 Ol\xc3\xa9");
-    check.amount = Money::fromUnits(25);
-    check.checkNo = 1001;
+    const TestDatabase::Row check = checkRow(s("Caf\xc3\xa9 Ol\xc3\xa9"), 25, 1001);
     const QString checkId = t.addRow(fileId, check);
     TestDatabase::Row pay;
     pay.date = QDate(2024, 1, 10);
@@ -151,13 +156,7 @@ TEST(DuplicateFinderSetting, OnUnlessTheSettingsFileTurnsItOff) {
 // A bank writes a cleared check with the standard's check-number tag, its
 // zeros in front and its own payee text: it repeats the check typed by hand.
 TEST_F(DuplicateFinderTest, BankCheckMatchesTheRegisterCheckByItsNumber) {
-    TestDatabase::Row check;
-    check.date = QDate(2024, 1, 10);
-    check.payType = QStringLiteral("Check");
-    check.payee = QStringLiteral("Landlord");
-    check.amount = Money::fromUnits(250);
-    check.checkNo = 1001;
-    const QString checkId = t.addRow(fileId, check);
+    const QString checkId = t.addRow(fileId, checkRow(QStringLiteral("Landlord"), 250, 1001));
     const QString statement = QStringLiteral(
         "OFXHEADER:100\n<OFX>\n<STMTTRN>\n<TRNTYPE>CHECK\n<DTPOSTED>20240112\n"
         "<TRNAMT>-250.00\n<FITID>X1\n<CHECKNUM>0000001001\n<NAME>Check Paid #0000001001\n"

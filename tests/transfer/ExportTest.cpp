@@ -169,6 +169,18 @@ std::vector<Kept> kept(const Database& db, const QString& fileId) {
     return rows;
 }
 
+// Reads an export file and posts all its rows into a file of another
+// database; the number of rows read.
+qsizetype importInto(const QString& path, const Regional& r, TestDatabase& other,
+                     const QString& target) {
+    const ImportReadResult read = readImportFile(path, options(r));
+    EXPECT_TRUE(read.ok()) << read.error.toStdString();
+    const ImportPostResult posted =
+        ImportPoster(other.db(), r).postExported(target, read.table.rows());
+    EXPECT_TRUE(posted.ok()) << posted.error.toStdString();
+    return read.table.rowCount();
+}
+
 void PrintTo(const Kept& k, std::ostream* os) {
     *os << k.date.toString(Qt::ISODate).toStdString() << ' ' << k.payType.toStdString() << ' '
         << (k.checkNo ? *k.checkNo : -1) << ' ' << k.payee.toStdString() << ' '
@@ -187,12 +199,7 @@ TEST_F(ExportTest, ExportedFileImportedIntoAnotherDatabaseGivesTheSameTransactio
     TestDatabase other;
     const QString target = other.addFile(other.addUser(QStringLiteral("Bo")), QStringLiteral("B"));
     other.addPayee(QStringLiteral("LANDLORD"));
-    const ImportReadResult read = readImportFile(path, options(r));
-    ASSERT_TRUE(read.ok()) << read.error.toStdString();
-    ASSERT_EQ(read.table.rowCount(), 5);
-    const ImportPostResult posted =
-        ImportPoster(other.db(), r).postExported(target, read.table.rows());
-    ASSERT_TRUE(posted.ok()) << posted.error.toStdString();
+    ASSERT_EQ(importInto(path, r, other, target), 5);
 
     std::vector<Kept> expected = kept(t.db(), fileId);
     for (Kept& k : expected) {
@@ -250,12 +257,7 @@ TEST_F(ExportTest, HostileValuesReadBackEqualAndExportTheSameFileAgain) {
     TestDatabase other;
     const QString target =
         other.addFile(other.addUser(QStringLiteral("Bo")), QStringLiteral("B"), money("100"));
-    const ImportReadResult read = readImportFile(first, options(r));
-    ASSERT_TRUE(read.ok()) << read.error.toStdString();
-    ASSERT_EQ(read.table.rowCount(), qsizetype(std::size(hostile)) * 3);
-    const ImportPostResult posted =
-        ImportPoster(other.db(), r).postExported(target, read.table.rows());
-    ASSERT_TRUE(posted.ok()) << posted.error.toStdString();
+    ASSERT_EQ(importInto(first, r, other, target), qsizetype(std::size(hostile)) * 3);
 
     std::vector<Kept> expected = kept(t.db(), fileId);
     for (Kept& k : expected) {

@@ -113,27 +113,6 @@ TEST_F(ImportWizardTest, FirstPageSaysNoFileAndBrowseStartsInTheLastFolder) {
     EXPECT_EQ(prompts.lastDirectory, QStringLiteral(LEDGERINE_FIXTURES));
 }
 
-// Long payees and memos show their whole text when pointed at, and the mark
-// column is as wide as its title.
-TEST_F(ImportWizardTest, CutTextsShowWholeInTheirTipsAndTheMarkTitleFits) {
-    browseTo("ofx-line-form-several-statements.ofx");
-    wizard.btnNext->click();
-    wizard.btnFinish->click();
-    TfrmImport again{ui, t.db(), fileId, programDir.path(), QColor(Qt::white)};
-    prompts.files.push_back(fixture("ofx-line-form-several-statements.ofx"));
-    again.btnBrowse->click();
-    again.btnNext->click();
-    const StagingTableModel& m = *again.model();
-    ASSERT_EQ(m.columnCount(), 8);
-    EXPECT_EQ(m.index(3, StagingTable::PostMemo).data(Qt::ToolTipRole).toString(),
-              QStringLiteral("Groceries\nAlready in register"));
-    EXPECT_EQ(m.index(3, StagingTable::PostPayee).data(Qt::ToolTipRole).toString(),
-              QStringLiteral("Corner Store\nAlready in register"));
-    QHeaderView* header = again.gridImport->horizontalHeader();
-    EXPECT_GE(header->sectionSize(7),
-              header->fontMetrics().horizontalAdvance(StagingTableModel::DuplicateTitle));
-}
-
 TEST_F(ImportWizardTest, FailedReadingStaysOnTheFirstPageWithTheRowsReadSoFar) {
     ui.regional = regional("m/d/yyyy");
     TfrmImport w{ui, t.db(), fileId, programDir.path(), QColor(Qt::white)};
@@ -228,6 +207,15 @@ TEST_F(ImportWizardTest, SameStatementAgainIsMarkedUnselectedAndPostsNothing) {
         EXPECT_EQ(m.index(r, 7).data().toString(), QStringLiteral("Yes")) << r;
     // Greyed too, as the column may be scrolled out of sight.
     EXPECT_EQ(m.index(0, 2).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::darkGray));
+    // Payees and memos show their whole text when pointed at; the mark
+    // column is as wide as its title.
+    EXPECT_EQ(m.index(3, StagingTable::PostMemo).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Groceries\nAlready in register"));
+    EXPECT_EQ(m.index(3, StagingTable::PostPayee).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Corner Store\nAlready in register"));
+    const QHeaderView* header = again.gridImport->horizontalHeader();
+    EXPECT_GE(header->sectionSize(7),
+              header->fontMetrics().horizontalAdvance(StagingTableModel::DuplicateTitle));
     EXPECT_TRUE(again.selectedRows().isEmpty());
     EXPECT_EQ(again.lblSummary->text(), QStringLiteral("Selected: no transactions"));
     // The marks follow the rows when sorted.
