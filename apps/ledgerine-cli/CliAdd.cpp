@@ -39,9 +39,15 @@ int addCommand(CliContext& c, const QStringList& args) {
     for (const char* required : {"--file", "--date", "--payee", "--amount"})
         if (!o.contains(QLatin1String(required)))
             return c.usage(kUsage);
-    // An income has no pay type: the editor would drop it without a word.
+    // An income has no pay type and no check number: the editor would drop
+    // them without a word.
     if (income && o.contains(QStringLiteral("--paytype"))) {
         c.err << "An income has no pay type: --paytype cannot be given with --income."
+              << Qt::endl;
+        return c.usage(kUsage);
+    }
+    if (income && o.contains(QStringLiteral("--checkno"))) {
+        c.err << "An income has no check number: --checkno cannot be given with --income."
               << Qt::endl;
         return c.usage(kUsage);
     }

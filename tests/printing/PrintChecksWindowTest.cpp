@@ -286,6 +286,10 @@ TEST_F(PrintChecksWindowTest, NewTemplateIsStoredUnderTheNameAskedForWhenTheEdit
         prompts.files.push_back(t.dir() + QStringLiteral("/side"));
         editor.btnSaveAsClick();
         EXPECT_TRUE(QFile::exists(t.dir() + QStringLiteral("/side.ctf")));
+        prompts.files.push_back(t.dir() + QStringLiteral("/side"));
+        prompts.answers.push_back(Prompts::Button::Yes);
+        editor.btnSaveAsClick();
+        EXPECT_EQ(prompts.shown.last(), Prompts::replaceQuestion(t.dir() + QStringLiteral("/side.ctf")));
         return true;
     });
     scripts.push_back([](QDialog& d) {

@@ -137,16 +137,26 @@ TEST_F(CliTransferTest, DateOrderOptionReadsADayFirstFileAndIsNamedWhenMissing) 
     EXPECT_TRUE(shown.contains(s("2024-02-05,Import,,Bakery,,2.50,"))) << shown.toStdString();
 }
 
-// An income has no pay type: asking for one is a usage error that says why,
-// and nothing is added.
-TEST_F(CliTransferTest, AddOfAnIncomeWithAPayTypeIsRefused) {
-    const CliRun::Result added =
-        run(args({s("add"), s("--file"), s("Checking"), s("--date"), s("2024-02-01"), s("--payee"),
-                  s("Employer"), s("--amount"), s("5"), s("--income"), s("--paytype"),
-                  s("Debit Card")}));
-    EXPECT_EQ(added.status, 2);
-    EXPECT_TRUE(added.err.startsWith(
-        s("An income has no pay type: --paytype cannot be given with --income.")))
-        << added.err.toStdString();
+// An income has no pay type and no check number: asking for one is a usage
+// error that says why, and nothing is added.
+TEST_F(CliTransferTest, AddOfAnIncomeWithAPayTypeOrCheckNumberIsRefused) {
+    const struct {
+        const char* option;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {"--paytype", "Debit Card",
+         "An income has no pay type: --paytype cannot be given with --income."},
+        {"--checkno", "12",
+         "An income has no check number: --checkno cannot be given with --income."},
+    };
+    for (const auto& c : cases) {
+        const CliRun::Result added =
+            run(args({s("add"), s("--file"), s("Checking"), s("--date"), s("2024-02-01"),
+                      s("--payee"), s("Employer"), s("--amount"), s("5"), s("--income"),
+                      s(c.option), s(c.value)}));
+        EXPECT_EQ(added.status, 2) << c.option;
+        EXPECT_TRUE(added.err.startsWith(s(c.message))) << added.err.toStdString();
+    }
     EXPECT_EQ(run(args({s("register"), s("--file"), s("Checking")})).out.count(u'\n'), 4);
 }

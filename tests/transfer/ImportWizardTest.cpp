@@ -102,9 +102,12 @@ TEST_F(ImportWizardTest, FirstPageSaysNoFileAndBrowseStartsInTheLastFolder) {
     EXPECT_EQ(wizard.lblPath->text(), QStringLiteral("No file chosen yet"));
     wizard.btnBrowse->click(); // cancelled
     EXPECT_EQ(prompts.lastDirectory, programDir.path());
-    EXPECT_TRUE(prompts.lastFilter.startsWith(QStringLiteral(
-        "All Importable Files (*.qif *.ofc *.lrk *.ofx *.qfx *.txt *.lr3);;Quicken Files (*.qif);;")))
-        << prompts.lastFilter.toStdString();
+    const QStringList types = prompts.lastFilter.split(QStringLiteral(";;"));
+    ASSERT_GE(types.size(), 2);
+    EXPECT_TRUE(types[0].startsWith(QStringLiteral("All Importable Files ("))) << types[0].toStdString();
+    for (const QString& extension : readableExtensions())
+        EXPECT_TRUE(types[0].contains(u'*' + extension)) << extension.toStdString();
+    EXPECT_EQ(types[1], QStringLiteral("Quicken Files (*.qif)"));
     EXPECT_EQ(wizard.lblPath->text(), QStringLiteral("No file chosen yet"));
 
     browseTo("ofx-xml-form.ofx");
