@@ -184,25 +184,26 @@ TEST_F(ReportExport, WorkbookHoldsNumbersAsNumbersAndDatesAsDates) {
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
 
-    // Row 1 the title, row 2 the column titles, rows 3 to 11 the nine detail
-    // lines, row 12 the total.
+    // Row 1 the title, row 2 blank, row 3 the column titles, rows 4 to 12 the
+    // nine detail lines, row 13 the total.
     EXPECT_EQ(cells.value(QStringLiteral("A1")).value, QStringLiteral("Register Report"));
-    EXPECT_EQ(cells.value(QStringLiteral("C2")).value, QStringLiteral("Amount"));
-    const Cell date = cells.value(QStringLiteral("A3"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("A2")) || cells.contains(QStringLiteral("B1")));
+    EXPECT_EQ(cells.value(QStringLiteral("C3")).value, QStringLiteral("Amount"));
+    const Cell date = cells.value(QStringLiteral("A4"));
     EXPECT_EQ(date.type, QString()) << "a date is a number with a date format";
     EXPECT_EQ(date.value, QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 1, 5))));
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"yyyy-mm-dd\"")));
-    const Cell payee = cells.value(QStringLiteral("B4"));
+    const Cell payee = cells.value(QStringLiteral("B5"));
     EXPECT_NE(payee.type, QString());
     EXPECT_EQ(payee.value, QStringLiteral("Smith, \"Jr\" & Sons"));
-    for (const auto& [r, v] : {std::pair{"C3", "-45.5"}, {"C5", "2500.25"}, {"C11", "-19.99"},
-                               {"C12", "2693.58"}}) {
+    for (const auto& [r, v] : {std::pair{"C4", "-45.5"}, {"C6", "2500.25"}, {"C12", "-19.99"},
+                               {"C13", "2693.58"}}) {
         const Cell c = cells.value(QString::fromLatin1(r));
         EXPECT_EQ(c.type, QString()) << r;
         EXPECT_NEAR(c.value.toDouble(), QString::fromLatin1(v).toDouble(), 1e-9) << r;
     }
-    EXPECT_EQ(cells.value(QStringLiteral("B12")).value, QStringLiteral("Total"));
-    EXPECT_FALSE(cells.contains(QStringLiteral("A13"))) << "page footers stay out";
+    EXPECT_EQ(cells.value(QStringLiteral("B13")).value, QStringLiteral("Total"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("A14"))) << "page footers stay out";
 }
 
 TEST_F(ReportExport, MetafilePerPageConvertsWithTheReader) {
@@ -232,8 +233,7 @@ TEST_F(ReportExport, MetafilePerPageConvertsWithTheReader) {
 
 TEST_F(ReportExport, CommaSeparatedHasOneLinePerBandLineQuotedWhereNeeded) {
     EXPECT_EQ(readText(exportAs("csv")),
-              QStringLiteral("Register Report,,\r\n"
-                             "Date,Payee,Amount\r\n"
+              QStringLiteral("Date,Payee,Amount\r\n"
                              "01/05/2026,Corner Grocery,-45.50\r\n"
                              "01/06/2026,\"Smith, \"\"Jr\"\" & Sons\",\"-1,200.00\"\r\n"
                              "01/09/2026,Payroll,\"2,500.25\"\r\n") +
@@ -271,8 +271,8 @@ TEST_F(ReportExport, CommaSeparatedPlacesGroupLinesUnderTheirColumns) {
     grouped.pages.push_back(page);
     const QString file = path(QStringLiteral("grouped.csv"));
     ExportFilters::atPosition(6)->write(grouped, file);
-    EXPECT_EQ(readText(file), QStringLiteral("Payee: Rent,\r\n"
-                                             "Memo,Amount\r\n"
+    EXPECT_EQ(readText(file), QStringLiteral("Memo,Amount\r\n"
+                                             "Payee: Rent,\r\n"
                                              "May,950.00\r\n"
                                              ",950.00\r\n"
                                              ",\"1,900.00\"\r\n"));

@@ -197,8 +197,12 @@ TEST_F(SummaryReportTest, CsvHoldsOneLinePerGroupAndTheTotalPdfTheHeaderInOrder)
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString content = QString::fromUtf8(f.readAll());
-    expectInOrder(content, {QStringLiteral("Memo Expense Report"), QStringLiteral("\n,$1.25"),
-                            QStringLiteral("\nFood,$20.00"), QStringLiteral("Total:  $21.25")});
+    // A table: the column titles first, once; the heading lines stay out.
+    EXPECT_TRUE(content.startsWith(QStringLiteral("Memo,Amount\r\n,$1.25\r\nFood,$20.00\r\n")))
+        << content.toStdString();
+    EXPECT_EQ(content.count(QStringLiteral("Amount")), 1);
+    EXPECT_FALSE(content.contains(QStringLiteral("Memo Expense Report")));
+    EXPECT_TRUE(content.contains(QStringLiteral("Total:  $21.25")));
     EXPECT_FALSE(content.contains(QStringLiteral("Ledgerine 3.0"))); // page footers are paper
 
     const QString pdf = dir.filePath(QStringLiteral("memo.pdf"));
