@@ -231,6 +231,35 @@ TEST_F(ReportExport, MetafilePerPageConvertsWithTheReader) {
               QStringLiteral("/x/plain_2"));
 }
 
+TEST_F(ReportExport, MetafileFailureLeavesEveryPageFileAsItWas) {
+    // The user's own files under the first two page names; the third name is
+    // taken by a folder, so the last page cannot be put in place.
+    const QString first = path(QStringLiteral("report.wmf"));
+    const QString second = path(QStringLiteral("report_2.wmf"));
+    for (const auto& [file, bytes] : {std::pair{first, "user 1"}, {second, "user 2"}}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("report_3.wmf"));
+    EXPECT_THROW(ExportFilters::atPosition(5)->write(report, first), ExportError);
+    for (const auto& [file, bytes] : {std::pair{first, "user 1"}, {second, "user 2"}}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_EQ(f.readAll(), QByteArray(bytes)) << file.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("report.wmf"), QStringLiteral("report_2.wmf"),
+                           QStringLiteral("report_3.wmf")}));
+
+    // Written whole, the set leaves nothing beside its pages.
+    QDir(dir.path()).rmdir(QStringLiteral("report_3.wmf"));
+    ExportFilters::atPosition(5)->write(report, first);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+    EXPECT_EQ(ExportFilters::atPosition(5)->furtherFiles(report, first),
+              (QStringList{second, path(QStringLiteral("report_3.wmf"))}));
+}
+
 TEST_F(ReportExport, CommaSeparatedHasOneLinePerBandLineQuotedWhereNeeded) {
     EXPECT_EQ(readText(exportAs("csv")),
               QStringLiteral("Date,Payee,Amount\r\n"
