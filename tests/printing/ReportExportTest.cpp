@@ -3,6 +3,7 @@
 #include "printing/report/exporters/ExportError.h"
 #include "printing/report/exporters/ExportFilters.h"
 #include "printing/report/exporters/MetafileExporter.h"
+#include "printing/report/exporters/WorkbookNumbers.h"
 
 #include <QDate>
 #include <QDir>
@@ -229,6 +230,46 @@ TEST_F(ReportExport, MetafilePerPageConvertsWithTheReader) {
               QStringLiteral("/x/a.b_12.wmf"));
     EXPECT_EQ(MetafileExporter::pageFileName(QStringLiteral("/x/plain"), 2),
               QStringLiteral("/x/plain_2"));
+}
+
+TEST(WorkbookNumbers, CellValuesTakeTheirShortestExactForm) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<c r=\"A1\"><v>9347.450000000001</v></c>", "<c r=\"A1\"><v>9347.45</v></c>"},
+        {"<c><v>-0.30000000000000004</v></c>", "<c><v>-0.30000000000000004</v></c>"},
+        {"<c><v>9347.4500000000007</v></c><c><v>46366</v></c>", "<c><v>9347.45</v></c><c><v>46366</v></c>"},
+        {"<c t=\"s\"><v>12</v></c>", "<c t=\"s\"><v>12</v></c>"},
+        {"<c><v>1.0000000000000001E+20</v></c>", "<c><v>100000000000000020000</v></c>"},
+        {"<c><is><t>9347.450000000001</t></is></c>", "<c><is><t>9347.450000000001</t></is></c>"},
+        {"<c><v>", "<c><v>"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(WorkbookNumbers::tidySheetText(QByteArray(in)), QByteArray(out)) << in;
+}
+
+TEST_F(ReportExport, WorkbookOfManyLinesWritesEveryAmountWithoutNoise) {
+    // Enough lines that the sheet passes through in many pieces.
+    RenderedReport big;
+    RenderedPage page;
+    page.size = QSizeF(210, 297);
+    const int lines = 6000;
+    for (int i = 0; i < lines; ++i) {
+        PageItem amount = reportsample::text(QRectF(100, 10, 40, 5), QStringLiteral("$9,347.45"),
+                                             BandKind::Detail, i);
+        amount.name = QStringLiteral("Amount");
+        amount.value = 9347.45;
+        amount.format = QStringLiteral("money");
+        page.items.push_back(amount);
+    }
+    big.pages.push_back(page);
+    const QString file = path(QStringLiteral("big.xlsx"));
+    ExportFilters::atPosition(3)->write(big, file);
+    EXPECT_TRUE(run(QStringLiteral("unzip"), {QStringLiteral("-tq"), file})
+                    .contains(QStringLiteral("No errors detected")));
+    const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), file,
+                                                        QStringLiteral("xl/worksheets/sheet1.xml")});
+    EXPECT_GT(sheet.size(), 100000);
+    EXPECT_EQ(sheet.count(QStringLiteral("<v>9347.45</v>")), lines);
+    EXPECT_FALSE(sheet.contains(QStringLiteral("00000")));
 }
 
 TEST_F(ReportExport, MetafileFailureLeavesEveryPageFileAsItWas) {

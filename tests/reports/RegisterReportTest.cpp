@@ -204,6 +204,10 @@ TEST_F(RegisterReportTest, SixDigitBalancesShowWholeAndLongNamesEndInAnEllipsis)
 
     const QString xlsx = dir.filePath(QStringLiteral("register.xlsx"));
     ExportFilters::forFileName(xlsx)->write(job->report(), xlsx);
+    if (qEnvironmentVariableIsSet("KEEP_XLSX"))
+        QFile::copy(xlsx, qEnvironmentVariable("KEEP_XLSX"));
+    EXPECT_TRUE(run(QStringLiteral("unzip"), {QStringLiteral("-tq"), xlsx})
+                    .contains(QStringLiteral("No errors detected")));
     const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx,
                                                         QStringLiteral("xl/worksheets/sheet1.xml")});
     const QString styles = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx,
@@ -212,7 +216,7 @@ TEST_F(RegisterReportTest, SixDigitBalancesShowWholeAndLongNamesEndInAnEllipsis)
     expectInOrder(sheet, strings({"<c r=\"A1\"", "<c r=\"A3\"", "<c r=\"A5\"", "<c r=\"G5\"",
                                   "<c r=\"E6\" s=\"", "<v>10811.23</v>",
                                   "<c r=\"F6\" s=\"", "<v>109711.23</v>",
-                                  "<c r=\"E7\" s=\"", "<v>9347.45",
+                                  "<c r=\"E7\" s=\"", "<v>9347.45</v>",
                                   "<c r=\"F10\"", "Bank $119,058.68"}));
     EXPECT_FALSE(sheet.contains(QStringLiteral("<c r=\"H")));
     EXPECT_FALSE(sheet.contains(QStringLiteral("<c r=\"A4\"")));

@@ -2,6 +2,7 @@
 
 #include "printing/report/exporters/ExportError.h"
 #include "printing/report/exporters/ReportTable.h"
+#include "printing/report/exporters/WorkbookNumbers.h"
 
 #include <QDate>
 #include <QFile>
@@ -166,5 +167,7 @@ void ExcelExporter::write(const RenderedReport& report, const QString& path) con
         check(workbook_close(book)); // frees the workbook whatever happens
         if (first != LXW_NO_ERROR)
             throw ExportError(failure(path, QString::fromUtf8(lxw_strerror(first))));
+        if (const QString why = WorkbookNumbers::tidy(tempPath); !why.isEmpty())
+            throw ExportError(failure(path, why));
     });
 }
