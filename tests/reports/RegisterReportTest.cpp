@@ -95,7 +95,7 @@ TEST_F(RegisterReportTest, FilteredPayeeSortedRegisterPrintsWholeRegisterBalance
                            "3/1/2024", "101", "Zed", "m1", "$10.00", "$160.00", ""})));
     // The totals are the whole file's whatever the filter.
     EXPECT_EQ(texts(r, BandKind::Summary),
-              (strings({"Beginning $100.00", "Actual $160.00", "Bank $150.00"})));
+              (strings({"Beginning", "$100.00", "Actual", "$160.00", "Bank", "$150.00"})));
 
     const QStringList title = texts(r, BandKind::Title);
     EXPECT_EQ(title.mid(0, 3), (strings({"Checkbook Register Report", "User: Ann",
@@ -165,11 +165,17 @@ TEST_F(RegisterReportTest, SixDigitBalancesShowWholeAndLongNamesEndInAnEllipsis)
     QStringList figures;
     bool ellipsis = false;
     double totalsTop = 1e9; // the summary's totals are right-aligned across columns
+    double labelEnd = 0, amountStart = 0; // "Beginning $98,900.00" reads as one text
     for (auto m = word.globalMatch(bbox); m.hasNext();) {
         const auto w = m.next();
-        if (w.captured(4) == QStringLiteral("Beginning"))
+        if (w.captured(4) == QStringLiteral("Beginning")) {
             totalsTop = w.captured(2).toDouble();
+            labelEnd = w.captured(3).toDouble();
+        } else if (w.captured(4) == QStringLiteral("$98,900.00")) {
+            amountStart = w.captured(1).toDouble();
+        }
     }
+    EXPECT_NEAR(amountStart - labelEnd, 2.8, 1.0) << "one blank apart";
     for (auto m = word.globalMatch(bbox); m.hasNext();) {
         const auto w = m.next();
         const double left = w.captured(1).toDouble(), right = w.captured(3).toDouble();
@@ -204,8 +210,6 @@ TEST_F(RegisterReportTest, SixDigitBalancesShowWholeAndLongNamesEndInAnEllipsis)
 
     const QString xlsx = dir.filePath(QStringLiteral("register.xlsx"));
     ExportFilters::forFileName(xlsx)->write(job->report(), xlsx);
-    if (qEnvironmentVariableIsSet("KEEP_XLSX"))
-        QFile::copy(xlsx, qEnvironmentVariable("KEEP_XLSX"));
     EXPECT_TRUE(run(QStringLiteral("unzip"), {QStringLiteral("-tq"), xlsx})
                     .contains(QStringLiteral("No errors detected")));
     const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx,
@@ -217,7 +221,7 @@ TEST_F(RegisterReportTest, SixDigitBalancesShowWholeAndLongNamesEndInAnEllipsis)
                                   "<c r=\"E6\" s=\"", "<v>10811.23</v>",
                                   "<c r=\"F6\" s=\"", "<v>109711.23</v>",
                                   "<c r=\"E7\" s=\"", "<v>9347.45</v>",
-                                  "<c r=\"F10\"", "Bank $119,058.68"}));
+                                  "<row r=\"10\"", "<t>Bank</t>", "<v>119058.68</v>"}));
     EXPECT_FALSE(sheet.contains(QStringLiteral("<c r=\"H")));
     EXPECT_FALSE(sheet.contains(QStringLiteral("<c r=\"A4\"")));
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"&quot;$&quot;#,##0.00;")))

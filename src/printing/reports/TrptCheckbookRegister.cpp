@@ -1,6 +1,7 @@
 #include "printing/reports/TrptCheckbookRegister.h"
 
 #include "data/RegisterView.h"
+#include "platform/RegionalText.h"
 #include "printing/report/ReportPainter.h"
 #include "printing/reports/ReportStyle.h"
 
@@ -98,8 +99,9 @@ QString TrptCheckbookRegister::payTypeText(const QString& payType, std::optional
 
 ReportDescription TrptCheckbookRegister::description(const QString& userName,
                                                      const QString& fileName,
-                                                     const QStringList& footer,
-                                                     const std::vector<QRectF>& columns) {
+                                                     const std::vector<Total>& totals,
+                                                     const std::vector<QRectF>& columns,
+                                                     const Regional& regional) {
     ReportDescription d = newReport(title());
     const double w = printableWidth;
 
@@ -138,8 +140,9 @@ ReportDescription TrptCheckbookRegister::description(const QString& userName,
     summary.kind = BandKind::Summary;
     summary.elements.push_back(rule(1));
     y = 2;
-    for (const QString& total : footer) {
-        summary.elements.push_back(text(total.trimmed(), w - 70, y, 70, dataPoints, Qt::AlignRight));
+    for (const Total& total : totals) {
+        addTotal(summary, total.label, QStringLiteral(" "), total.amount.toPlainString(4),
+                 RegionalText::formatCurrency(total.amount, regional), QRectF(w - 70, y, 70, lineHeight));
         y += lineHeight;
     }
     summary.height = y + 1;
@@ -166,9 +169,12 @@ std::unique_ptr<ReportJob> TrptCheckbookRegister::run(const RegisterView& view,
                                                       const Regional& regional) {
     if (view.rows().empty())
         return {};
-    const QStringList footer = {view.footerText(0), view.footerText(1), view.footerText(2)};
+    // The main window's footer: its Beginning, Actual and Bank totals.
+    const std::vector<Total> totals = {{QStringLiteral("Beginning"), view.beginBal()},
+                                       {QStringLiteral("Actual"), view.actualTotal()},
+                                       {QStringLiteral("Bank"), view.bankTotal()}};
     ReportRows data = rows(view);
     const std::vector<QRectF> columns = columnBoxes(data, regional);
-    return std::make_unique<ReportJob>(description(userName, fileName, footer, columns),
+    return std::make_unique<ReportJob>(description(userName, fileName, totals, columns, regional),
                                        std::move(data), regional);
 }

@@ -29,10 +29,16 @@ public:
     // ellipsis when longer. The last column ends at the right margin.
     static std::vector<QRectF> columnBoxes(const ReportRows& rows, const Regional& regional);
 
-    // footer: the view's three footer texts; columns: from columnBoxes.
+    struct Total {
+        QString label;
+        Money amount;
+    };
+    // totals: the lines of the summary ("Beginning" and the amount, ...);
+    // columns: from columnBoxes.
     static ReportDescription description(const QString& userName, const QString& fileName,
-                                         const QStringList& footer,
-                                         const std::vector<QRectF>& columns);
+                                         const std::vector<Total>& totals,
+                                         const std::vector<QRectF>& columns,
+                                         const Regional& regional);
     // The open view's rows with their balances, in the view's order.
     static ReportRows rows(const RegisterView& view);
 
