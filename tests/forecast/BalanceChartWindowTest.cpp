@@ -12,6 +12,7 @@
 #include "platform/ui/UiContext.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -89,4 +90,28 @@ TEST_F(BalanceChartWindowTest, AFileWithoutTransactionsOrItemsStaysFlat) {
     for (const QString& name : w->seriesNames())
         for (const auto& [date, value] : w->seriesPoints(name))
             EXPECT_EQ(value, 250.0) << name.toStdString();
+}
+
+TEST_F(BalanceChartWindowTest, DatesTickOnMonthStartsAndAmountsShowAsMoney) {
+    addRow({2025, 12, 10}, 1234567, true, QStringLiteral("Check"));
+    auto w = open();
+    w->cboRange->setCurrentIndex(0); // from 10 October 2025
+    w->cboForecast->setCurrentIndex(1); // to 10 April 2026
+    QStringList dates;
+    for (const auto& [label, at] : w->axisTicks(Qt::Horizontal)) {
+        dates << label;
+        // The drop on 10 December lies right of the December mark.
+        if (label == QStringLiteral("Dec 2025")) {
+            EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(at)).date(), QDate(2025, 12, 1));
+        }
+    }
+    EXPECT_EQ(dates, (QStringList{QStringLiteral("Nov 2025"), QStringLiteral("Dec 2025"),
+                                  QStringLiteral("Jan 2026"), QStringLiteral("Feb 2026"),
+                                  QStringLiteral("Mar 2026"), QStringLiteral("Apr 2026")}));
+    QStringList money;
+    for (const auto& tick : w->axisTicks(Qt::Vertical))
+        money << tick.first;
+    ASSERT_GE(money.size(), 3);
+    EXPECT_TRUE(money.contains(QStringLiteral("$0.00"))) << money.join(u' ').toStdString();
+    EXPECT_TRUE(money.contains(QStringLiteral("($1,250,000.00)"))) << money.join(u' ').toStdString();
 }

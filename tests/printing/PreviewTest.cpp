@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -18,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <deque>
@@ -224,5 +227,77 @@ TEST_F(PreviewTest, ExportUsesTheChosenTypeWhateverTheExtension) {
     w->btnExportClick();
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_TRUE(prompts.shown.first().contains(QStringLiteral("report.csv")));
+    delete w.data();
+}
+
+TEST_F(PreviewTest, ClosesWithEscapeOrItsCloseButtonAndShowsWholeHints) {
+    QPointer<TQRStandardPreview> w = open(3);
+    w->show();
+    QCoreApplication::processEvents();
+    // The longest hint fits its panel.
+    QStatusTipEvent tip(QStringLiteral("Export Report to File"));
+    QCoreApplication::sendEvent(w, &tip);
+    QLabel* hint = w->statusPanels[0];
+    EXPECT_EQ(hint->text(), QStringLiteral("  Export Report to File"));
+    EXPECT_GE(hint->width(), hint->fontMetrics().horizontalAdvance(hint->text()));
+
+    key(w->preview, Qt::Key_Escape);
+    EXPECT_TRUE(afterPreview);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+
+    afterPreview = false;
+    QPointer<TQRStandardPreview> again = open(3);
+    again->show();
+    EXPECT_EQ(again->btnClose->text(), QStringLiteral("&Close"));
+    again->btnClose->click();
+    EXPECT_TRUE(afterPreview);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(again.isNull());
+}
+
+TEST_F(PreviewTest, MetafileExportAsksOnceBeforeReplacingFurtherPages) {
+    QPointer<TQRStandardPreview> w = open(20); // three pages
+    const QString out = dir.filePath(QStringLiteral("report.wmf"));
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const auto read = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString second = dir.filePath(QStringLiteral("report_2.wmf"));
+    const QString third = dir.filePath(QStringLiteral("report_3.wmf"));
+    write(second, "mine 2");
+    write(third, "mine 3");
+
+    // No: nothing is written.
+    prompts.files = {out};
+    prompts.fileTypes = {5};
+    prompts.answers = {Prompts::Button::No};
+    w->btnExportClick();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(prompts.shown[0].contains(QStringLiteral("report_2.wmf, report_3.wmf")))
+        << prompts.shown[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(read(second), QByteArray("mine 2"));
+
+    // Yes: one question for the whole set, then every page.
+    prompts.files = {out};
+    prompts.fileTypes = {5};
+    prompts.answers = {Prompts::Button::Yes};
+    w->btnExportClick();
+    EXPECT_EQ(prompts.shown.size(), 2);
+    for (const QString& page : {out, second, third})
+        EXPECT_TRUE(read(page).startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4))) << page.toStdString();
+
+    // A set of new names: no question.
+    prompts.files = {dir.filePath(QStringLiteral("fresh.wmf"))};
+    prompts.fileTypes = {5};
+    w->btnExportClick();
+    EXPECT_EQ(prompts.shown.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("fresh_3.wmf"))));
     delete w.data();
 }

@@ -3,6 +3,7 @@
 #include "printing/report/exporters/ExportError.h"
 #include "printing/report/exporters/ExportFilters.h"
 #include "printing/report/exporters/MetafileExporter.h"
+#include "printing/report/exporters/WorkbookNumbers.h"
 
 #include <QDate>
 #include <QDir>
@@ -184,25 +185,26 @@ TEST_F(ReportExport, WorkbookHoldsNumbersAsNumbersAndDatesAsDates) {
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
 
-    // Row 1 the title, row 2 the column titles, rows 3 to 11 the nine detail
-    // lines, row 12 the total.
+    // Row 1 the title, row 2 blank, row 3 the column titles, rows 4 to 12 the
+    // nine detail lines, row 13 the total.
     EXPECT_EQ(cells.value(QStringLiteral("A1")).value, QStringLiteral("Register Report"));
-    EXPECT_EQ(cells.value(QStringLiteral("C2")).value, QStringLiteral("Amount"));
-    const Cell date = cells.value(QStringLiteral("A3"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("A2")) || cells.contains(QStringLiteral("B1")));
+    EXPECT_EQ(cells.value(QStringLiteral("C3")).value, QStringLiteral("Amount"));
+    const Cell date = cells.value(QStringLiteral("A4"));
     EXPECT_EQ(date.type, QString()) << "a date is a number with a date format";
     EXPECT_EQ(date.value, QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 1, 5))));
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"yyyy-mm-dd\"")));
-    const Cell payee = cells.value(QStringLiteral("B4"));
+    const Cell payee = cells.value(QStringLiteral("B5"));
     EXPECT_NE(payee.type, QString());
     EXPECT_EQ(payee.value, QStringLiteral("Smith, \"Jr\" & Sons"));
-    for (const auto& [r, v] : {std::pair{"C3", "-45.5"}, {"C5", "2500.25"}, {"C11", "-19.99"},
-                               {"C12", "2693.58"}}) {
+    for (const auto& [r, v] : {std::pair{"C4", "-45.5"}, {"C6", "2500.25"}, {"C12", "-19.99"},
+                               {"C13", "2693.58"}}) {
         const Cell c = cells.value(QString::fromLatin1(r));
         EXPECT_EQ(c.type, QString()) << r;
         EXPECT_NEAR(c.value.toDouble(), QString::fromLatin1(v).toDouble(), 1e-9) << r;
     }
-    EXPECT_EQ(cells.value(QStringLiteral("B12")).value, QStringLiteral("Total"));
-    EXPECT_FALSE(cells.contains(QStringLiteral("A13"))) << "page footers stay out";
+    EXPECT_EQ(cells.value(QStringLiteral("B13")).value, QStringLiteral("Total"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("A14"))) << "page footers stay out";
 }
 
 TEST_F(ReportExport, MetafilePerPageConvertsWithTheReader) {
@@ -230,10 +232,78 @@ TEST_F(ReportExport, MetafilePerPageConvertsWithTheReader) {
               QStringLiteral("/x/plain_2"));
 }
 
+TEST(WorkbookNumbers, CellValuesTakeTheirShortestExactForm) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<c r=\"A1\"><v>9347.450000000001</v></c>", "<c r=\"A1\"><v>9347.45</v></c>"},
+        {"<c><v>-0.30000000000000004</v></c>", "<c><v>-0.30000000000000004</v></c>"},
+        {"<c><v>9347.4500000000007</v></c><c><v>46366</v></c>", "<c><v>9347.45</v></c><c><v>46366</v></c>"},
+        {"<c t=\"s\"><v>12</v></c>", "<c t=\"s\"><v>12</v></c>"},
+        {"<c><v>1.0000000000000001E+20</v></c>", "<c><v>100000000000000020000</v></c>"},
+        {"<c><is><t>9347.450000000001</t></is></c>", "<c><is><t>9347.450000000001</t></is></c>"},
+        {"<c><v>", "<c><v>"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(WorkbookNumbers::tidySheetText(QByteArray(in)), QByteArray(out)) << in;
+}
+
+TEST_F(ReportExport, WorkbookOfManyLinesWritesEveryAmountWithoutNoise) {
+    // Enough lines that the sheet passes through in many pieces.
+    RenderedReport big;
+    RenderedPage page;
+    page.size = QSizeF(210, 297);
+    const int lines = 6000;
+    for (int i = 0; i < lines; ++i) {
+        PageItem amount = reportsample::text(QRectF(100, 10, 40, 5), QStringLiteral("$9,347.45"),
+                                             BandKind::Detail, i);
+        amount.name = QStringLiteral("Amount");
+        amount.value = 9347.45;
+        amount.format = QStringLiteral("money");
+        page.items.push_back(amount);
+    }
+    big.pages.push_back(page);
+    const QString file = path(QStringLiteral("big.xlsx"));
+    ExportFilters::atPosition(3)->write(big, file);
+    EXPECT_TRUE(run(QStringLiteral("unzip"), {QStringLiteral("-tq"), file})
+                    .contains(QStringLiteral("No errors detected")));
+    const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), file,
+                                                        QStringLiteral("xl/worksheets/sheet1.xml")});
+    EXPECT_GT(sheet.size(), 100000);
+    EXPECT_EQ(sheet.count(QStringLiteral("<v>9347.45</v>")), lines);
+    EXPECT_FALSE(sheet.contains(QStringLiteral("00000")));
+}
+
+TEST_F(ReportExport, MetafileFailureLeavesEveryPageFileAsItWas) {
+    // The user's own files under the first two page names; the third name is
+    // taken by a folder, so the last page cannot be put in place.
+    const QString first = path(QStringLiteral("report.wmf"));
+    const QString second = path(QStringLiteral("report_2.wmf"));
+    for (const auto& [file, bytes] : {std::pair{first, "user 1"}, {second, "user 2"}}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("report_3.wmf"));
+    EXPECT_THROW(ExportFilters::atPosition(5)->write(report, first), ExportError);
+    for (const auto& [file, bytes] : {std::pair{first, "user 1"}, {second, "user 2"}}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_EQ(f.readAll(), QByteArray(bytes)) << file.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("report.wmf"), QStringLiteral("report_2.wmf"),
+                           QStringLiteral("report_3.wmf")}));
+
+    // Written whole, the set leaves nothing beside its pages.
+    QDir(dir.path()).rmdir(QStringLiteral("report_3.wmf"));
+    ExportFilters::atPosition(5)->write(report, first);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+    EXPECT_EQ(ExportFilters::atPosition(5)->furtherFiles(report, first),
+              (QStringList{second, path(QStringLiteral("report_3.wmf"))}));
+}
+
 TEST_F(ReportExport, CommaSeparatedHasOneLinePerBandLineQuotedWhereNeeded) {
     EXPECT_EQ(readText(exportAs("csv")),
-              QStringLiteral("Register Report,,\r\n"
-                             "Date,Payee,Amount\r\n"
+              QStringLiteral("Date,Payee,Amount\r\n"
                              "01/05/2026,Corner Grocery,-45.50\r\n"
                              "01/06/2026,\"Smith, \"\"Jr\"\" & Sons\",\"-1,200.00\"\r\n"
                              "01/09/2026,Payroll,\"2,500.25\"\r\n") +
@@ -271,8 +341,8 @@ TEST_F(ReportExport, CommaSeparatedPlacesGroupLinesUnderTheirColumns) {
     grouped.pages.push_back(page);
     const QString file = path(QStringLiteral("grouped.csv"));
     ExportFilters::atPosition(6)->write(grouped, file);
-    EXPECT_EQ(readText(file), QStringLiteral("Payee: Rent,\r\n"
-                                             "Memo,Amount\r\n"
+    EXPECT_EQ(readText(file), QStringLiteral("Memo,Amount\r\n"
+                                             "Payee: Rent,\r\n"
                                              "May,950.00\r\n"
                                              ",950.00\r\n"
                                              ",\"1,900.00\"\r\n"));

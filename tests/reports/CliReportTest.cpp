@@ -62,8 +62,8 @@ TEST_F(CliReportTest, WritesSummaryAndRegisterReportsAndRefusesEmptyOnes) {
                            "--to", "2024-03-31", "--out"}) << csv)
                   .status,
               0);
-    expectInOrder(read(csv), strings({"Payee Income Report", "\nAcme,$15.00\r\n",
-                                      "acme corp,$7.50\r\n", ",Total:  $22.50"}));
+    expectInOrder(read(csv), strings({"Payee,Amount\r\nAcme,$15.00\r\n",
+                                      "acme corp,$7.50\r\n", "Total:,$22.50\r\n"}));
 
     // Filtered to the Acme rows and sorted by amount: whole-register balances.
     const QString txt = data.filePath(QStringLiteral("register.csv"));
@@ -73,8 +73,9 @@ TEST_F(CliReportTest, WritesSummaryAndRegisterReportsAndRefusesEmptyOnes) {
                   << txt)
                   .status,
               0);
-    expectInOrder(read(txt), strings({"Checkbook Register Report", "\n3/31/2024,,Acme,,$5.00,$5.00,",
-                                      "\n3/1/2024,,Acme,,$10.00,$22.50,", "Actual $22.50"}));
+    expectInOrder(read(txt), strings({"Date,Pay Type,Payee,Memo,Amount,Balance,Cleared\r\n"
+                                      "3/31/2024,,Acme,,$5.00,$5.00,",
+                                      "\n3/1/2024,,Acme,,$10.00,$22.50,", "\n,,,Actual,$22.50,,\r\n"}));
 
     const Result empty =
         cli(strings({"report", "memo-expense", "--file", "Checking", "--from", "2024-03-01", "--to",

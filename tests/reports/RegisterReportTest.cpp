@@ -3,7 +3,13 @@
 
 #include "app/RegisterFilter.h"
 #include "data/RegisterView.h"
+#include "printing/report/exporters/ExportFilters.h"
 #include "printing/reports/TrptCheckbookRegister.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +21,7 @@ namespace {
 class RegisterReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString ann = t.addUser(QStringLiteral("Ann"));
+        ann = t.addUser(QStringLiteral("Ann"));
         file = t.addFile(ann, QStringLiteral("Checking"), Money::fromUnits(100));
         add(1, "Check", "Zed", 1000, true, 101, {});
         add(2, "Transfer", "Acme", 5000, false, {}, QDate(2024, 3, 5));
@@ -52,6 +58,7 @@ protected:
     }
 
     TestDatabase t;
+    QString ann;
     QString file;
 };
 
@@ -88,25 +95,137 @@ TEST_F(RegisterReportTest, FilteredPayeeSortedRegisterPrintsWholeRegisterBalance
                            "3/1/2024", "101", "Zed", "m1", "$10.00", "$160.00", ""})));
     // The totals are the whole file's whatever the filter.
     EXPECT_EQ(texts(r, BandKind::Summary),
-              (strings({"Beginning $100.00", "Actual $160.00", "Bank $150.00"})));
+              (strings({"Beginning", "$100.00", "Actual", "$160.00", "Bank", "$150.00"})));
 
     const QStringList title = texts(r, BandKind::Title);
     EXPECT_EQ(title.mid(0, 3), (strings({"Checkbook Register Report", "User: Ann",
                                              "File: Checking"})));
-    // Column titles at their left edges (the page's left margin is 12.7 mm).
-    const std::pair<const char*, double> edges[] = {{"Date", 0},    {"Pay Type", 20},
-                                                    {"Payee", 45},  {"Memo", 92},
-                                                    {"Amount", 134}, {"Balance", 160},
-                                                    {"Cleared", 178}};
-    for (const auto& [name, left] : edges) {
-        bool found = false;
-        for (const PageItem& item : r.pages[0].items)
-            if (item.band == BandKind::Title && item.text == QLatin1String(name)) {
-                EXPECT_NEAR(item.rect.left(), 12.7 + left, 0.01) << name;
-                found = true;
-            }
-        EXPECT_TRUE(found) << name;
+    // Each column title stands over its column; the last column ends at the
+    // right margin (12.7 mm margins on Letter).
+    const ReportDescription& d = job->description();
+    const ReportBand* detail = d.band(BandKind::Detail);
+    const ReportBand* head = d.band(BandKind::Title);
+    ASSERT_TRUE(detail && head);
+    ASSERT_EQ(detail->elements.size(), 7u);
+    for (const ReportElement& e : detail->elements) {
+        const auto title = std::find_if(head->elements.begin(), head->elements.end(),
+                                        [&](const ReportElement& t) { return t.text == e.name; });
+        ASSERT_NE(title, head->elements.end()) << e.name.toStdString();
+        EXPECT_DOUBLE_EQ(title->rect.left(), e.rect.left()) << e.name.toStdString();
+        EXPECT_DOUBLE_EQ(title->rect.right(), e.rect.right()) << e.name.toStdString();
     }
+    EXPECT_NEAR(detail->elements.back().rect.right(), 215.9 - 2 * 12.7, 0.01);
+}
+
+// A register whose balances reach six digits and whose names are long: every
+// figure shows whole inside its column, names end in an ellipsis, nothing
+// crosses the right margin; the table exports start with the column titles
+// and the workbook holds the amounts as money numbers.
+TEST_F(RegisterReportTest, SixDigitBalancesShowWholeAndLongNamesEndInAnEllipsis) {
+    const QString savings = t.addFile(ann, QStringLiteral("Savings"), Money::fromUnits(98'900));
+    const QString longName = QStringLiteral("Northern Hemisphere Consolidated Utilities Cooperative");
+    TestDatabase::Row r;
+    r.payType = QStringLiteral("Transfer");
+    r.date = QDate(2026, 12, 10);
+    r.payee = longName;
+    r.memo = QStringLiteral("Quarterly settlement of every outstanding account balance");
+    r.amount = Money::fromRaw(10'811'2300);
+    r.expense = false;
+    r.cleared = QDate(2026, 12, 28);
+    t.addRow(savings, r);
+    r.date = QDate(2026, 12, 11);
+    r.payee = QStringLiteral("Bank");
+    r.memo = QString();
+    r.amount = Money::fromRaw(9347'4500);
+    t.addRow(savings, r);
+
+    auto v = std::make_unique<RegisterView>(t.db(), Regional::defaults());
+    v->setFileId(savings);
+    v->RefreshRegister();
+    const auto job = TrptCheckbookRegister::run(*v, QStringLiteral("Ann"),
+                                                QStringLiteral("Savings"), Regional::defaults());
+    ASSERT_NE(job, nullptr);
+    job->renderAll();
+    EXPECT_EQ(texts(job->report(), BandKind::Detail).mid(4, 2),
+              (strings({"$10,811.23", "$109,711.23"})));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("register.pdf"));
+    ExportFilters::forFileName(pdf)->write(job->report(), pdf);
+    const QString bbox = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf,
+                                                           QStringLiteral("-")});
+    const double ptPerMm = 72 / 25.4;
+    std::vector<std::pair<double, double>> columns; // page x of each column, points
+    for (const ReportElement& e : job->description().band(BandKind::Detail)->elements)
+        columns.emplace_back((12.7 + e.rect.left()) * ptPerMm, (12.7 + e.rect.right()) * ptPerMm);
+    const double margin = (215.9 - 12.7) * ptPerMm;
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    const QRegularExpression figure(QStringLiteral("^\\$[\\d,]+\\.\\d\\d$|^\\d+/\\d+/\\d{4}$"));
+    QStringList figures;
+    bool ellipsis = false;
+    double totalsTop = 1e9; // the summary's totals are right-aligned across columns
+    double labelEnd = 0, amountStart = 0; // "Beginning $98,900.00" reads as one text
+    for (auto m = word.globalMatch(bbox); m.hasNext();) {
+        const auto w = m.next();
+        if (w.captured(4) == QStringLiteral("Beginning")) {
+            totalsTop = w.captured(2).toDouble();
+            labelEnd = w.captured(3).toDouble();
+        } else if (w.captured(4) == QStringLiteral("$98,900.00")) {
+            amountStart = w.captured(1).toDouble();
+        }
+    }
+    EXPECT_NEAR(amountStart - labelEnd, 2.8, 1.0) << "one blank apart";
+    for (auto m = word.globalMatch(bbox); m.hasNext();) {
+        const auto w = m.next();
+        const double left = w.captured(1).toDouble(), right = w.captured(3).toDouble();
+        const QString text = w.captured(4);
+        EXPECT_LE(right, margin + 0.5) << text.toStdString();
+        ellipsis |= text.endsWith(QChar(0x2026));
+        if (!figure.match(text).hasMatch())
+            continue;
+        figures << text;
+        if (w.captured(2).toDouble() >= totalsTop - 0.5)
+            continue;
+        const double middle = (left + right) / 2;
+        for (const auto& [from, to] : columns)
+            if (middle > from && middle < to) {
+                EXPECT_GE(left, from - 0.5) << text.toStdString();
+                EXPECT_LE(right, to + 0.5) << text.toStdString();
+            }
+    }
+    for (const char* f : {"$10,811.23", "$109,711.23", "$9,347.45", "$119,058.68", "12/28/2026"})
+        EXPECT_TRUE(figures.contains(QString::fromLatin1(f))) << f << " in " << bbox.toStdString();
+    EXPECT_TRUE(ellipsis) << "a long payee is shortened with an ellipsis";
+    EXPECT_FALSE(bbox.contains(longName));
+
+    const QString csv = dir.filePath(QStringLiteral("register.csv"));
+    ExportFilters::forFileName(csv)->write(job->report(), csv);
+    QFile csvFile(csv);
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    const QString table = QString::fromUtf8(csvFile.readAll());
+    EXPECT_TRUE(table.startsWith(QStringLiteral(
+        "Date,Pay Type,Payee,Memo,Amount,Balance,Cleared\r\n12/10/2026,Transfer,") + longName))
+        << table.toStdString();
+
+    const QString xlsx = dir.filePath(QStringLiteral("register.xlsx"));
+    ExportFilters::forFileName(xlsx)->write(job->report(), xlsx);
+    EXPECT_TRUE(run(QStringLiteral("unzip"), {QStringLiteral("-tq"), xlsx})
+                    .contains(QStringLiteral("No errors detected")));
+    const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx,
+                                                        QStringLiteral("xl/worksheets/sheet1.xml")});
+    const QString styles = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx,
+                                                         QStringLiteral("xl/styles.xml")});
+    // Heading rows 1 to 3, a blank row, titles in row 5, the lines from row 6.
+    expectInOrder(sheet, strings({"<c r=\"A1\"", "<c r=\"A3\"", "<c r=\"A5\"", "<c r=\"G5\"",
+                                  "<c r=\"E6\" s=\"", "<v>10811.23</v>",
+                                  "<c r=\"F6\" s=\"", "<v>109711.23</v>",
+                                  "<c r=\"E7\" s=\"", "<v>9347.45</v>",
+                                  "<row r=\"10\"", "<t>Bank</t>", "<v>119058.68</v>"}));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("<c r=\"H")));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("<c r=\"A4\"")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"&quot;$&quot;#,##0.00;")))
+        << styles.toStdString();
 }
 
 TEST_F(RegisterReportTest, UnfilteredDateOrderAndAnEmptyView) {

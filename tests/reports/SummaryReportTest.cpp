@@ -170,7 +170,8 @@ TEST_F(SummaryReportTest, PrintsHeaderLinesGroupLinesAndTheMoneyTotal) {
     EXPECT_EQ(texts(r, BandKind::Detail),
               (QStringList{QStringLiteral("Acme"), QStringLiteral("$15.00"),
                            QStringLiteral("acme corp"), QStringLiteral("$7.50")}));
-    EXPECT_EQ(texts(r, BandKind::Summary), QStringList{QStringLiteral("Total:  $22.50")});
+    EXPECT_EQ(texts(r, BandKind::Summary),
+              (QStringList{QStringLiteral("Total:"), QStringLiteral("$22.50")}));
     EXPECT_EQ(texts(r, BandKind::PageFooter),
               (QStringList{QStringLiteral("Ledgerine 3.0"), QStringLiteral("1"),
                            QStringLiteral("https://ledgerine.example.org/")}));
@@ -197,8 +198,13 @@ TEST_F(SummaryReportTest, CsvHoldsOneLinePerGroupAndTheTotalPdfTheHeaderInOrder)
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString content = QString::fromUtf8(f.readAll());
-    expectInOrder(content, {QStringLiteral("Memo Expense Report"), QStringLiteral("\n,$1.25"),
-                            QStringLiteral("\nFood,$20.00"), QStringLiteral("Total:  $21.25")});
+    // A table: the column titles first, once; the heading lines stay out.
+    EXPECT_TRUE(content.startsWith(QStringLiteral("Memo,Amount\r\n,$1.25\r\nFood,$20.00\r\n")))
+        << content.toStdString();
+    EXPECT_EQ(content.count(QStringLiteral("Amount")), 1);
+    EXPECT_FALSE(content.contains(QStringLiteral("Memo Expense Report")));
+    // The total's label and amount stand in cells of their own.
+    EXPECT_TRUE(content.endsWith(QStringLiteral("\r\nTotal:,$21.25\r\n"))) << content.toStdString();
     EXPECT_FALSE(content.contains(QStringLiteral("Ledgerine 3.0"))); // page footers are paper
 
     const QString pdf = dir.filePath(QStringLiteral("memo.pdf"));

@@ -1,5 +1,7 @@
 #include "forecast/ui/TfrmBalanceChart.h"
 
+#include "forecast/ChartScale.h"
+
 #include "platform/IniError.h"
 #include "platform/RegionalText.h"
 #include "platform/ui/Appearance.h"
@@ -8,7 +10,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
+#include <QLocale>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -134,6 +137,16 @@ std::vector<std::pair<QDate, double>> TfrmBalanceChart::seriesPoints(const QStri
     return points;
 }
 
+std::vector<std::pair<QString, double>>
+TfrmBalanceChart::axisTicks(Qt::Orientation orientation) const {
+    std::vector<std::pair<QString, double>> ticks;
+    for (QAbstractAxis* axis : chartView->chart()->axes(orientation))
+        if (auto* categories = qobject_cast<QCategoryAxis*>(axis))
+            for (const QString& label : categories->categoriesLabels())
+                ticks.emplace_back(label, categories->endValue(label));
+    return ticks;
+}
+
 void TfrmBalanceChart::openQuery() {
     history_ = BalanceHistory::load(db_, fileId_);
     forecast_ = Forecast::run(db_, userId_, fileId_, today_,
@@ -230,15 +243,25 @@ void TfrmBalanceChart::redraw() {
     bankPen.setWidth(2);
     bankSeries->setPen(bankPen);
 
-    auto* axisX = new QDateTimeAxis;
-    axisX->setFormat(QStringLiteral("MMM yyyy"));
-    axisX->setRange(from.startOfDay(), last.startOfDay());
-    axisX->setTickCount(7);
-    auto* axisY = new QValueAxis;
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    // Dates are marked on the first of each month, so a day reads against
+    // its own month; amounts in the program's money format.
+    auto* axisX = new QCategoryAxis;
+    axisX->setObjectName(QStringLiteral("axisDates"));
+    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisX->setRange(xOf(from), xOf(last));
+    axisX->setStartValue(xOf(from) - 1); // a first of the month on the left edge keeps its label
+    for (const QDate& d : ChartScale::monthTicks(from, last))
+        axisX->append(QLocale::c().toString(d, QStringLiteral("MMM yyyy")), xOf(d));
+    auto* axisY = new QCategoryAxis;
+    axisY->setObjectName(QStringLiteral("axisAmounts"));
+    axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     const double pad = std::max(1.0, (high - low) * 0.05);
-    axisY->setRange(low < 0 ? low - pad : 0, high + pad);
-    axisY->applyNiceNumbers();
+    const std::vector<double> amounts =
+        ChartScale::valueTicks(low < 0 ? low - pad : 0, high + pad);
+    axisY->setRange(amounts.front(), amounts.back());
+    axisY->setStartValue(amounts.front() - (amounts.back() - amounts.front()) * 1e-6);
+    for (double v : amounts)
+        axisY->append(RegionalText::formatCurrency(Money::fromDouble(v), ui_.regional), v);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
 

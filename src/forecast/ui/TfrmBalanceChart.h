@@ -47,6 +47,9 @@ public:
     // zero"), and the dates and values of one of them.
     QStringList seriesNames() const;
     std::vector<std::pair<QDate, double>> seriesPoints(const QString& name) const;
+    // The labels of an axis and where they stand (dates as milliseconds
+    // since the epoch, amounts as numbers).
+    std::vector<std::pair<QString, double>> axisTicks(Qt::Orientation orientation) const;
 
 protected:
     void done(int result) override;

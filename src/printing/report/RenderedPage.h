@@ -46,6 +46,8 @@ struct PageItem {
     // Text from a field or calculation: the typed value behind the text
     // (qlonglong, double, QDate, QString); null for fixed text.
     QVariant value;
+    // How value became text: "money", "date", "number", "integer" or empty.
+    QString format;
     // Text: the field or element name it came from (for export column titles).
     QString name;
     ItemFont font;
@@ -54,6 +56,7 @@ struct PageItem {
     quint32 fillColor = 0xFFFFFF;   // 0xRRGGBB
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
+    bool elide = false;             // too wide: ends in an ellipsis
     double lineWidth = 0.25;        // millimetres, Line and Box frame
     bool dotted = false;            // Line and Box frame drawn dotted
     QByteArray image;               // Image: encoded picture (PNG, JPEG, ...)
@@ -77,4 +80,6 @@ struct RenderedReport {
     // Printer settings the report asks for; the sheet size is each page's size.
     bool landscape = false;
     DuplexMode duplex = DuplexMode::None;
+    // A spreadsheet number format that shows money as the report's texts do.
+    QString moneyFormat;
 };

@@ -59,6 +59,8 @@ struct ReportElement {
     quint32 color = 0x000000; // 0xRRGGBB
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
+    // Text too wide for its box ends in an ellipsis rather than be cut off.
+    bool elide = false;
     double lineWidth = 0.25;
     bool dotted = false; // Line and Box: a dotted rule
     bool filled = false;

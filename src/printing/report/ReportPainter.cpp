@@ -140,7 +140,17 @@ void ReportPainter::drawText(QPainter& painter, const PageItem& item, const QRec
     // one large size instead, the same on every device, and drawn scaled.
     const double k = layoutUnitsPerMm(item.font); // layout units per mm
     const QRectF box(0, 0, r.width() / unitsPerMm * k, r.height() / unitsPerMm * k);
-    const Laid laid = layOut(item.text, item.font, item.alignment, item.wordWrap, box.width());
+    Laid laid = layOut(item.text, item.font, item.alignment, item.wordWrap, box.width());
+    if (item.elide && !item.wordWrap && laid.widest > box.width() + 0.5) {
+        // Shorten to whole letters and an ellipsis; the metrics' guess is
+        // checked against the layout that draws it.
+        const QFontMetricsF metrics(layoutFont(item.font));
+        for (double room = box.width(); room > 0 && laid.widest > box.width() + 0.5;
+             room -= metrics.averageCharWidth()) {
+            laid = layOut(metrics.elidedText(item.text, Qt::ElideRight, room), item.font,
+                          item.alignment, false, box.width());
+        }
+    }
     double dy = 0;
     if (item.alignment & Qt::AlignBottom)
         dy = box.height() - laid.height;

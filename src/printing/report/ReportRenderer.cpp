@@ -191,6 +191,7 @@ void ReportRenderer::place(RenderedReport& report, const PreparedBand& band, QPo
         item.color = e.color;
         item.alignment = e.alignment;
         item.wordWrap = e.wordWrap;
+        item.elide = e.elide;
         item.lineWidth = e.lineWidth;
         item.dotted = e.dotted;
         item.filled = e.filled;
@@ -214,6 +215,7 @@ void ReportRenderer::place(RenderedReport& report, const PreparedBand& band, QPo
                                                        : ReportValue();
             item.text = ReportValues::toText(v, e.format, regional_);
             item.value = ReportValues::toVariant(v);
+            item.format = e.format;
             if (item.name.isEmpty() && p.column >= 0)
                 item.name = e.text;
             if (p.formula.usesPageCount()) {
@@ -236,6 +238,7 @@ bool ReportRenderer::renderNextPage(RenderedReport& report) {
         report.title = description_.title;
         report.landscape = description_.page.landscape;
         report.duplex = description_.page.duplex;
+        report.moneyFormat = ReportValues::spreadsheetMoneyFormat(regional_);
     }
     ++pageNumber_;
     const QRectF area = description_.page.printable();

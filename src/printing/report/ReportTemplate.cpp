@@ -230,6 +230,8 @@ QJsonObject elementJson(const ReportElement& e) {
     o.insert(QStringLiteral("lineWidth"), e.lineWidth);
     if (e.dotted)
         o.insert(QStringLiteral("dotted"), true);
+    if (e.elide)
+        o.insert(QStringLiteral("elide"), true);
     if (e.filled)
         o.insert(QStringLiteral("filled"), true);
     if (e.fillColor != plain.fillColor)
@@ -258,6 +260,7 @@ ReportElement elementFrom(const QJsonValue& value, const QString& where) {
     e.wordWrap = r.boolean("wordWrap", false);
     e.lineWidth = r.number("lineWidth", e.lineWidth);
     e.dotted = r.boolean("dotted", false);
+    e.elide = r.boolean("elide", false);
     e.filled = r.boolean("filled", false);
     e.fillColor = r.color("fillColor", e.fillColor);
     const QString image = r.text("image");

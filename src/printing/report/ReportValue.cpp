@@ -2,6 +2,7 @@
 
 #include "platform/RegionalText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ReportValues {
@@ -144,6 +145,30 @@ ReportValue fromVariant(const QVariant& v) {
     case QMetaType::QDate: return v.toDate();
     default: return v.toString();
     }
+}
+
+QString spreadsheetMoneyFormat(const Regional& regional) {
+    const int decimals = std::clamp(regional.currencyDecimals, 0, 4);
+    // A sample amount as the settings show it; what surrounds its digits
+    // becomes literal text around the format's digit placeholders.
+    QString digits = QStringLiteral("1") + regional.thousandSeparator + QStringLiteral("234");
+    QString code = QStringLiteral("#,##0");
+    if (decimals > 0) {
+        digits += regional.decimalSeparator + QString(decimals, u'0');
+        code += u'.' + QString(decimals, u'0');
+    }
+    const auto literal = [](QString s) -> QString {
+        s.remove(u'"');
+        return s.isEmpty() ? s : u'"' + s + u'"';
+    };
+    const auto section = [&](Money sample) -> QString {
+        const QString shown = RegionalText::formatCurrency(sample, regional);
+        const qsizetype at = shown.indexOf(digits);
+        if (at < 0)
+            return code;
+        return literal(shown.left(at)) + code + literal(shown.mid(at + digits.size()));
+    };
+    return section(Money::fromUnits(1234)) + u';' + section(Money::fromUnits(-1234));
 }
 
 } // namespace ReportValues

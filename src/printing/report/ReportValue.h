@@ -30,5 +30,8 @@ QString toText(const ReportValue& v, const QString& format, const Regional& regi
 // too), QDate or QString; null for null.
 QVariant toVariant(const ReportValue& v);
 ReportValue fromVariant(const QVariant& v);
+// A spreadsheet number format that shows money as toText(..., "money") does:
+// the currency text, its place and the negative form of the settings.
+QString spreadsheetMoneyFormat(const Regional& regional);
 
 } // namespace ReportValues

@@ -1,9 +1,11 @@
 #include "printing/reports/ReportStyle.h"
 
 #include "platform/ProductInfo.h"
+#include "printing/report/ReportPainter.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace ReportStyle {
 
@@ -50,6 +52,24 @@ ReportElement field(const QString& name, double left, double width, const QStrin
     e.name = name;
     e.format = format;
     return e;
+}
+
+void addTotal(ReportBand& band, const QString& label, const QString& separator,
+              const QString& amount, const QString& shown, const QRectF& box) {
+    const ItemFont f = font(dataPoints);
+    const auto width = [&f](const QString& t) {
+        return ReportPainter::textSize(t, f, 1000, false).width();
+    };
+    const double gap = width(u'x' + separator + u'x') - width(QStringLiteral("xx"));
+    ReportElement value = text(amount, box.left(), box.top(), box.width(), dataPoints,
+                               Qt::AlignRight);
+    value.kind = ReportElement::Kind::Expression;
+    value.format = QStringLiteral("money");
+    ReportElement caption = text(label, box.left(), box.top(),
+                                 std::max(0.0, box.width() - width(shown) - gap), dataPoints,
+                                 Qt::AlignRight);
+    band.elements.push_back(caption);
+    band.elements.push_back(value);
 }
 
 ReportElement rule(double top, bool dotted) {

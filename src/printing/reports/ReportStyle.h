@@ -22,6 +22,12 @@ ReportElement text(const QString& text, double left, double top, double width, d
                    Qt::Alignment align = Qt::AlignLeft);
 ReportElement field(const QString& name, double left, double width, const QString& format = {},
                     Qt::Alignment align = Qt::AlignLeft);
+// A total printed as label, separator and amount, right-aligned to end at
+// box's right edge: the label as text and the amount as a value of its own
+// (amount: a formula giving the money; shown: the amount as it will read), so
+// that table exports carry the amount as a number.
+void addTotal(ReportBand& band, const QString& label, const QString& separator,
+              const QString& amount, const QString& shown, const QRectF& box);
 // A rule across the printable width at top.
 ReportElement rule(double top, bool dotted = false);
 

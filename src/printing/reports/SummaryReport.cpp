@@ -103,8 +103,8 @@ int SummaryReport::dateLine() const {
     return allFiles() ? 7 : 6;
 }
 
-ReportDescription SummaryReport::description(const Heading& heading,
-                                             const Regional& regional) const {
+ReportDescription SummaryReport::description(const Heading& heading, const Regional& regional,
+                                             Money total) const {
     ReportDescription d = newReport(title());
     const double w = printableWidth;
     const double amountWidth = 45;
@@ -151,11 +151,9 @@ ReportDescription SummaryReport::description(const Heading& heading,
     summary.kind = BandKind::Summary;
     summary.height = lineHeight + 3;
     summary.elements.push_back(rule(1));
-    ReportElement total = text(QStringLiteral("'Total:  ' + MONEY(SUM(Balance))"), w - 90, 2, 90,
-                               dataPoints, Qt::AlignRight);
-    total.kind = ReportElement::Kind::Expression;
-    total.name = QStringLiteral("Amount");
-    summary.elements.push_back(total);
+    addTotal(summary, QStringLiteral("Total:"), QStringLiteral("  "), QStringLiteral("SUM(Balance)"),
+             RegionalText::formatCurrency(total, regional),
+             QRectF(w - 90, 2, 90, lineHeight));
     d.bands.push_back(summary);
 
     ReportDataset data;
@@ -211,5 +209,11 @@ std::unique_ptr<ReportJob> SummaryReport::run(const ReportDataSource& source,
     ReportRows rows = load(source, scopeId, heading.from, heading.to);
     if (rows.empty())
         return {};
-    return std::make_unique<ReportJob>(description(heading, regional), std::move(rows), regional);
+    Money total;
+    const int balance = rows.indexOf(QStringLiteral("Balance"));
+    for (size_t i = 0; i < rows.size() && balance >= 0; ++i)
+        if (const auto* m = std::get_if<Money>(&rows.row(i)[size_t(balance)]))
+            total += *m;
+    return std::make_unique<ReportJob>(description(heading, regional, total), std::move(rows),
+                                       regional);
 }

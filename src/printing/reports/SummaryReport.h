@@ -52,7 +52,9 @@ public:
         QDate from;
         QDate to;
     };
-    ReportDescription description(const Heading& heading, const Regional& regional) const;
+    // total: the grand total, which places the "Total:" label beside it.
+    ReportDescription description(const Heading& heading, const Regional& regional,
+                                  Money total = {}) const;
 
     // The groups with a transaction between from and to (both included), in
     // name order without regard to case. scopeId is the open file's id, or the

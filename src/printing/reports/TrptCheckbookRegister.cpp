@@ -1,19 +1,92 @@
 #include "printing/reports/TrptCheckbookRegister.h"
 
 #include "data/RegisterView.h"
+#include "platform/RegionalText.h"
+#include "printing/report/ReportPainter.h"
 #include "printing/reports/ReportStyle.h"
+
+#include <QHash>
+#include <algorithm>
 
 using namespace ReportStyle;
 
 namespace {
 
-// Left edges in millimetres from the left margin. A short date in 10 points
-// is wider than the last column's room, so that column reaches a few
-// millimetres into the right margin rather than cut its dates.
-constexpr double xDate = 0, xPayType = 20, xPayee = 45, xMemo = 92, xAmount = 134,
-                 xBalance = 160, xCleared = 178;
+struct Column {
+    const char* title;
+    const char* field;
+    const char* format;
+    Qt::Alignment align;
+    bool freeText; // shortened with an ellipsis when too long, never widened for it
+};
+
+const Column kColumns[] = {
+    {"Date", "TransDate", "date", Qt::AlignLeft, false},
+    {"Pay Type", "PayTypeText", "", Qt::AlignLeft, false},
+    {"Payee", "Payee", "", Qt::AlignLeft, true},
+    {"Memo", "Memo", "", Qt::AlignLeft, true},
+    {"Amount", "Amount", "money", Qt::AlignRight, false},
+    {"Balance", "Balance", "money", Qt::AlignRight, false},
+    {"Cleared", "ClearDate", "date", Qt::AlignRight, false},
+};
+constexpr size_t kColumnCount = std::size(kColumns);
+
+constexpr double kGap = 2.5;          // millimetres between two columns
+constexpr double kPayTypeMost = 32;   // a longer pay type name is shortened
+constexpr double kFreeTextLeast = 15; // payee and memo keep at least this much
+// How the remaining width is shared by payee and memo.
+constexpr double kPayeeShare = 47.0 / 89.0;
 
 } // namespace
+
+std::vector<QRectF> TrptCheckbookRegister::columnBoxes(const ReportRows& rows,
+                                                       const Regional& regional) {
+    const ItemFont dataFont = font(dataPoints);
+    QHash<QString, double> measured;
+    const auto widthOf = [&](const QString& text) {
+        auto it = measured.find(text);
+        if (it == measured.end())
+            it = measured.insert(text, ReportPainter::textSize(text, dataFont, 1000, false).width());
+        return *it;
+    };
+    std::vector<double> widths(kColumnCount, 0);
+    for (size_t c = 0; c < kColumnCount; ++c) {
+        if (kColumns[c].freeText)
+            continue;
+        widths[c] = widthOf(QString::fromLatin1(kColumns[c].title));
+        const int column = rows.indexOf(QString::fromLatin1(kColumns[c].field));
+        if (column < 0)
+            continue;
+        const QString format = QString::fromLatin1(kColumns[c].format);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            QString text = ReportValues::toText(rows.row(r)[size_t(column)], format, regional);
+            // Figures are equally wide in the report's faces: one measure
+            // serves every text of a shape, which keeps long registers quick.
+            if (!format.isEmpty())
+                for (QChar& ch : text)
+                    if (ch.isDigit())
+                        ch = u'0';
+            widths[c] = std::max(widths[c], widthOf(text));
+        }
+        widths[c] += 0.5; // room for rounding on devices of coarse resolution
+    }
+    widths[1] = std::min(widths[1], kPayTypeMost);
+
+    double fixed = kGap * (kColumnCount - 1);
+    for (double w : widths)
+        fixed += w;
+    const double free = std::max(2 * kFreeTextLeast, printableWidth - fixed);
+    widths[2] = std::max(kFreeTextLeast, free * kPayeeShare);
+    widths[3] = free - widths[2];
+
+    std::vector<QRectF> boxes;
+    double x = 0;
+    for (size_t c = 0; c < kColumnCount; ++c) {
+        boxes.emplace_back(x, 0, widths[c], lineHeight);
+        x += widths[c] + kGap;
+    }
+    return boxes;
+}
 
 QString TrptCheckbookRegister::payTypeText(const QString& payType, std::optional<int> checkNo) {
     const QString number = checkNo ? QString::number(*checkNo) : QString();
@@ -26,7 +99,9 @@ QString TrptCheckbookRegister::payTypeText(const QString& payType, std::optional
 
 ReportDescription TrptCheckbookRegister::description(const QString& userName,
                                                      const QString& fileName,
-                                                     const QStringList& footer) {
+                                                     const std::vector<Total>& totals,
+                                                     const std::vector<QRectF>& columns,
+                                                     const Regional& regional) {
     ReportDescription d = newReport(title());
     const double w = printableWidth;
 
@@ -39,24 +114,10 @@ ReportDescription TrptCheckbookRegister::description(const QString& userName,
         y += lineHeight;
     }
     y += 1;
-    struct Title {
-        const char* text;
-        double left;
-        double width;
-        Qt::Alignment align;
-    };
-    const Title titles[] = {
-        {"Date", xDate, xPayType - xDate, Qt::AlignLeft},
-        {"Pay Type", xPayType, xPayee - xPayType, Qt::AlignLeft},
-        {"Payee", xPayee, xMemo - xPayee, Qt::AlignLeft},
-        {"Memo", xMemo, xAmount - xMemo, Qt::AlignLeft},
-        {"Amount", xAmount, xBalance - xAmount - 2, Qt::AlignRight},
-        {"Balance", xBalance, xCleared - xBalance - 1, Qt::AlignRight},
-        {"Cleared", xCleared, w - xCleared + 5.5, Qt::AlignRight},
-    };
-    for (const Title& t : titles)
-        titleBand.elements.push_back(
-            text(QString::fromLatin1(t.text), t.left, y, t.width, dataPoints, t.align));
+    for (size_t c = 0; c < kColumnCount; ++c)
+        titleBand.elements.push_back(text(QString::fromLatin1(kColumns[c].title),
+                                          columns[c].left(), y, columns[c].width(), dataPoints,
+                                          kColumns[c].align));
     y += lineHeight + 0.5;
     titleBand.elements.push_back(rule(y));
     titleBand.height = y + 1.5;
@@ -65,16 +126,12 @@ ReportDescription TrptCheckbookRegister::description(const QString& userName,
     ReportBand detail;
     detail.kind = BandKind::Detail;
     detail.height = lineHeight;
-    const struct {
-        const char* name;
-        const char* format;
-    } fields[] = {{"TransDate", "date"}, {"PayTypeText", ""}, {"Payee", ""},   {"Memo", ""},
-                  {"Amount", "money"},   {"Balance", "money"}, {"ClearDate", "date"}};
-    for (size_t i = 0; i < std::size(titles); ++i) {
-        ReportElement e = field(QString::fromLatin1(fields[i].name), titles[i].left,
-                                titles[i].width, QString::fromLatin1(fields[i].format),
-                                titles[i].align);
-        e.name = QString::fromLatin1(titles[i].text);
+    for (size_t c = 0; c < kColumnCount; ++c) {
+        ReportElement e = field(QString::fromLatin1(kColumns[c].field), columns[c].left(),
+                                columns[c].width(), QString::fromLatin1(kColumns[c].format),
+                                kColumns[c].align);
+        e.name = QString::fromLatin1(kColumns[c].title);
+        e.elide = kColumns[c].format[0] == 0; // names, not figures
         detail.elements.push_back(e);
     }
     d.bands.push_back(detail);
@@ -83,8 +140,9 @@ ReportDescription TrptCheckbookRegister::description(const QString& userName,
     summary.kind = BandKind::Summary;
     summary.elements.push_back(rule(1));
     y = 2;
-    for (const QString& total : footer) {
-        summary.elements.push_back(text(total.trimmed(), w - 70, y, 70, dataPoints, Qt::AlignRight));
+    for (const Total& total : totals) {
+        addTotal(summary, total.label, QStringLiteral(" "), total.amount.toPlainString(4),
+                 RegionalText::formatCurrency(total.amount, regional), QRectF(w - 70, y, 70, lineHeight));
         y += lineHeight;
     }
     summary.height = y + 1;
@@ -111,7 +169,12 @@ std::unique_ptr<ReportJob> TrptCheckbookRegister::run(const RegisterView& view,
                                                       const Regional& regional) {
     if (view.rows().empty())
         return {};
-    const QStringList footer = {view.footerText(0), view.footerText(1), view.footerText(2)};
-    return std::make_unique<ReportJob>(description(userName, fileName, footer), rows(view),
-                                       regional);
+    // The main window's footer: its Beginning, Actual and Bank totals.
+    const std::vector<Total> totals = {{QStringLiteral("Beginning"), view.beginBal()},
+                                       {QStringLiteral("Actual"), view.actualTotal()},
+                                       {QStringLiteral("Bank"), view.bankTotal()}};
+    ReportRows data = rows(view);
+    const std::vector<QRectF> columns = columnBoxes(data, regional);
+    return std::make_unique<ReportJob>(description(userName, fileName, totals, columns, regional),
+                                       std::move(data), regional);
 }

@@ -5,7 +5,9 @@
 #include "printing/report/ReportJob.h"
 #include "printing/report/ReportRows.h"
 
+#include <QRectF>
 #include <QString>
+#include <vector>
 #include <memory>
 
 class RegisterView;
@@ -21,9 +23,22 @@ public:
     // number for a voided check, else the pay type's name.
     static QString payTypeText(const QString& payType, std::optional<int> checkNo);
 
-    // footer: the view's three footer texts.
+    // The boxes of the seven columns in a line, from the left margin: dates
+    // and figures as wide as the widest of rows and their title, so none is
+    // cut; payee and memo share what is left and are shortened with an
+    // ellipsis when longer. The last column ends at the right margin.
+    static std::vector<QRectF> columnBoxes(const ReportRows& rows, const Regional& regional);
+
+    struct Total {
+        QString label;
+        Money amount;
+    };
+    // totals: the lines of the summary ("Beginning" and the amount, ...);
+    // columns: from columnBoxes.
     static ReportDescription description(const QString& userName, const QString& fileName,
-                                         const QStringList& footer);
+                                         const std::vector<Total>& totals,
+                                         const std::vector<QRectF>& columns,
+                                         const Regional& regional);
     // The open view's rows with their balances, in the view's order.
     static ReportRows rows(const RegisterView& view);
 

@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPageSize>
@@ -80,15 +81,25 @@ TQRStandardPreview::TQRStandardPreview(UiContext& ui, std::shared_ptr<ReportJob>
            QStringLiteral("Zoom In"), &TQRStandardPreview::btnZoomInClick);
     button(btnZoomOut, "btnZoomOut", AppIcons::toolbar(QStringLiteral("zoomout")),
            QStringLiteral("Zoom Out"), &TQRStandardPreview::btnZoomOutClick);
+    bar->addSeparator();
+    button(btnClose, "btnClose", s->standardIcon(QStyle::SP_DialogCloseButton),
+           QStringLiteral("Close Preview"), &TQRStandardPreview::btnCloseClick);
+    btnClose->setText(QStringLiteral("&Close"));
+    btnClose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     preview = new QRPreview(this);
     setCentralWidget(preview);
     const int widths[3] = {100, 150, 50};
     for (int i = 0; i < 3; ++i) {
         statusPanels[i] = new QLabel(this);
-        statusPanels[i]->setFixedWidth(widths[i]);
         statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        statusBar()->addWidget(statusPanels[i]);
+        // The hint panel takes the room the others leave, so that no hint
+        // is cut.
+        if (i == 0)
+            statusPanels[i]->setMinimumWidth(widths[i]);
+        else
+            statusPanels[i]->setFixedWidth(widths[i]);
+        statusBar()->addWidget(statusPanels[i], i == 0 ? 1 : 0);
     }
     statusPanels[1]->setAlignment(Qt::AlignCenter);
 
@@ -238,6 +249,25 @@ void TQRStandardPreview::btnExportClick() {
     job_->renderAll();
     renderTimer_->stop();
     QRPreviewPageAvailable();
+    // The dialog asked about the chosen name; one question covers the files
+    // written beside it.
+    QStringList existing;
+    const QStringList further = filter->furtherFiles(job_->report(), choice->fileName);
+    for (const QString& f : further)
+        if (QFileInfo::exists(f))
+            existing << QFileInfo(f).fileName();
+    if (!existing.isEmpty()) {
+        constexpr qsizetype kNamed = 5;
+        QString names = existing.mid(0, kNamed).join(QStringLiteral(", "));
+        if (existing.size() > kNamed)
+            names += QStringLiteral(" and %1 more").arg(existing.size() - kNamed);
+        if (!ui_.prompts.confirm(
+                QStringLiteral("Each page is written to a file of its own, %1 to %2. These files "
+                               "exist already: %3.\n\nReplace them?")
+                    .arg(QFileInfo(choice->fileName).fileName(), QFileInfo(further.last()).fileName(),
+                         names)))
+            return;
+    }
     try {
         filter->write(job_->report(), choice->fileName);
     } catch (const ExportError& e) {
@@ -260,6 +290,7 @@ bool TQRStandardPreview::handleKey(QKeyEvent* e) {
     case Qt::Key_Right: step(preview->horizontalScrollBar(), true); return true;
     case Qt::Key_Up: step(preview->verticalScrollBar(), false); return true;
     case Qt::Key_Down: step(preview->verticalScrollBar(), true); return true;
+    case Qt::Key_Escape: btnCloseClick(); return true;
     default: return false;
     }
 }

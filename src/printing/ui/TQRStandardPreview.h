@@ -34,6 +34,7 @@ public:
     QToolButton* btnLast;
     QToolButton* btnZoomIn;
     QToolButton* btnZoomOut;
+    QToolButton* btnClose;
     QRPreview* preview;
     QLabel* statusPanels[3];
 
@@ -51,6 +52,7 @@ public:
     void btnLastClick() { showPage(pageCount()); }
     void btnZoomInClick();
     void btnZoomOutClick();
+    void btnCloseClick() { close(); }
     // Each time pages have been rendered, and once more when the last exists.
     void QRPreviewPageAvailable();
 

@@ -3,6 +3,7 @@
 #include "printing/report/exporters/ReportTable.h"
 
 #include <QIODevice>
+#include <algorithm>
 
 QString CsvExporter::field(const QString& text) {
     const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') ||
@@ -16,19 +17,35 @@ QString CsvExporter::field(const QString& text) {
 
 void CsvExporter::write(const RenderedReport& report, const QString& path) const {
     const ReportTable table = ReportTable::from(report);
+    const bool titled = std::any_of(table.columnTitles.begin(), table.columnTitles.end(),
+                                    [](const QString& t) { return !t.isEmpty(); });
     writeDevice(path, [&](QIODevice& device) {
         QString out;
-        for (const ReportTable::Row& row : table.rows) {
+        const auto line = [&](const std::vector<ReportTable::Cell>& cells) {
             out.clear();
-            for (size_t c = 0; c < row.cells.size(); ++c) {
+            for (size_t c = 0; c < cells.size(); ++c) {
                 if (c > 0)
                     out += u',';
-                const ReportTable::Cell& cell = row.cells[c];
+                const ReportTable::Cell& cell = cells[c];
                 out += field(cell.text.isEmpty() && cell.value.isValid() ? cell.value.toString()
                                                                          : cell.text);
             }
             out += QStringLiteral("\r\n");
             device.write(out.toUtf8());
+        };
+        // A table starts with its column titles; the heading (report name,
+        // user, file, range) would only stand in a reader's way. A report
+        // without fields is no table: its heading is all it has to say.
+        if (titled) {
+            std::vector<ReportTable::Cell> titles;
+            for (const QString& t : table.columnTitles)
+                titles.push_back({t, {}, {}});
+            line(titles);
+        } else if (table.columnTitles.empty()) {
+            for (const ReportTable::Row& row : table.heading)
+                line(row.cells);
         }
+        for (const ReportTable::Row& row : table.rows)
+            line(row.cells);
     });
 }

@@ -2,8 +2,9 @@
 
 #include "printing/report/exporters/ReportExporter.h"
 
-// Comma-separated text (UTF-8, CRLF line ends): one line per row of the
-// report's table (see ReportTable), fields separated by ",", a field quoted
+// Comma-separated text (UTF-8, CRLF line ends): the column titles of the
+// report's table (see ReportTable), then one line per row of its body, with
+// no heading lines; fields separated by ",", a field quoted
 // with doubled inner quotes when it holds a comma, a quote, a line break or
 // leading or trailing blanks. Fields hold the texts as the report shows them.
 class CsvExporter : public ReportExporter {

@@ -2,6 +2,7 @@
 
 #include "printing/report/exporters/ExportError.h"
 #include "printing/report/exporters/ReportTable.h"
+#include "printing/report/exporters/WorkbookNumbers.h"
 
 #include <QDate>
 #include <QFile>
@@ -46,10 +47,13 @@ struct Formats {
     lxw_format* text[2];
     lxw_format* number[2];
     lxw_format* integer[2];
+    lxw_format* money[2];
     lxw_format* date[2];
 };
 
-Formats makeFormats(lxw_workbook* book) {
+Formats makeFormats(lxw_workbook* book, const QString& moneyFormat) {
+    const QByteArray money =
+        (moneyFormat.isEmpty() ? QStringLiteral("#,##0.00") : moneyFormat).toUtf8();
     Formats f{};
     for (int bold = 0; bold < 2; ++bold) {
         f.text[bold] = workbook_add_format(book);
@@ -57,13 +61,14 @@ Formats makeFormats(lxw_workbook* book) {
         format_set_num_format(f.number[bold], "#,##0.00");
         f.integer[bold] = workbook_add_format(book);
         format_set_num_format(f.integer[bold], "0");
+        f.money[bold] = workbook_add_format(book);
+        format_set_num_format(f.money[bold], money.constData());
         f.date[bold] = workbook_add_format(book);
         format_set_num_format(f.date[bold], "yyyy-mm-dd");
         if (bold) {
-            format_set_bold(f.text[bold]);
-            format_set_bold(f.number[bold]);
-            format_set_bold(f.integer[bold]);
-            format_set_bold(f.date[bold]);
+            for (lxw_format* format :
+                 {f.text[bold], f.number[bold], f.integer[bold], f.money[bold], f.date[bold]})
+                format_set_bold(format);
         }
     }
     return f;
@@ -74,18 +79,38 @@ Formats makeFormats(lxw_workbook* book) {
 void ExcelExporter::write(const RenderedReport& report, const QString& path) const {
     const ReportTable table = ReportTable::from(report);
 
-    size_t columnCount = 0;
+    // The heading lines, a blank row, the column titles, the body.
+    std::vector<const ReportTable::Row*> lines;
+    for (const ReportTable::Row& row : table.heading)
+        lines.push_back(&row);
+    const bool titled = std::any_of(table.columnTitles.begin(), table.columnTitles.end(),
+                                    [](const QString& t) { return !t.isEmpty(); });
+    ReportTable::Row titles;
+    titles.band = BandKind::ColumnHeader;
+    for (const QString& t : table.columnTitles)
+        titles.cells.push_back({t, {}, {}});
+    const ReportTable::Row blank{BandKind::Title, {}};
+    if (titled) {
+        if (!lines.empty())
+            lines.push_back(&blank);
+        lines.push_back(&titles);
+    }
     for (const ReportTable::Row& row : table.rows)
-        columnCount = std::max(columnCount, row.cells.size());
-    if (table.rows.size() > size_t{LXW_ROW_MAX} || columnCount > size_t{LXW_COL_MAX})
+        lines.push_back(&row);
+
+    size_t columnCount = 0;
+    for (const ReportTable::Row* row : lines)
+        columnCount = std::max(columnCount, row->cells.size());
+    if (lines.size() > size_t{LXW_ROW_MAX} || columnCount > size_t{LXW_COL_MAX})
         throw ExportError(failure(path, QStringLiteral("The report has more rows or columns "
                                                        "than a worksheet holds.")));
     std::vector<int> widths(columnCount, 8);
-    for (const ReportTable::Row& row : table.rows) {
-        if (row.band == BandKind::Title)
-            continue; // a long title should not widen the first column
-        for (size_t c = 0; c < row.cells.size(); ++c)
-            widths[c] = std::max(widths[c], std::min(60, static_cast<int>(row.cells[c].text.size())));
+    for (const ReportTable::Row* row : lines) {
+        if (row->band == BandKind::Title)
+            continue; // a long heading should not widen the first column
+        for (size_t c = 0; c < row->cells.size(); ++c)
+            widths[c] =
+                std::max(widths[c], std::min(60, static_cast<int>(row->cells[c].text.size())));
     }
 
     writeNamed(path, [&](const QString& tempPath) {
@@ -101,7 +126,7 @@ void ExcelExporter::write(const RenderedReport& report, const QString& path) con
         lxw_doc_properties properties{};
         properties.title = title.isEmpty() ? nullptr : const_cast<char*>(title.constData());
         workbook_set_properties(book, &properties);
-        const Formats formats = makeFormats(book);
+        const Formats formats = makeFormats(book, report.moneyFormat);
 
         lxw_error first = LXW_NO_ERROR;
         const auto check = [&first](lxw_error e) {
@@ -111,10 +136,10 @@ void ExcelExporter::write(const RenderedReport& report, const QString& path) con
         for (size_t c = 0; c < widths.size(); ++c)
             check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                                        widths[c] + 2, nullptr));
-        for (size_t r = 0; r < table.rows.size(); ++r) {
-            const ReportTable::Row& row = table.rows[r];
+        for (size_t r = 0; r < lines.size(); ++r) {
+            const ReportTable::Row& row = *lines[r];
             const auto rowNo = static_cast<lxw_row_t>(r);
-            if (row.isColumnTitles)
+            if (&row == &titles)
                 worksheet_freeze_panes(sheet, rowNo + 1, 0);
             const int bold = row.band == BandKind::Detail ? 0 : 1;
             for (size_t c = 0; c < row.cells.size(); ++c) {
@@ -125,9 +150,10 @@ void ExcelExporter::write(const RenderedReport& report, const QString& path) con
                     lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
                     check(worksheet_write_datetime(sheet, rowNo, col, &dt, formats.date[bold]));
                 } else if (isNumber(cell.value)) {
-                    check(worksheet_write_number(sheet, rowNo, col, cell.value.toDouble(),
-                                                 isInteger(cell.value) ? formats.integer[bold]
-                                                                       : formats.number[bold]));
+                    lxw_format* format = cell.format == u"money" ? formats.money[bold]
+                                         : isInteger(cell.value) ? formats.integer[bold]
+                                                                 : formats.number[bold];
+                    check(worksheet_write_number(sheet, rowNo, col, cell.value.toDouble(), format));
                 } else {
                     const QString text = cell.text.isEmpty() ? cell.value.toString() : cell.text;
                     if (text.isEmpty())
@@ -141,5 +167,7 @@ void ExcelExporter::write(const RenderedReport& report, const QString& path) con
         check(workbook_close(book)); // frees the workbook whatever happens
         if (first != LXW_NO_ERROR)
             throw ExportError(failure(path, QString::fromUtf8(lxw_strerror(first))));
+        if (const QString why = WorkbookNumbers::tidy(tempPath); !why.isEmpty())
+            throw ExportError(failure(path, why));
     });
 }

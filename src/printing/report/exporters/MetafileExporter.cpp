@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 QString MetafileExporter::pageFileName(const QString& path, int page) {
     if (page <= 1)
@@ -23,6 +25,66 @@ QString MetafileExporter::pageFileName(const QString& path, int page) {
     return base + QStringLiteral("_%1").arg(page) +
            (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
 }
+
+QStringList MetafileExporter::furtherFiles(const RenderedReport& report,
+                                           const QString& path) const {
+    QStringList files;
+    for (int p = 2; p <= static_cast<int>(report.pages.size()); ++p)
+        files << pageFileName(path, p);
+    return files;
+}
+
+namespace {
+
+// One page on its way to its name. A file that was there before is kept
+// under a second name until every page is in place, so that a failure can
+// put it back rather than leave the user with neither version.
+struct PageFile {
+    QString target;
+    std::unique_ptr<QTemporaryFile> temp;
+    QString kept;        // the earlier file's second name, empty when there was none
+    bool placed = false; // temp has taken the target's name
+};
+
+// Empty when all went well, else why not.
+QString keepAside(const QString& target, QString& kept) {
+    const QFileInfo info(target);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    QTemporaryFile name(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                        QStringLiteral(".before.XXXXXX"));
+    if (!name.open())
+        return name.errorString();
+    const QString aside = name.fileName();
+    name.close();
+    name.remove();
+    // A second link leaves the file under its own name until the new page
+    // replaces it; where links are not possible, a copy does.
+    const QByteArray from = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray to = QFile::encodeName(aside);
+    if (::link(from.constData(), to.constData()) != 0 && !QFile::copy(target, aside))
+        return QStringLiteral("The earlier file could not be kept aside.");
+    kept = aside;
+    return {};
+}
+
+// Undoes what the export did: pages it created go, earlier files come back.
+void rollBack(std::vector<PageFile>& files) {
+    for (PageFile& f : files) {
+        const QByteArray target = QFile::encodeName(QFileInfo(f.target).absoluteFilePath());
+        if (!f.kept.isEmpty()) {
+            const QByteArray kept = QFile::encodeName(f.kept);
+            if (f.placed)
+                std::rename(kept.constData(), target.constData());
+            else
+                QFile::remove(f.kept);
+        } else if (f.placed) {
+            QFile::remove(f.target);
+        }
+    }
+}
+
+} // namespace
 
 void MetafileExporter::write(const RenderedReport& report, const QString& path) const {
     if (path.isEmpty())
@@ -35,11 +97,7 @@ void MetafileExporter::write(const RenderedReport& report, const QString& path) 
     // do they take their names, so a failure leaves no partial set of pages.
     // Plain files rather than one synced save per page: thousands of syncs
     // would make a long report take minutes.
-    struct Written {
-        QString target;
-        std::unique_ptr<QTemporaryFile> temp;
-    };
-    std::vector<Written> files;
+    std::vector<PageFile> files;
     for (size_t p = 0; p < report.pages.size(); ++p) {
         const QString target = pageFileName(path, static_cast<int>(p) + 1);
         const QFileInfo info(target);
@@ -51,20 +109,28 @@ void MetafileExporter::write(const RenderedReport& report, const QString& path) 
         if (temp->write(bytes) != bytes.size() || !temp->flush())
             throw ExportError(failure(target, temp->errorString()));
         temp->close();
-        files.push_back({target, std::move(temp)});
+        files.push_back({target, std::move(temp), {}, false});
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    for (size_t i = 0; i < files.size(); ++i) {
-        const QByteArray from = QFile::encodeName(files[i].temp->fileName());
-        const QByteArray to = QFile::encodeName(QFileInfo(files[i].target).absoluteFilePath());
-        ::chmod(from.constData(), 0666 & ~mask);
-        if (std::rename(from.constData(), to.constData()) != 0) {
-            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-            for (size_t k = 0; k < i; ++k)
-                QFile::remove(files[k].target);
-            throw ExportError(failure(files[i].target, reason));
+    try {
+        for (PageFile& f : files)
+            if (const QString why = keepAside(f.target, f.kept); !why.isEmpty())
+                throw ExportError(failure(f.target, why));
+        for (PageFile& f : files) {
+            const QByteArray from = QFile::encodeName(f.temp->fileName());
+            const QByteArray to = QFile::encodeName(QFileInfo(f.target).absoluteFilePath());
+            ::chmod(from.constData(), 0666 & ~mask);
+            if (std::rename(from.constData(), to.constData()) != 0)
+                throw ExportError(failure(f.target, QString::fromLocal8Bit(std::strerror(errno))));
+            f.temp->setAutoRemove(false);
+            f.placed = true;
         }
-        files[i].temp->setAutoRemove(false);
+    } catch (const ExportError&) {
+        rollBack(files);
+        throw;
     }
+    for (const PageFile& f : files)
+        if (!f.kept.isEmpty())
+            QFile::remove(f.kept);
 }

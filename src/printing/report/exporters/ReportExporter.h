@@ -3,6 +3,7 @@
 #include "printing/report/RenderedPage.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QIODevice;
@@ -21,6 +22,15 @@ public:
     virtual QString extension() const = 0;
 
     virtual void write(const RenderedReport& report, const QString& path) const = 0;
+
+    // Files that writing report to path writes besides path itself (the
+    // further pages of a format with one file per page), so that the caller
+    // can ask once before any of them is replaced.
+    virtual QStringList furtherFiles(const RenderedReport& report, const QString& path) const {
+        Q_UNUSED(report);
+        Q_UNUSED(path);
+        return {};
+    }
 
 protected:
     // Opens a temporary file beside `path`, lets `fill` write it, and puts it
