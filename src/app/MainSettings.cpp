@@ -57,8 +57,11 @@ void MainSettings::read(const IniFile& s, const WindowPlacement& current) {
     colorsRead = true;
     footerBold = s.readBool(kFooter, QStringLiteral("Bold"), false);
     titleFont = FontSpec::read(s, kTitleFont);
-    for (int i = 0; i < 3; ++i)
-        footerWidths[i] = s.readInteger(kFooter, sectionKey(i), 120);
+    for (int i = 0; i < 3; ++i) {
+        footerWidths[i].reset();
+        if (s.valueExists(kFooter, sectionKey(i)))
+            footerWidths[i] = s.readInteger(kFooter, sectionKey(i), 120);
+    }
     timer = s.readInteger(kGeneral, QStringLiteral("Timer"), 5000);
     placement = WindowPlacement::read(s, kMain, current);
     sort = s.readString(kGeneral, QStringLiteral("Sort"), QString());
@@ -74,6 +77,10 @@ void MainSettings::write(IniFile& s) const {
     s.writeBool(kGeneral, QStringLiteral("Repeat"), repeat);
     s.writeBool(kFooter, QStringLiteral("Bold"), footerBold);
     s.writeInteger(kGeneral, QStringLiteral("Timer"), timer);
-    for (int i = 0; i < 3; ++i)
-        s.writeInteger(kFooter, sectionKey(i), footerWidths[i]);
+    for (int i = 0; i < 3; ++i) {
+        if (footerWidths[i])
+            s.writeInteger(kFooter, sectionKey(i), *footerWidths[i]);
+        else
+            s.deleteKey(kFooter, sectionKey(i));
+    }
 }

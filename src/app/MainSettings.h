@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class IniFile;
 
@@ -33,7 +34,9 @@ struct MainSettings {
     bool colorsRead = false;
     bool footerBold = false;
     FontSpec titleFont;
-    std::array<int, 3> footerWidths{120, 120, 120};
+    // Widths of the footer sections "Beginning", "Actual" and "Bank" that the
+    // user set by resizing them; a section without one fits its total.
+    std::array<std::optional<int>, 3> footerWidths{};
     int timer = 5000;
     WindowPlacement placement;
     QString sort;

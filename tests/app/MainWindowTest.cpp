@@ -31,7 +31,9 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -203,12 +205,81 @@ TEST_F(MainWindowTest, GridColumnsAndFooterFitTheirTextsUntilALayoutIsStored) {
 
     // A stored layout wins: the stored width stays, however wide the values.
     GridLayoutStore::write(settings, u"Main Grid"_s, {{u"Balance"_s, 4, u"Balance"_s}});
-    settings.writeInteger(u"Footer"_s, u"Section2"_s, 30);
     ASSERT_TRUE(start());
     grid = window->gridRegister();
     EXPECT_EQ(grid->columnWidth(RegisterModel::ColBalance),
               Appearance::charsToPixels(grid->font(), 4));
-    EXPECT_EQ(window->footer()->sectionSize(1), 30);
+}
+
+TEST_F(MainWindowTest, FooterKeepsOnlyWidthsTheUserChoseAndNeverCutsATotalThatGrew) {
+    const QString alice = data.addUser(u"Alice"_s);
+    const QString checking = data.addFile(alice, u"Checking"_s, Money::fromUnits(100));
+    const auto sectionKey = [](int i) { return u"Section%1"_s.arg(i + 1); };
+    const auto showsWholeTotals = [this] {
+        FooterBar& footer = *window->footer();
+        for (int i = 0; i < 3; ++i)
+            if (!headerShowsWholeText(footer, i, footer.sectionText(i)))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(start());
+    EXPECT_GE(window->footer()->sectionSize(2), FooterBar::DefaultWidth);
+    EXPECT_TRUE(showsWholeTotals());
+    window->close();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(settings.valueExists(u"Footer"_s, sectionKey(i))) << i;
+
+    // The totals grow past what the sections were at the last exit.
+    TestDatabase::Row r;
+    r.payType = u"Debit Card"_s;
+    r.amount = Money::fromUnits(65233899);
+    data.addRow(checking, r);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(window->footer()->sectionText(1), u"Actual ($65,233,799.00)"_s);
+    EXPECT_TRUE(showsWholeTotals());
+
+    // The user widens one section: that width, and only that one, is kept.
+    window->footer()->resizeSection(2, 400);
+    window->close();
+    EXPECT_EQ(settings.readInteger(u"Footer"_s, u"Section3"_s, 0), 400);
+    EXPECT_FALSE(settings.valueExists(u"Footer"_s, u"Section1"_s));
+    EXPECT_FALSE(settings.valueExists(u"Footer"_s, u"Section2"_s));
+
+    // A stored width narrower than its total (as every width was stored at
+    // exit before) does not cut it either.
+    settings.writeInteger(u"Footer"_s, u"Section2"_s, 30);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(window->footer()->sectionSize(2), 400);
+    EXPECT_TRUE(showsWholeTotals());
+}
+
+TEST_F(MainWindowTest, WithoutAStoredPlacementTheWindowOpensWideEnoughForItsColumns) {
+    const QString alice = data.addUser(u"Alice"_s);
+    const QString checking = data.addFile(alice, u"Checking"_s, Money::fromUnits(1000));
+    TestDatabase::Row r;
+    r.payType = u"Debit Card"_s;
+    r.payee = u"Electric Cooperative"_s;
+    r.memo = u"Monthly bill"_s;
+    r.amount = Money::fromUnits(1234);
+    r.cleared = QDate(2024, 1, 5);
+    data.addRow(checking, r);
+    const auto columnsInSight = [this] {
+        QTableView* grid = window->gridRegister();
+        window->layout()->activate();
+        return grid->horizontalHeader()->length() <= grid->viewport()->width();
+    };
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(columnsInSight()) << window->width();
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->geometry()));
+    window->close();
+
+    // A stored placement is the user's: it stays, however narrow.
+    settings.writeInteger(u"Main"_s, u"Left"_s, 10);
+    settings.writeInteger(u"Main"_s, u"Right"_s, 410);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(window->width(), 400);
+    EXPECT_FALSE(columnsInSight());
 }
 
 TEST_F(MainWindowTest, UserWithoutFileGetsAnUntitledFile) {
@@ -324,8 +395,25 @@ TEST_F(MainWindowTest, WindowCommands) {
 
     window->action(u"miCalculator"_s)->trigger();
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0], u"There is a problem executing Calculator.\r"
-                                u"Use Add/Remove Programs in Control Panel to Install it."_s);
+    EXPECT_EQ(prompts.shown[0], u"There is a problem executing Calculator.\n"
+                                u"\"/nonexistent/calculator --x\" could not be started."_s);
+    // Without a command of its own and with no calculator on the PATH, the
+    // message says what to install.
+    settings.deleteKey(u"General"_s, u"Calculator"_s);
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    qputenv("XDG_CURRENT_DESKTOP", "MATE");
+    window->action(u"btnCalculator"_s)->trigger();
+    qputenv("PATH", path);
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+    ASSERT_EQ(prompts.shown.size(), 2);
+    EXPECT_TRUE(prompts.shown[1].startsWith(u"No calculator is installed.\nInstall one of these "
+                                            u"packages with your package manager: mate-calc, "_s))
+        << prompts.shown[1].toStdString();
+    EXPECT_TRUE(window->timer().isActive());
+    prompts.shown.clear();
 
     QStringList aboutTexts;
     bool timerDuringDialog = true;

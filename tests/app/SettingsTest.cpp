@@ -117,7 +117,8 @@ TEST(MainSettings, DefaultsWithoutAFile) {
     EXPECT_EQ(s.gridFont.name, u"Tahoma"_s);
     EXPECT_EQ(s.gridFont.size, 9);
     EXPECT_EQ(s.titleFont, FontSpec());
-    EXPECT_EQ(s.footerWidths, (std::array<int, 3>{120, 120, 120}));
+    // No width chosen: each section fits its total.
+    EXPECT_EQ(s.footerWidths, (std::array<std::optional<int>, 3>{}));
     EXPECT_FALSE(s.footerBold);
     EXPECT_FALSE(s.repeat);
     EXPECT_EQ(s.timer, 5000);
@@ -169,7 +170,8 @@ TEST(MainSettings, WrittenSettingsReadBackTheSame) {
     s.colors.tag = 0xFF00000F;
     s.colorsRead = true;
     s.footerBold = true;
-    s.footerWidths = {90, 150, 210};
+    s.footerWidths = {90, std::nullopt, 210};
+    t.ini.writeInteger(u"Footer"_s, u"Section2"_s, 150); // a width no longer chosen
     s.timer = 2500;
     s.placement = {5, 6, 705, 506, true};
     s.sort = u"Register.TransDate= ASC;\"Payee.Payee= DESC\""_s;

@@ -1,21 +1,11 @@
 #include "TestDatabase.h"
+#include "TestValues.h"
 #include "data/DataStore.h"
 #include "data/RegisterQuery.h"
 #include "data/Schema.h"
 #include "engine/EngineError.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-} // namespace
 
 TEST(Database, NewDatabaseHasTheTenTablesAndPayTypes) {
     TestDatabase t;
@@ -40,7 +30,7 @@ TEST(Database, FileIsEncryptedAndWrongPasswordChangesNothing) {
     TestDatabase t;
     t.addPayee(QStringLiteral("Unmistakable Grocer"));
     const QString path = Database::filePath(t.dir());
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = readAll(path);
     EXPECT_FALSE(before.startsWith("SQLite format 3"));
     EXPECT_FALSE(before.contains("Unmistakable Grocer"));
 
@@ -50,7 +40,7 @@ TEST(Database, FileIsEncryptedAndWrongPasswordChangesNothing) {
     } catch (const EngineError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("wrong table password"))) << e.what();
     }
-    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(readAll(path), before);
 }
 
 TEST(Database, TextIsCutToItsColumnWidth) {

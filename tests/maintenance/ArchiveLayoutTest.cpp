@@ -1,5 +1,6 @@
 // The bytes of an archive as the writer lays them out, and the reader's answer
 // to damaged layouts.
+#include "TestValues.h"
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/ArchiveReader.h"
 #include "maintenance/ArchiveWriter.h"
@@ -41,11 +42,6 @@ struct Cursor {
         return b;
     }
 };
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray inflateChunk(const QByteArray& chunk) {
     QByteArray out(ArchiveFormat::PieceSize, '\0');

@@ -2,6 +2,8 @@
 #include "printing/numwords/NumW_Eng.h"
 #include "printing/numwords/NumWordsError.h"
 
+#include "TestValues.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,10 +24,6 @@ template <typename F> QString errorOf(F&& f) {
         return e.message();
     }
     return QStringLiteral("(no error)");
-}
-
-Money money(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
 }
 
 } // namespace

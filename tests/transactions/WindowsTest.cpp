@@ -15,8 +15,10 @@
 #include "users/ui/DateBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -230,6 +232,87 @@ TEST_F(TransactionWindowTest, LeavingThePayeeFillsThisUsersMemoryAndListWindowsR
         return false;
     };
     add();
+}
+
+TEST_F(TransactionWindowTest, AnAmountThatDoesNotReadIsRefusedAtOkAndNothingElseIsSaved) {
+    const QString grocer = t.addPayee(QStringLiteral("Grocer"));
+    PayeeMemory(db(), userId).remember(grocer, QString(), Money::fromRaw(237500));
+    const QString old = addRow([](TestDatabase::Row& r) {
+        r.payee = QStringLiteral("Landlord");
+        r.amount = Money::fromUnits(30);
+    });
+    view.RefreshRegister();
+    // The text as it reaches the box other than by typing (pasted, or from a
+    // window of another program), and what OK does with it.
+    const auto refusedThenCorrected = [&](const QString& bad, const QString& good) {
+        return [&, bad, good](QDialog& d) {
+            auto& f = dynamic_cast<TfrmTransaction&>(d);
+            EXPECT_TRUE(activateWindow(f));
+            if (f.windowTitle() == QStringLiteral("Add Transaction"))
+                f.cboPayee->setEditText(QStringLiteral("Grocer"));
+            f.cboPayee->setFocus();
+            f.edtAmount->setText(bad);
+            f.btnOkClick();
+            EXPECT_EQ(f.result(), -1) << bad.toStdString();
+            EXPECT_EQ(f.edtAmount->text(), bad);
+            EXPECT_EQ(QApplication::focusWidget(), f.edtAmount);
+            f.edtAmount->setText(good);
+            f.btnOkClick();
+            return f.result() == QDialog::Accepted;
+        };
+    };
+    script = refusedThenCorrected(QStringLiteral("1O.00"), QStringLiteral("10.00"));
+    const QString added = add();
+    ASSERT_FALSE(added.isEmpty());
+    script = refusedThenCorrected(QStringLiteral("abc"), QStringLiteral("31.50"));
+    selected = old;
+    ASSERT_EQ(
+        TransactionCommands::edit(
+            session, old, TransactionWindows::editorShower(ui, db(), ListGridLook{}, nullptr)),
+        old);
+    EXPECT_EQ(prompts.shown, (QStringList{QStringLiteral("'1O.00' is not a valid amount."),
+                                          QStringLiteral("'abc' is not a valid amount.")}));
+    view.RefreshRegister();
+    EXPECT_EQ(view.rows()[view.indexOf(added)].amount, Money::fromUnits(10));
+    EXPECT_EQ(view.rows()[view.indexOf(old)].amount, Money::fromRaw(315000));
+}
+
+TEST_F(TransactionWindowTest, TheAmountBoxTakesOnlyWhatAnAmountCanHold) {
+    Regional de;
+    de.decimalSeparator = u',';
+    de.thousandSeparator = u'.';
+    de.currencyString = QStringLiteral("€");
+    de.currencyFormat = 3;
+    const struct {
+        const Regional regional;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {Regional::defaults(), "1O.00", "1.00"},
+        {Regional::defaults(), "abc12.5.0", "12.50"},
+        {Regional::defaults(), "$1,234.56789", "$1,234.5678"},
+        {Regional::defaults(), "(12.50)", "(12.50)"},
+        {de, "1.234,50 €", "1.234,50 €"},
+        {de, "12,5,0 $", "12,50 "},
+    };
+    for (const auto& c : cases) {
+        UiContext regionalUi{prompts, modal, settings, c.regional};
+        script = [&](QDialog& d) {
+            auto& f = dynamic_cast<TfrmTransaction&>(d);
+            EXPECT_TRUE(activateWindow(f));
+            f.edtAmount->setFocus();
+            f.edtAmount->clear();
+            for (const QChar ch : QString::fromUtf8(c.typed)) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(f.edtAmount, &press);
+            }
+            EXPECT_EQ(f.edtAmount->text(), QString::fromUtf8(c.shown)) << c.typed;
+            return false;
+        };
+        TransactionCommands::add(
+            session, TransactionCommands::AddDate::Today, selected, repeatFlag,
+            TransactionWindows::editorShower(regionalUi, db(), ListGridLook{}, nullptr));
+    }
 }
 
 TEST_F(TransactionWindowTest, LeavingAFieldForAnotherWindowAsksNothing) {

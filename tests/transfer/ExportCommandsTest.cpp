@@ -6,6 +6,7 @@
 #pragma GCC diagnostic pop
 #include "ImportTestSupport.h"
 #include "TestDatabase.h"
+#include "TestValues.h"
 
 #include "app/ui/TfrmMain.h"
 #include "data/RegisterView.h"
@@ -30,11 +31,6 @@ using namespace importtest;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The main window on one user without a password and one file.
 class ExportCommandsTest : public ::testing::Test {
 protected:
@@ -58,19 +54,8 @@ protected:
     }
 
     void addRows() {
-        TestDatabase::Row rent;
-        rent.date = QDate(2024, 1, 10);
-        rent.payType = QStringLiteral("Check");
-        rent.payee = QStringLiteral("Landlord");
-        rent.amount = Money::fromUnits(250);
-        rent.checkNo = 1001;
-        t.addRow(fileId, rent);
-        TestDatabase::Row pay;
-        pay.date = QDate(2024, 1, 5);
-        pay.payee = QStringLiteral("Employer");
-        pay.amount = Money::fromUnits(900);
-        pay.expense = false;
-        t.addRow(fileId, pay);
+        t.addRow(fileId, row(QDate(2024, 1, 10), "Check", "Landlord", "", "250", 1001));
+        t.addRow(fileId, row(QDate(2024, 1, 5), "", "Employer", "", "900"));
         window->registerView().RefreshRegister();
     }
     QString out(const char* name) const { return programDir.filePath(QString::fromLatin1(name)); }

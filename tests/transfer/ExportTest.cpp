@@ -1,5 +1,6 @@
 #include "ImportTestSupport.h"
 #include "TestDatabase.h"
+#include "TestValues.h"
 
 #include "data/RegisterView.h"
 #include "engine/Database.h"
@@ -16,30 +17,6 @@
 using namespace importtest;
 
 namespace {
-
-Money money(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
-
-// A register row; one with a pay type is an expense.
-TestDatabase::Row row(QDate date, const char* payType, const char* payee, const char* memo,
-                      const char* amount, std::optional<int> checkNo = {}, QDate cleared = {}) {
-    TestDatabase::Row r;
-    r.date = date;
-    r.payType = s(payType);
-    r.payee = s(payee);
-    r.memo = s(memo);
-    r.amount = money(amount);
-    r.expense = *payType != 0;
-    r.checkNo = checkNo;
-    r.cleared = cleared;
-    return r;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A register of four rows covering an income, a check, a void check and a
 // pay type without check numbers; the balance goes below zero.

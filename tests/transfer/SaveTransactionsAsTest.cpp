@@ -1,5 +1,6 @@
 #include "ImportTestSupport.h"
 #include "TestDatabase.h"
+#include "TestValues.h"
 
 #include "app/RegisterFilter.h"
 #include "data/RegisterView.h"
@@ -12,25 +13,6 @@
 using namespace importtest;
 
 namespace {
-
-Money money(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
-
-// A register row; one with a pay type is an expense.
-TestDatabase::Row row(QDate date, const char* payType, const char* payee, const char* memo,
-                      const char* amount, std::optional<int> checkNo = {}, QDate cleared = {}) {
-    TestDatabase::Row r;
-    r.date = date;
-    r.payType = s(payType);
-    r.payee = s(payee);
-    r.memo = s(memo);
-    r.amount = money(amount);
-    r.expense = *payType != 0;
-    r.checkNo = checkNo;
-    r.cleared = cleared;
-    return r;
-}
 
 // The copied columns of a file's rows in entry order.
 QStringList copied(const Database& db, const QString& fileId) {

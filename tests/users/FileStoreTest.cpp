@@ -1,13 +1,10 @@
 #include "users/FileStore.h"
+#include "TestValues.h"
 #include "UsersTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-Money money(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 struct FileStoreTest : ::testing::Test {
     TestDatabase t;

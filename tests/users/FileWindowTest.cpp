@@ -1,3 +1,4 @@
+#include "TestValues.h"
 #include "TextFit.h"
 #include "WindowFixture.h"
 #include "platform/GridLayoutStore.h"
@@ -11,10 +12,6 @@
 #include <QTableView>
 
 namespace {
-
-Money money(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 struct FileWindowTest : WindowFixture {
     QString ann = t.addUser(QStringLiteral("Ann"));

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTableView>
 
@@ -126,12 +127,12 @@ void TfrmMain::readSettings() {
     action(QStringLiteral("miFooterBold"))->setChecked(settings_.footerBold);
     applyTitleFont();
     for (int i = 0; i < 3; ++i)
-        footer_->resizeSection(i, settings_.footerWidths[static_cast<size_t>(i)]);
-    // Until widths are stored, sections grow to show their whole text.
-    footer_->setGrowToFit(
-        !ui_.settings.valueExists(QStringLiteral("Footer"), QStringLiteral("Section1")));
+        if (const auto width = settings_.footerWidths[static_cast<size_t>(i)])
+            footer_->setChosenWidth(i, *width);
     ThreadedTimer1.setInterval(settings_.timer);
     Appearance::restorePlacement(*this, settings_.placement);
+    fitWidthOnShow_ = !ui_.settings.valueExists(QStringLiteral("Main"), QStringLiteral("Left")) ||
+                      !ui_.settings.valueExists(QStringLiteral("Main"), QStringLiteral("Right"));
     const bool storedLayout =
         ui_.settings.valueExists(kGridLayoutSection, QStringLiteral("Column1"));
     Appearance::restoreGridLayout(*grid_, ui_.settings, kGridLayoutSection,
@@ -161,6 +162,23 @@ void TfrmMain::fitDefaultColumns() {
         payTypes = qMax(payTypes, fm.horizontalAdvance(name) + 16);
     grid_->setColumnWidth(RegisterModel::ColPayType,
                           qMin(grid_->columnWidth(RegisterModel::ColPayType), payTypes));
+}
+
+void TfrmMain::fitWidthToColumns() {
+    // Every column in sight, as far as the screen allows; the grid's columns
+    // have fitted the open file's rows by the time the window first shows.
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const int needed = grid_->horizontalHeader()->length() + 2 * grid_->frameWidth() +
+                       grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
+    const int decoration = frameGeometry().width() - geometry().width();
+    const int w = qMin(qMax(width(), needed), area.width() - decoration);
+    if (w <= width())
+        return;
+    resize(w, height());
+    move(area.center() - rect().center());
 }
 
 void TfrmMain::applyGridFont() {
@@ -291,7 +309,6 @@ void TfrmMain::setFilterIndicator(bool on) {
 void TfrmMain::updateFooter() {
     for (int i = 0; i < 3; ++i)
         footer_->setSectionText(i, view_->footerText(i));
-    footer_->fitSections();
 }
 
 void TfrmMain::selectLastRow() {
@@ -402,6 +419,8 @@ bool TfrmMain::notifyFromTray(const QString& title, const QString& message,
 // ---- events ----
 
 bool TfrmMain::event(QEvent* e) {
+    if (e->type() == QEvent::Show && std::exchange(fitWidthOnShow_, false))
+        fitWidthToColumns();
     if (e->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
         panels_[0]->setText(tip.isEmpty() ? QString() : u"  " + tip);
@@ -427,7 +446,7 @@ void TfrmMain::saveOnExit() {
     settings_.footerBold = action(QStringLiteral("miFooterBold"))->isChecked();
     settings_.timer = ThreadedTimer1.interval();
     for (int i = 0; i < 3; ++i)
-        settings_.footerWidths[static_cast<size_t>(i)] = footer_->sectionSize(i);
+        settings_.footerWidths[static_cast<size_t>(i)] = footer_->chosenWidth(i);
     try {
         settings_.write(ui_.settings);
         Appearance::saveGridLayout(*grid_, ui_.settings, kGridLayoutSection,

@@ -154,6 +154,7 @@ private:
     void connectDatabase();
     void readSettings();
     void fitDefaultColumns();
+    void fitWidthToColumns();
     void applyGridFont();
     void applyTitleFont();
     void applyColors();
@@ -175,6 +176,8 @@ private:
     QString userId_;
     QString fileId_;
     bool started_ = false;
+    // No placement stored: the first showing widens the window to its columns.
+    bool fitWidthOnShow_ = false;
     StartHooks startHooks_;
 
     QTableView* grid_ = nullptr;

@@ -56,8 +56,12 @@ void TfrmMain::miAboutClick() {
 
 void TfrmMain::btnCalculatorClick() {
     TimerPause pause(ThreadedTimer1);
-    if (!Calculator::launch(Calculator::command(ui_.settings)))
-        ui_.prompts.message(Calculator::failureMessage(), Prompts::Icon::Error);
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    const QString command = Calculator::command(ui_.settings, desktop);
+    if (command.isEmpty())
+        ui_.prompts.message(Calculator::notInstalledMessage(desktop), Prompts::Icon::Error);
+    else if (!Calculator::launch(command))
+        ui_.prompts.message(Calculator::failureMessage(command), Prompts::Icon::Error);
 }
 
 void TfrmMain::miCheckForUpdateClick() {

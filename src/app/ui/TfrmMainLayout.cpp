@@ -299,8 +299,6 @@ void TfrmMain::buildCentre() {
     footer_ = new FooterBar(centre);
     footer_->setObjectName(QStringLiteral("Footer"));
     Hint::set(footer_, QStringLiteral("Beginning, Actual, Bank Totals"));
-    for (int i = 0; i < 3; ++i)
-        footer_->resizeSection(i, 120);
 
     layout->addWidget(grid_, 1);
     layout->addWidget(footer_);

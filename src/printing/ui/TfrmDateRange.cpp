@@ -1,47 +1,29 @@
 #include "printing/ui/TfrmDateRange.h"
 
-#include "platform/RegionalText.h"
 #include "platform/ui/UiContext.h"
+#include "users/ui/DateBox.h"
 
-#include <QCalendarWidget>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QMenu>
+#include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
-#include <QWidgetAction>
 
 TfrmDateRange::TfrmDateRange(UiContext& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
     setWindowTitle(QStringLiteral("Date Range"));
     const QDate today = QDate::currentDate();
-    auto* form = new QFormLayout;
-    edtBeginDate = dateField(QDate(today.year(), 1, 1));
+    edtBeginDate = new DateBox(ui_.regional, this);
     edtBeginDate->setObjectName(QStringLiteral("edtBeginDate"));
-    edtEndDate = dateField(today);
+    edtBeginDate->setDate(QDate(today.year(), 1, 1));
+    edtEndDate = new DateBox(ui_.regional, this);
     edtEndDate->setObjectName(QStringLiteral("edtEndDate"));
-    for (auto [label, edit] : {std::pair{"&Begin Date", edtBeginDate}, std::pair{"&End Date", edtEndDate}}) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(edit);
-        auto* drop = new QToolButton(this);
-        drop->setArrowType(Qt::DownArrow);
-        drop->setPopupMode(QToolButton::InstantPopup);
-        auto* menu = new QMenu(drop);
-        auto* calendar = new QCalendarWidget(menu);
-        auto* action = new QWidgetAction(menu);
-        action->setDefaultWidget(calendar);
-        menu->addAction(action);
-        drop->setMenu(menu);
-        QLineEdit* target = edit;
-        connect(menu, &QMenu::aboutToShow, calendar, [this, calendar, target] {
-            const auto d = RegionalText::parseDate(target->text().trimmed(), ui_.regional);
-            calendar->setSelectedDate(d ? *d : QDate::currentDate());
-        });
-        connect(calendar, &QCalendarWidget::clicked, menu, [this, menu, target](QDate d) {
-            target->setText(RegionalText::formatDate(d, ui_.regional));
-            menu->close();
-        });
-        form->addRow(QString::fromLatin1(label), row);
+    edtEndDate->setDate(today);
+    auto* form = new QFormLayout;
+    for (auto [text, box] :
+         {std::pair{"&Begin Date", edtBeginDate}, std::pair{"&End Date", edtEndDate}}) {
+        // The buddy makes the label's shortcut letter work and show as such.
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        label->setBuddy(box);
+        form->addRow(label, box);
     }
     auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("XiButton1"));
@@ -57,11 +39,6 @@ TfrmDateRange::TfrmDateRange(UiContext& ui, QWidget* parent) : QDialog(parent), 
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &TfrmDateRange::XiButton1Click);
     connect(cancel, &QPushButton::clicked, this, &TfrmDateRange::CancelBtnClick);
-}
-
-QLineEdit* TfrmDateRange::dateField(const QDate& initial) {
-    auto* edit = new QLineEdit(RegionalText::formatDate(initial, ui_.regional), this);
-    return edit;
 }
 
 void TfrmDateRange::XiButton1Click() {

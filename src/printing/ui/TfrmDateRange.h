@@ -5,18 +5,18 @@
 
 #include <QDialog>
 
-class QLineEdit;
+class DateBox;
 struct UiContext;
 
 // "Date Range": the begin and end dates of a summary report, typed in the
-// regional short date format or picked from a calendar.
+// regional short date format or picked from each box's calendar.
 class TfrmDateRange : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmDateRange(UiContext& ui, QWidget* parent = nullptr);
 
-    QLineEdit* edtBeginDate;
-    QLineEdit* edtEndDate;
+    DateBox* edtBeginDate;
+    DateBox* edtEndDate;
 
     // Valid once the dialog closed with OK.
     const ReportDates::Range& range() const { return range_; }
@@ -26,8 +26,6 @@ public:
     void CancelBtnClick() { reject(); }
 
 private:
-    QLineEdit* dateField(const QDate& initial);
-
     UiContext& ui_;
     ReportDates::Range range_;
 };

@@ -160,9 +160,8 @@ void TfrmReoccurDlg::readNextDate() {
 }
 
 bool TfrmReoccurDlg::takePendingTexts() {
-    if (!takePayeeAndMemo())
+    if (!takePayeeAndMemo() || !takeAmount())
         return false;
-    readAmount();
     readNextDate();
     return true;
 }

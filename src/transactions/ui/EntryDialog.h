@@ -3,6 +3,7 @@
 #include "engine/EngineError.h"
 #include "platform/IniError.h"
 #include "platform/RegionalText.h"
+#include "platform/ui/AmountValidator.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
 #include "transactions/ui/ListGridLook.h"
@@ -218,16 +219,31 @@ protected:
         edtAmount->setText(amount ? RegionalText::formatNumber(*amount, ui_.regional) : QString());
     }
 
-    void readAmount() {
+    // Takes the amount box's text; false, with the text left as typed, when
+    // it is no amount.
+    bool readAmount() {
         const QString text = edtAmount->text().trimmed();
         if (text.isEmpty()) {
             editor_.fields().amount.reset();
-            return;
+            return true;
         }
-        if (const auto amount = RegionalText::parseAmount(text, ui_.regional))
-            editor_.fields().amount = *amount;
-        else
-            showAmount(); // a text that is no amount goes back to the last one
+        const auto amount = RegionalText::parseAmount(text, ui_.regional);
+        if (!amount)
+            return false;
+        editor_.fields().amount = *amount;
+        return true;
+    }
+
+    // The amount box at OK: a text that is no amount is refused, and the box
+    // gets the focus back, rather than some other amount being saved.
+    bool takeAmount() {
+        if (readAmount())
+            return true;
+        ui_.prompts.error(
+            QStringLiteral("'%1' is not a valid amount.").arg(edtAmount->text().trimmed()));
+        edtAmount->setFocus();
+        edtAmount->selectAll();
+        return false;
     }
 
     // Runs the leave handler of a payee or memo box whose text was typed but
@@ -248,6 +264,7 @@ private:
         cboPayee = new QComboBox(this);
         cboMemo = new QComboBox(this);
         edtAmount = new QLineEdit(this);
+        edtAmount->setValidator(new AmountValidator(ui_.regional, edtAmount));
         btnPayType = new QPushButton(QStringLiteral("Edit (F5)"), this);
         btnPayee = new QPushButton(QStringLiteral("Edit (F6)"), this);
         btnMemo = new QPushButton(QStringLiteral("Edit (F7)"), this);
@@ -346,10 +363,13 @@ private:
 template <typename Editor> bool EntryDialog<Editor>::cboPayeeExit() {
     const QString text = cboPayee->currentText();
     const size_t before = editor_.payees().size();
+    // The payee's remembered amount never replaces what the amount box holds
+    // unread: a text that is no amount stays for OK to refuse.
+    const bool amountRead = readAmount();
     bool taken = false;
     try {
         taken = editor_.enterPayee(text);
-        if (taken)
+        if (taken && amountRead)
             editor_.leavePayee();
     } catch (const EngineError& e) {
         ui_.prompts.error(e.message());
@@ -363,7 +383,8 @@ template <typename Editor> bool EntryDialog<Editor>::cboPayeeExit() {
         return false;
     }
     fillMemos();
-    showAmount();
+    if (amountRead)
+        showAmount();
     return true;
 }
 

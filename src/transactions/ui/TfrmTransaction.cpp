@@ -261,7 +261,8 @@ void TfrmTransaction::cboPayTypeExit() {
 
 bool TfrmTransaction::takePendingTexts() {
     // The boxes' texts first: leaving the payee box must see a typed amount.
-    readAmount();
+    if (!takeAmount())
+        return false;
     readDates();
     return takePayeeAndMemo();
 }

@@ -20,6 +20,9 @@ DateBox::DateBox(const Regional& regional, QWidget* parent)
     button_->setText(QStringLiteral("..."));
     button_->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(edit_);
+    // A label's shortcut letter gives its buddy the focus only when the buddy
+    // itself takes focus; the box hands it on to its text.
+    setFocusPolicy(edit_->focusPolicy());
     connect(button_, &QToolButton::clicked, this, &DateBox::showCalendar);
 }
 
