@@ -1,5 +1,6 @@
 // backup OUT.001 [--volume-size BYTES]: the data directory into an archive.
 // restore IN.001 [--yes]: the data directory from an archive, checked first.
+// restore --undo [--yes]: the database that the last restore replaced, back.
 // repair: rebuilds the database and adds missing columns.
 #include "CliCommand.h"
 #include "CliContext.h"
@@ -18,7 +19,7 @@
 namespace {
 
 const QString kBackupUsage = QStringLiteral("backup OUT.001 [--volume-size BYTES]");
-const QString kRestoreUsage = QStringLiteral("restore IN.001 [--yes]");
+const QString kRestoreUsage = QStringLiteral("restore IN.001 [--yes] | restore --undo [--yes]");
 
 int noDatabase(CliContext& c) {
     return c.fail(QStringLiteral("There is no database in %1.").arg(c.dataDir));
@@ -56,8 +57,9 @@ int backup(CliContext& c, const QStringList& args) {
     } catch (const ArchiveError& e) {
         return c.fail(e.message());
     }
-    for (const QString& v : volumes)
-        c.out << "Backup written: " << v << Qt::endl;
+    if (volumes.isEmpty())
+        return CliFailed;
+    c.out << DatabaseBackup::doneText(volumes) << Qt::endl;
     return CliOk;
 }
 
@@ -76,15 +78,18 @@ bool confirmRestore(CliContext& c) {
 int restore(CliContext& c, const QStringList& args) {
     QString archive;
     bool yes = false;
+    bool undo = false;
     for (const QString& a : args) {
         if (a == QLatin1String("--yes"))
             yes = true;
+        else if (a == QLatin1String("--undo"))
+            undo = true;
         else if (a.startsWith(QLatin1String("--")) || !archive.isEmpty())
             return c.usage(kRestoreUsage);
         else
             archive = a;
     }
-    if (archive.isEmpty())
+    if (archive.isEmpty() == !undo)
         return c.usage(kRestoreUsage);
     if (Database::exists(c.dataDir) && !requireUser(c))
         return CliFailed;
@@ -105,14 +110,20 @@ int restore(CliContext& c, const QStringList& args) {
         return static_cast<bool>(std::getline(std::cin, line));
     });
     try {
-        if (!restorer.unpack(QFileInfo(archive).absoluteFilePath()))
-            return c.fail(QStringLiteral("The restore was stopped; nothing was restored."));
-        restorer.replace();
+        if (undo) {
+            restorer.undo();
+        } else {
+            if (!restorer.unpack(QFileInfo(archive).absoluteFilePath()))
+                return c.fail(QStringLiteral("The restore was stopped; nothing was restored."));
+            restorer.replace();
+        }
     } catch (const ArchiveError& e) {
         return c.fail(e.message());
     }
     c.database(); // brings a database of an earlier version up to date
-    c.out << "Database restored from " << archive << ": " << restorer.files().join(u", ")
+    c.out << (undo ? DatabaseRestore::undoneText(restorer.keptDatabase())
+                   : DatabaseRestore::restoredText(QFileInfo(archive).absoluteFilePath(),
+                                                   restorer.keptDatabase()))
           << Qt::endl;
     return CliOk;
 }

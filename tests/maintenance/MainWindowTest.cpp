@@ -5,6 +5,7 @@
 #include "desktop/ui/DesktopShell.h"
 #include "data/RegisterView.h"
 #include "maintenance/DatabaseRepair.h"
+#include "maintenance/DatabaseRestore.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/UiContext.h"
@@ -73,7 +74,11 @@ TEST_F(MaintenanceWindowTest, BackupThenRestoreBringsBackTheRegister) {
     prompts.files.append(rootPath(QStringLiteral("mine"))); // the default extension is added
     trigger("miBackup");
     EXPECT_TRUE(QFile::exists(archive));
-    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'\n').toStdString();
+    // Where the archive went and how large it is.
+    ASSERT_EQ(prompts.shown.size(), 1) << prompts.shown.join(u'\n').toStdString();
+    EXPECT_EQ(prompts.shown.takeFirst(),
+              QStringLiteral("The backup was written to %1 (%2).")
+                  .arg(archive, DatabaseBackup::sizeText(QFileInfo(archive).size())));
     EXPECT_EQ(settings.readString(QStringLiteral("General"), QStringLiteral("Backup"), {}),
               root_.path() + u'/');
     EXPECT_TRUE(window->timer().isActive());
@@ -84,9 +89,15 @@ TEST_F(MaintenanceWindowTest, BackupThenRestoreBringsBackTheRegister) {
 
     prompts.files.append(archive);
     trigger("miRestore");
-    ASSERT_EQ(prompts.shown.size(), 1);
+    ASSERT_EQ(prompts.shown.size(), 2);
     EXPECT_EQ(prompts.shown[0], QStringLiteral("Restoring will overwrite your entire database with "
                                                "your backup Database.  Continue?"));
+    const QString kept = QDir(dataDir()).filePath(QLatin1String(DatabaseRestore::BeforeRestoreName));
+    EXPECT_EQ(prompts.shown[1], QStringLiteral("The data was restored from %1. The database it "
+                                               "replaced is kept as %2 until the next restore.")
+                                    .arg(archive, kept));
+    EXPECT_TRUE(QFile::exists(kept));
+    prompts.shown.clear();
     EXPECT_EQ(window->currentFileId(), fileId);
     EXPECT_EQ(shownRows(), 4u);
     EXPECT_TRUE(window->timer().isActive());
@@ -127,4 +138,18 @@ TEST_F(MaintenanceWindowTest, RepairFromTheMenuAndAtStart) {
     EXPECT_EQ(window->currentFileId(), fileId);
     EXPECT_EQ(shownRows(), 6u);
     EXPECT_TRUE(window->timer().isActive());
+}
+
+TEST_F(MaintenanceWindowTest, TheStartRemovesWhatAKilledBackupOrRestoreLeft) {
+    makeDatabase(1);
+    const QDir backups(rootPath(QStringLiteral("backups")));
+    ASSERT_TRUE(backups.mkpath(QStringLiteral(".")));
+    settings.writeString(QStringLiteral("General"), QStringLiteral("Backup"), backups.path() + u'/');
+    writeBytes(backups.filePath(QStringLiteral("20240105_1.001.part")), QByteArray(12, '\0'));
+    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("data.restore-Ab12Cd")));
+    writeBytes(rootPath(QStringLiteral("data.restore-Ab12Cd/ledgerine.dat")), "copy");
+    start();
+    EXPECT_FALSE(QFile::exists(backups.filePath(QStringLiteral("20240105_1.001.part"))));
+    EXPECT_FALSE(QFile::exists(rootPath(QStringLiteral("data.restore-Ab12Cd"))));
+    EXPECT_EQ(shownRows(), 1u);
 }

@@ -109,6 +109,8 @@ bool TfrmMain::startUp(const CommandLine& commandLine) {
         const QString file = QFileInfo(commandLine.importFile).absoluteFilePath();
         runCommand([this, file] { startHooks_.importAtStart(file); });
     }
+    if (startHooks_.afterStart)
+        runCommand(startHooks_.afterStart);
     return true;
 }
 

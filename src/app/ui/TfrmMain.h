@@ -59,6 +59,8 @@ public:
         // A file from the command line, for the import wizard once the
         // register is shown.
         std::function<void(const QString&)> importAtStart;
+        // Once the register is shown after the start.
+        std::function<void()> afterStart;
     };
     void setStartHooks(StartHooks hooks) { startHooks_ = std::move(hooks); }
 

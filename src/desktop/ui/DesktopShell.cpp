@@ -33,7 +33,8 @@ void install(TfrmMain& main) {
                         [host] { MaintenanceMainCommands::repairAtStart(*host); },
                         [host](const QString& file) {
                             TransferMainCommands::miImportWizardClick(*host, file);
-                        }});
+                        },
+                        [host] { MaintenanceMainCommands::afterStart(*host); }});
 }
 
 } // namespace DesktopShell

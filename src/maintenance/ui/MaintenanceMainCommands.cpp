@@ -10,6 +10,7 @@
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseRepair.h"
 #include "maintenance/DatabaseRestore.h"
+#include "maintenance/Leftovers.h"
 #include "platform/IniError.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
@@ -110,27 +111,31 @@ void miBackupClick(MainWindowHost& main) {
                           .arg(QDir::toNativeSeparators(target.absolutePath())));
         return;
     }
-    TfrmProgress progress(main.window());
-    progress.show();
-    try {
-        DatabaseBackup::run(
-            main.database(), target.absoluteFilePath(), DatabaseBackup::freeSpace(chosen),
-            [&](int volume) { return askVolume(main, progress, volume); },
-            [&](qint64 done, qint64 total) { return showShare(progress, done, total); });
-    } catch (const ArchiveError& e) {
-        progress.close();
-        prompts.error(e.message());
-    } catch (const EngineError& e) {
-        progress.close();
-        prompts.error(e.message());
+    QStringList volumes;
+    {
+        TfrmProgress progress(main.window());
+        progress.show();
+        try {
+            volumes = DatabaseBackup::run(
+                main.database(), target.absoluteFilePath(), DatabaseBackup::freeSpace(chosen),
+                [&](int volume) { return askVolume(main, progress, volume); },
+                [&](qint64 done, qint64 total) { return showShare(progress, done, total); });
+        } catch (const ArchiveError& e) {
+            progress.close();
+            prompts.error(e.message());
+        } catch (const EngineError& e) {
+            progress.close();
+            prompts.error(e.message());
+        }
     }
-    progress.close();
     try {
         main.ui().settings.writeString(kGeneral, kBackupKey,
                                        QDir::toNativeSeparators(target.absolutePath() + u'/'));
     } catch (const IniError& e) {
         prompts.error(e.message());
     }
+    if (!volumes.isEmpty())
+        prompts.message(DatabaseBackup::doneText(volumes));
 }
 
 void miRestoreClick(MainWindowHost& main) {
@@ -166,8 +171,10 @@ void miRestoreClick(MainWindowHost& main) {
     }
     main.window()->hide();
     main.closeDatabase();
+    QString done;
     try {
         restore.replace();
+        done = DatabaseRestore::restoredText(archive, restore.keptDatabase());
     } catch (const ArchiveError& e) {
         prompts.error(e.message());
     }
@@ -181,7 +188,10 @@ void miRestoreClick(MainWindowHost& main) {
     } catch (const EngineError& e) {
         prompts.error(e.message());
         main.window()->close();
+        return;
     }
+    if (!done.isEmpty())
+        prompts.message(done);
 }
 
 void miRepairClick(MainWindowHost& main) {
@@ -205,6 +215,11 @@ void repairAtStart(MainWindowHost& main) {
         return;
     WaitCursor wait;
     runRepair(main);
+}
+
+void afterStart(MainWindowHost& main) {
+    Leftovers::removeRestoreFolders(main.dataDirectory());
+    Leftovers::removeArchiveParts(backupFolder(main));
 }
 
 } // namespace MaintenanceMainCommands

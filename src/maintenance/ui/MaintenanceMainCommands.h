@@ -18,4 +18,7 @@ void miRepairClick(MainWindowHost& main);
 // database not yet connected. Problems are shown; the start goes on.
 void repairAtStart(MainWindowHost& main);
 
+// Once the register shows: removes what a killed backup or restore left.
+void afterStart(MainWindowHost& main);
+
 } // namespace MaintenanceMainCommands
