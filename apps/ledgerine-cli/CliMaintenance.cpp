@@ -1,5 +1,8 @@
 // backup OUT.001 [--volume-size BYTES]: the data directory into an archive.
+// backup --auto: an automatic backup, for a scheduled job.
+// backups list | backups prune: the automatic backups, newest first, numbered.
 // restore IN.001 [--yes]: the data directory from an archive, checked first.
+// restore --auto N [--yes]: the same from automatic backup N of that list.
 // restore --undo [--yes]: the database that the last restore replaced, back.
 // repair: rebuilds the database and adds missing columns.
 #include "CliCommand.h"
@@ -8,18 +11,39 @@
 #include "data/DataStore.h"
 #include "engine/EngineError.h"
 #include "maintenance/ArchiveFormat.h"
+#include "maintenance/AutoBackups.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseRepair.h"
 #include "maintenance/DatabaseRestore.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <iostream>
 #include <string>
 
 namespace {
 
-const QString kBackupUsage = QStringLiteral("backup OUT.001 [--volume-size BYTES]");
-const QString kRestoreUsage = QStringLiteral("restore IN.001 [--yes] | restore --undo [--yes]");
+const QString kBackupUsage = QStringLiteral("backup OUT.001 [--volume-size BYTES] | backup --auto");
+const QString kRestoreUsage =
+    QStringLiteral("restore IN.001 [--yes] | restore --auto N [--yes] | restore --undo [--yes]");
+const QString kBackupsUsage = QStringLiteral("backups list | backups prune");
+
+AutoBackups::Settings autoSettings(CliContext& c) { return AutoBackups::read(c.settings, c.dataDir); }
+
+// An automatic backup before a command that replaces data; false (shown) when
+// it could not be written.
+bool autoBackupBefore(CliContext& c, const QString& reason) {
+    const AutoBackups::Settings settings = autoSettings(c);
+    if (!settings.policy.enabled() || !Database::exists(c.dataDir))
+        return true;
+    try {
+        AutoBackups::write(c.database(), settings, reason, QDateTime::currentDateTime());
+    } catch (const ArchiveError& e) {
+        c.fail(AutoBackups::failedText(reason, e.message()));
+        return false;
+    }
+    return true;
+}
 
 int noDatabase(CliContext& c) {
     return c.fail(QStringLiteral("There is no database in %1.").arg(c.dataDir));
@@ -28,6 +52,21 @@ int noDatabase(CliContext& c) {
 int backup(CliContext& c, const QStringList& args) {
     QString archive;
     qint64 volumeSize = 0;
+    if (args == QStringList{QStringLiteral("--auto")}) {
+        if (!Database::exists(c.dataDir))
+            return noDatabase(c);
+        if (!requireUser(c))
+            return CliFailed;
+        try {
+            const QString written = AutoBackups::write(c.database(), autoSettings(c),
+                                                       AutoBackups::Reason::Scheduled,
+                                                       QDateTime::currentDateTime());
+            c.out << DatabaseBackup::doneText({written}) << Qt::endl;
+        } catch (const ArchiveError& e) {
+            return c.fail(e.message());
+        }
+        return CliOk;
+    }
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--volume-size") && i + 1 < args.size()) {
@@ -79,21 +118,39 @@ int restore(CliContext& c, const QStringList& args) {
     QString archive;
     bool yes = false;
     bool undo = false;
-    for (const QString& a : args) {
-        if (a == QLatin1String("--yes"))
+    int autoNumber = 0;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--yes")) {
             yes = true;
-        else if (a == QLatin1String("--undo"))
+        } else if (a == QLatin1String("--undo")) {
             undo = true;
-        else if (a.startsWith(QLatin1String("--")) || !archive.isEmpty())
+        } else if (a == QLatin1String("--auto") && i + 1 < args.size()) {
+            bool ok = false;
+            autoNumber = args[++i].toInt(&ok);
+            if (!ok || autoNumber < 1)
+                return c.usage(kRestoreUsage);
+        } else if (a.startsWith(QLatin1String("--")) || !archive.isEmpty()) {
             return c.usage(kRestoreUsage);
-        else
+        } else {
             archive = a;
+        }
     }
-    if (archive.isEmpty() == !undo)
+    if (int(!archive.isEmpty()) + int(undo) + int(autoNumber > 0) != 1)
         return c.usage(kRestoreUsage);
+    if (autoNumber > 0) {
+        const QList<AutoBackups::Entry> entries = AutoBackups::list(autoSettings(c).folder);
+        if (autoNumber > entries.size())
+            return c.fail(QStringLiteral("There is no automatic backup %1; \"backups list\" shows "
+                                         "them.")
+                              .arg(autoNumber));
+        archive = entries[autoNumber - 1].path;
+    }
     if (Database::exists(c.dataDir) && !requireUser(c))
         return CliFailed;
     if (!yes && !confirmRestore(c))
+        return CliFailed;
+    if (!undo && !autoBackupBefore(c, AutoBackups::Reason::Restore))
         return CliFailed;
     c.db.reset(); // the restore replaces the file under this connection
     DatabaseRestore restorer(c.dataDir, DataStore::tablePassword(c.settings));
@@ -128,11 +185,38 @@ int restore(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
+int backups(CliContext& c, const QStringList& args) {
+    if (args.size() != 1)
+        return c.usage(kBackupsUsage);
+    const AutoBackups::Settings settings = autoSettings(c);
+    if (args[0] == QLatin1String("list")) {
+        int n = 0;
+        for (const AutoBackups::Entry& e : AutoBackups::list(settings.folder))
+            c.out << ++n << "  " << AutoBackups::describe(e) << Qt::endl;
+        return CliOk;
+    }
+    if (args[0] == QLatin1String("prune")) {
+        // Switched off, nothing is removed: the policy no longer speaks for them.
+        if (!settings.policy.enabled())
+            return c.fail(QStringLiteral("Automatic backups are turned off; nothing was removed."));
+        const QStringList removed =
+            AutoBackups::prune(settings.folder, settings.policy, QDateTime::currentDateTime());
+        for (const QString& path : removed)
+            c.out << "Removed: " << path << Qt::endl;
+        c.out << "Automatic backups kept: " << AutoBackups::list(settings.folder).size() << Qt::endl;
+        return CliOk;
+    }
+    return c.usage(kBackupsUsage);
+}
+
 int repair(CliContext& c, const QStringList& args) {
     if (!args.isEmpty())
         return c.usage(QStringLiteral("repair"));
     if (!Database::exists(c.dataDir))
         return noDatabase(c);
+    if (!autoBackupBefore(c, AutoBackups::Reason::Repair))
+        return CliFailed;
+    c.db.reset(); // the repair replaces the file under this connection
     try {
         const DatabaseRepair::Result r =
             DatabaseRepair::run(c.dataDir, DataStore::tablePassword(c.settings), {});
@@ -149,6 +233,8 @@ const CliRegistration regBackup(QStringLiteral("backup"),
                                 {kBackupUsage + QStringLiteral("  back up the database"), backup});
 const CliRegistration regRestore(QStringLiteral("restore"),
                                  {kRestoreUsage + QStringLiteral("  restore the database"), restore});
+const CliRegistration regBackups(QStringLiteral("backups"),
+                                 {kBackupsUsage + QStringLiteral("  the automatic backups"), backups});
 const CliRegistration regRepair(QStringLiteral("repair"),
                                 {QStringLiteral("repair                repair the database"), repair});
 

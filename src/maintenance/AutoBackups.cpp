@@ -59,12 +59,14 @@ QString write(const Database& db, const Settings& settings, const QString& reaso
     const QDir dir(settings.folder);
     if (!dir.mkpath(QStringLiteral(".")))
         throw ArchiveError(ArchiveFormat::cannotWriteArchive());
-    QString path;
-    for (int counter = 1;; ++counter) {
-        path = dir.filePath(AutoBackupRotation::fileName(now, reason, counter));
-        if (!QFileInfo::exists(path) && !QFileInfo::exists(ArchiveFormat::volumePath(path, 2)))
-            break;
-    }
+    // Backups of the same minute count on whatever their reason, so that the
+    // newest is known.
+    const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()));
+    int counter = 1;
+    for (const Entry& e : list(settings.folder))
+        if (e.stamp.when == minute)
+            counter = qMax(counter, e.stamp.counter + 1);
+    const QString path = dir.filePath(AutoBackupRotation::fileName(minute, reason, counter));
     // One volume whatever its size: nobody is there to change disks.
     DatabaseBackup::run(db, path, 0, {}, {});
     prune(settings.folder, settings.policy, now);

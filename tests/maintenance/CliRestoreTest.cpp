@@ -1,6 +1,7 @@
 // The command line's backup, restore and its undo, run as a user would.
 #include "CliRun.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -64,6 +65,49 @@ TEST_F(CliRestoreTest, UndoAfterARestoreGivesBackThePreviousDatabaseWhole) {
     EXPECT_EQ(run({QStringLiteral("restore"), QStringLiteral("--undo")}).status, 1);
     EXPECT_EQ(run({QStringLiteral("restore"), archive, QStringLiteral("--undo")}).status, 2);
     EXPECT_EQ(database(), later);
+}
+
+TEST_F(CliRestoreTest, AutomaticBackupsListedRestoredAndTakenBeforeRestoreAndRepair) {
+    ASSERT_EQ(run({QStringLiteral("init")}).status, 0);
+    ASSERT_EQ(run({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("Ann")}).status, 0);
+    ASSERT_EQ(run({QStringLiteral("file"), QStringLiteral("add"), QStringLiteral("Checking")}).status, 0);
+    add("First");
+    const CliRun::Result scheduled = run({QStringLiteral("backup"), QStringLiteral("--auto")});
+    ASSERT_EQ(scheduled.status, 0) << scheduled.err.toStdString();
+    const QByteArray atBackup = database();
+    add("Second");
+    const QByteArray later = database();
+
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    QStringList lines = run({QStringLiteral("backups"), QStringLiteral("list")}).out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("1  ") + today)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("  scheduled  "))) << lines[0].toStdString();
+
+    // Restoring number 1 takes an automatic backup of the data first.
+    const CliRun::Result restored = run({QStringLiteral("restore"), QStringLiteral("--auto"),
+                                         QStringLiteral("1"), QStringLiteral("--yes")});
+    ASSERT_EQ(restored.status, 0) << restored.err.toStdString();
+    EXPECT_EQ(database(), atBackup);
+    lines = run({QStringLiteral("backups"), QStringLiteral("list")}).out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("  restore  "))) << lines[0].toStdString();
+    // That backup holds the data just before the restore.
+    ASSERT_EQ(run({QStringLiteral("restore"), QStringLiteral("--auto"), QStringLiteral("1"),
+                   QStringLiteral("--yes")})
+                  .status,
+              0);
+    EXPECT_EQ(database(), later);
+
+    ASSERT_EQ(run({QStringLiteral("repair")}).status, 0);
+    lines = run({QStringLiteral("backups"), QStringLiteral("list")}).out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("  repair  "))) << lines[0].toStdString();
+
+    const CliRun::Result missing = run({QStringLiteral("restore"), QStringLiteral("--auto"),
+                                        QStringLiteral("99"), QStringLiteral("--yes")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(run({QStringLiteral("backups"), QStringLiteral("prune")}).status, 0);
 }
 
 } // namespace
