@@ -55,7 +55,7 @@ QString describe(const Entry& entry) {
 }
 
 QString write(const Database& db, const Settings& settings, const QString& reason,
-              const QDateTime& now) {
+              const QDateTime& now, const ArchiveWriter::Progress& progress) {
     const QDir dir(settings.folder);
     if (!dir.mkpath(QStringLiteral(".")))
         throw ArchiveError(ArchiveFormat::cannotWriteArchive());
@@ -68,7 +68,7 @@ QString write(const Database& db, const Settings& settings, const QString& reaso
             counter = qMax(counter, e.stamp.counter + 1);
     const QString path = dir.filePath(AutoBackupRotation::fileName(minute, reason, counter));
     // One volume whatever its size: nobody is there to change disks.
-    DatabaseBackup::run(db, path, 0, {}, {});
+    DatabaseBackup::run(db, path, 0, {}, progress);
     prune(settings.folder, settings.policy, now);
     return path;
 }

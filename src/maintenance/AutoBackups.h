@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maintenance/ArchiveWriter.h"
 #include "maintenance/AutoBackupRotation.h"
 
 #include <QDateTime>
@@ -48,7 +49,7 @@ QString describe(const Entry& entry);
 // that the rotation no longer keeps. Returns the archive written; throws
 // ArchiveError or EngineError, leaving no archive under a final name.
 QString write(const Database& db, const Settings& settings, const QString& reason,
-              const QDateTime& now);
+              const QDateTime& now, const ArchiveWriter::Progress& progress = {});
 
 // Removes the automatic backups that the policy does not keep at now; returns
 // the removed files.

@@ -5,7 +5,10 @@
 #include "desktop/ui/DesktopShell.h"
 #include "data/RegisterView.h"
 #include "maintenance/DatabaseRepair.h"
+#include "maintenance/AutoBackups.h"
+#include "maintenance/DatabaseCheck.h"
 #include "maintenance/DatabaseRestore.h"
+#include "maintenance/ui/AutoBackupSession.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/UiContext.h"
@@ -48,10 +51,24 @@ protected:
     UiContext ui{prompts, modal, settings, Regional::defaults()};
     std::unique_ptr<TfrmMain> window;
 
+    // The clock the automatic backups are named by; real time when unset.
+    QDateTime clock;
+
     void start(const CommandLine& commandLine = {}) {
         settings.writeString(QStringLiteral("General"), QStringLiteral("TablePassword"), password());
         window = DesktopShell::createMainWindow(ui, AppPaths::forProgram(programDir.path()), dataDir());
+        if (clock.isValid())
+            AutoBackupSession::of(*window).setClock([this] { return clock; });
         ASSERT_TRUE(window->startUp(commandLine));
+        AutoBackupSession::of(*window).waitForBackground();
+    }
+    QString autoFolder() const { return QDir(dataDir()).filePath(QStringLiteral("backups")); }
+    // "reason yyyyMMdd-HHmm" of each automatic backup, oldest first.
+    QStringList autoBackups() const {
+        QStringList all;
+        for (const AutoBackups::Entry& e : AutoBackups::list(autoFolder()))
+            all.prepend(e.stamp.reason + u' ' + e.stamp.when.toString(QStringLiteral("yyyyMMdd-HHmm")));
+        return all;
     }
     void trigger(const char* name) {
         QAction* a = window->action(QString::fromLatin1(name));
@@ -152,4 +169,87 @@ TEST_F(MaintenanceWindowTest, TheStartRemovesWhatAKilledBackupOrRestoreLeft) {
     EXPECT_FALSE(QFile::exists(backups.filePath(QStringLiteral("20240105_1.001.part"))));
     EXPECT_FALSE(QFile::exists(rootPath(QStringLiteral("data.restore-Ab12Cd"))));
     EXPECT_EQ(shownRows(), 1u);
+}
+
+TEST_F(MaintenanceWindowTest, AWeekOfDailyUseLeavesADailyAndAnExitBackupOfEachChangedDay) {
+    makeDatabase(2);
+    QStringList expected;
+    for (int day = 0; day < 7; ++day) {
+        const QDate date = QDate(2026, 12, 14).addDays(day);
+        const QString stamp = date.toString(QStringLiteral("yyyyMMdd"));
+        clock = QDateTime(date, QTime(9, 0));
+        start();
+        expected << QStringLiteral("daily ") + stamp + QStringLiteral("-0900");
+        const bool changes = day != 3; // one day only looked at
+        if (changes)
+            addRows(window->database(), 1);
+        clock = QDateTime(date, QTime(18, 30));
+        window->close();
+        window.reset();
+        if (changes)
+            expected << QStringLiteral("exit ") + stamp + QStringLiteral("-1830");
+        // A second start the same day takes no second daily backup.
+        if (day == 5) {
+            clock = QDateTime(date, QTime(20, 0));
+            start();
+            window->close();
+            window.reset();
+        }
+        ASSERT_EQ(autoBackups(), expected) << stamp.toStdString();
+    }
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'\n').toStdString();
+}
+
+TEST_F(MaintenanceWindowTest, RestoreAndRepairEachLeaveABackupOfTheDataJustBefore) {
+    makeDatabase(3);
+    const QString archive = rootPath(QStringLiteral("old.001"));
+    ASSERT_TRUE(backup(archive));
+    addRows(*open(), 2);
+    clock = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+    start();
+    addRows(window->database(), 1);
+    const QByteArray beforeRestore = bytes(databasePath());
+
+    clock = QDateTime(QDate(2026, 12, 16), QTime(10, 5));
+    prompts.files.append(archive);
+    trigger("miRestore");
+    EXPECT_EQ(shownRows(), 3u);
+    addRows(window->database(), 4);
+    const QByteArray beforeRepair = bytes(databasePath());
+    clock = QDateTime(QDate(2026, 12, 16), QTime(10, 10));
+    trigger("miRepair");
+    ASSERT_EQ(autoBackups(), (QStringList{QStringLiteral("daily 20261216-1000"),
+                                          QStringLiteral("restore 20261216-1005"),
+                                          QStringLiteral("repair 20261216-1010")}));
+
+    // Each restores to a sound database equal to the data when it was taken.
+    const QList<AutoBackups::Entry> entries = AutoBackups::list(autoFolder());
+    const QByteArray expected[] = {beforeRepair, beforeRestore};
+    for (int i = 0; i < 2; ++i) {
+        const QString other = rootPath(QStringLiteral("check%1").arg(i));
+        DatabaseRestore r(other, password());
+        ASSERT_TRUE(r.unpack(entries[i].path));
+        r.replace();
+        EXPECT_EQ(DatabaseCheck::problems(Database::filePath(other), password()), QString());
+        EXPECT_EQ(bytes(Database::filePath(other)), expected[i]) << i;
+    }
+}
+
+TEST_F(MaintenanceWindowTest, ADiskFullAtExitLeavesNoArchiveAndIsToldButTheProgramEnds) {
+    makeDatabase(2);
+    clock = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
+    start();
+    addRows(window->database(), 50);
+    // The exit backup's file is on a full disk.
+    clock = QDateTime(QDate(2026, 12, 16), QTime(22, 15));
+    const QString exitName = QDir(autoFolder()).filePath(QStringLiteral("auto-20261216-2215-exit.001"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), ArchiveWriter::temporaryName(exitName)));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(QFile::exists(exitName));
+    EXPECT_FALSE(QFileInfo(ArchiveWriter::temporaryName(exitName)).isSymLink());
+    const QString failure = AutoBackups::failedText(QStringLiteral("exit"), QStringLiteral("Cannot write to archive"));
+    EXPECT_EQ(window->statusPanel(0)->text(), QStringLiteral("  ") + failure);
+    ASSERT_FALSE(prompts.shown.isEmpty());
+    EXPECT_EQ(prompts.shown.last(), AutoBackupSession::exitText({failure}));
+    EXPECT_EQ(autoBackups(), QStringList{QStringLiteral("daily 20261216-0900")});
 }

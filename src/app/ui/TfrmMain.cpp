@@ -416,6 +416,8 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
     if (started_) {
         started_ = false;
         ThreadedTimer1.stop();
+        if (startHooks_.beforeExit)
+            runCommand(startHooks_.beforeExit);
         saveOnExit();
     }
     if (help_)

@@ -34,7 +34,8 @@ void install(TfrmMain& main) {
                         [host](const QString& file) {
                             TransferMainCommands::miImportWizardClick(*host, file);
                         },
-                        [host] { MaintenanceMainCommands::afterStart(*host); }});
+                        [host] { MaintenanceMainCommands::afterStart(*host); },
+                        [host] { MaintenanceMainCommands::beforeExit(*host); }});
 }
 
 } // namespace DesktopShell

@@ -10,7 +10,9 @@
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseRepair.h"
 #include "maintenance/DatabaseRestore.h"
+#include "maintenance/AutoBackups.h"
 #include "maintenance/Leftovers.h"
+#include "maintenance/ui/AutoBackupSession.h"
 #include "platform/IniError.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
@@ -169,6 +171,8 @@ void miRestoreClick(MainWindowHost& main) {
             return;
         }
     }
+    // The data as it is now, whatever the archive holds.
+    AutoBackupSession::of(main).takeNow(AutoBackups::Reason::Restore);
     main.window()->hide();
     main.closeDatabase();
     QString done;
@@ -197,6 +201,7 @@ void miRestoreClick(MainWindowHost& main) {
 void miRepairClick(MainWindowHost& main) {
     WaitCursor wait;
     TimerPause pause(main.timer());
+    AutoBackupSession::of(main).takeNow(AutoBackups::Reason::Repair);
     main.closeDatabase();
     runRepair(main);
     // The remembered user and file again, over the rebuilt register view. A
@@ -214,12 +219,16 @@ void repairAtStart(MainWindowHost& main) {
     if (!QFileInfo::exists(Database::filePath(main.dataDirectory())))
         return;
     WaitCursor wait;
+    AutoBackupSession::of(main).takeNow(AutoBackups::Reason::Repair, true);
     runRepair(main);
 }
 
 void afterStart(MainWindowHost& main) {
     Leftovers::removeRestoreFolders(main.dataDirectory());
     Leftovers::removeArchiveParts(backupFolder(main));
+    AutoBackupSession::of(main).startDaily();
 }
+
+void beforeExit(MainWindowHost& main) { AutoBackupSession::of(main).atExit(); }
 
 } // namespace MaintenanceMainCommands
