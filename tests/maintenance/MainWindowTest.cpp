@@ -9,11 +9,14 @@
 #include "maintenance/DatabaseCheck.h"
 #include "maintenance/DatabaseRestore.h"
 #include "maintenance/ui/AutoBackupSession.h"
+#include "maintenance/ui/TfrmRestoreChoice.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/UiContext.h"
 
 #include <QAction>
+#include <QListWidget>
+#include <QPushButton>
 
 namespace {
 
@@ -47,7 +50,9 @@ protected:
     QTemporaryDir programDir;
     IniFile settings{programDir.filePath(QStringLiteral("ledgerine.ini"))};
     RecordingPrompts prompts;
-    ScriptedModalRunner modal{[](QDialog&) { return true; }};
+    // Each modal window is accepted as it opens, unless a test acts on it.
+    std::function<bool(QDialog&)> script = [](QDialog&) { return true; };
+    ScriptedModalRunner modal{[this](QDialog& d) { return script(d); }};
     UiContext ui{prompts, modal, settings, Regional::defaults()};
     std::unique_ptr<TfrmMain> window;
 
@@ -252,4 +257,46 @@ TEST_F(MaintenanceWindowTest, ADiskFullAtExitLeavesNoArchiveAndIsToldButTheProgr
     ASSERT_FALSE(prompts.shown.isEmpty());
     EXPECT_EQ(prompts.shown.last(), AutoBackupSession::exitText({failure}));
     EXPECT_EQ(autoBackups(), QStringList{QStringLiteral("daily 20261216-0900")});
+}
+
+TEST_F(MaintenanceWindowTest, RestoreOffersTheAutomaticBackupsBesideAFile) {
+    makeDatabase(3);
+    clock = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
+    start(); // the day's first backup
+    addRows(window->database(), 2);
+    window->registerView().RefreshRegister();
+    ASSERT_EQ(shownRows(), 5u);
+
+    QStringList offered;
+    script = [&](QDialog& d) {
+        auto* choice = qobject_cast<TfrmRestoreChoice*>(&d);
+        if (!choice)
+            return true; // the windows of the start that follows
+        for (int i = 0; i < choice->lstBackups->count(); ++i)
+            offered << choice->lstBackups->item(i)->text();
+        choice->lstBackups->setCurrentRow(0);
+        choice->btnOk->click();
+        return true;
+    };
+    clock = QDateTime(QDate(2026, 12, 16), QTime(11, 0));
+    trigger("miRestore");
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_TRUE(offered[0].startsWith(QStringLiteral("2026-12-16 09:00  daily  "))) << offered[0].toStdString();
+    EXPECT_EQ(shownRows(), 3u);
+    EXPECT_TRUE(QFile::exists(QDir(dataDir()).filePath(QLatin1String(DatabaseRestore::BeforeRestoreName))));
+    EXPECT_TRUE(prompts.shown.last().contains(QStringLiteral("The data was restored from")));
+
+    // "Choose a file..." goes on to the file dialog; Cancel restores nothing.
+    offered.clear();
+    script = [&](QDialog& d) {
+        if (auto* choice = qobject_cast<TfrmRestoreChoice*>(&d))
+            choice->btnChooseFile->click();
+        return true;
+    };
+    trigger("miRestore"); // no file chosen
+    EXPECT_EQ(shownRows(), 3u);
+    script = [](QDialog&) { return false; };
+    prompts.files.append(rootPath(QStringLiteral("never.001")));
+    trigger("miRestore");
+    EXPECT_EQ(prompts.files.size(), 1); // the file dialog was not shown
 }

@@ -13,6 +13,7 @@
 #include "maintenance/AutoBackups.h"
 #include "maintenance/Leftovers.h"
 #include "maintenance/ui/AutoBackupSession.h"
+#include "maintenance/ui/TfrmRestoreChoice.h"
 #include "platform/IniError.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
@@ -145,9 +146,20 @@ void miRestoreClick(MainWindowHost& main) {
     Prompts& prompts = main.ui().prompts;
     if (!prompts.confirm(DatabaseRestore::confirmText()))
         return;
-    const QString archive = prompts.openFileName(
-        QStringLiteral("Restore Database From File"),
-        QStringLiteral("Backup files (*.001);;Backup files (*.bak)"), backupFolder(main));
+    // The automatic backups first, beside the choice of a file.
+    QString archive;
+    const QList<AutoBackups::Entry> automatic =
+        AutoBackups::list(AutoBackups::read(main.ui().settings, main.dataDirectory()).folder);
+    if (!automatic.isEmpty()) {
+        TfrmRestoreChoice choice(automatic, main.window());
+        if (main.ui().modal.run(choice) != QDialog::Accepted)
+            return;
+        archive = choice.chosenArchive();
+    }
+    if (archive.isEmpty())
+        archive = prompts.openFileName(QStringLiteral("Restore Database From File"),
+                                       QStringLiteral("Backup files (*.001);;Backup files (*.bak)"),
+                                       backupFolder(main));
     if (archive.isEmpty())
         return;
 
