@@ -10,11 +10,13 @@
 #include "maintenance/DatabaseRestore.h"
 #include "maintenance/ui/AutoBackupSession.h"
 #include "maintenance/ui/TfrmRestoreChoice.h"
+#include "transfer/ui/TfrmImport.h"
 #include "platform/IniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/UiContext.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -299,4 +301,54 @@ TEST_F(MaintenanceWindowTest, RestoreOffersTheAutomaticBackupsBesideAFile) {
     prompts.files.append(rootPath(QStringLiteral("never.001")));
     trigger("miRestore");
     EXPECT_EQ(prompts.files.size(), 1); // the file dialog was not shown
+}
+
+TEST_F(MaintenanceWindowTest, ALargeImportAndSaveTransactionsAsEachLeaveABackupTakenJustBefore) {
+    makeDatabase(2);
+    settings.writeInteger(QStringLiteral("AutoBackup"), QStringLiteral("ImportRows"), 2);
+    clock = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
+    start();
+    auto importing = [this](const QString& qif) {
+        script = [qif](QDialog& d) {
+            if (auto* w = qobject_cast<TfrmImport*>(&d)) {
+                w->setPath(qif);
+                w->btnNext->click();
+                w->btnFinish->click();
+            }
+            return true;
+        };
+    };
+    const QString three = rootPath(QStringLiteral("three.qif"));
+    writeBytes(three, "!Type:Bank\nD01/05/2024\nT-1.00\nPOne\n^\nD01/06/2024\nT-2.00\nPTwo\n^\n"
+                      "D01/07/2024\nT-3.00\nPThree\n^\n");
+    const QString two = rootPath(QStringLiteral("two.qif"));
+    writeBytes(two, "!Type:Bank\nD02/05/2024\nT-4.00\nPFour\n^\nD02/06/2024\nT-5.00\nPFive\n^\n");
+
+    const QByteArray beforeImport = bytes(databasePath());
+    clock = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+    importing(three);
+    trigger("miImportWizard");
+    EXPECT_EQ(shownRows(), 5u);
+    clock = QDateTime(QDate(2026, 12, 16), QTime(10, 5));
+    importing(two); // not more than the set number: no backup
+    trigger("miImportWizard");
+    EXPECT_EQ(shownRows(), 7u);
+    ASSERT_EQ(autoBackups(), (QStringList{QStringLiteral("daily 20261216-0900"),
+                                          QStringLiteral("import 20261216-1000")}));
+    const QString other = rootPath(QStringLiteral("check"));
+    DatabaseRestore r(other, password());
+    ASSERT_TRUE(r.unpack(AutoBackups::list(autoFolder()).first().path));
+    r.replace();
+    EXPECT_EQ(bytes(Database::filePath(other)), beforeImport);
+
+    script = [](QDialog& d) {
+        if (auto* name = d.findChild<QLineEdit*>(QStringLiteral("edtFileName")))
+            name->setText(QStringLiteral("Copy"));
+        if (auto* ok = d.findChild<QPushButton*>(QStringLiteral("OkBtn")))
+            ok->click();
+        return true;
+    };
+    clock = QDateTime(QDate(2026, 12, 16), QTime(10, 30));
+    trigger("miSaveAs");
+    EXPECT_EQ(autoBackups().last(), QStringLiteral("saveas 20261216-1030"));
 }

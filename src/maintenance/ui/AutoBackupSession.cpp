@@ -78,6 +78,11 @@ bool AutoBackupSession::takeNow(const QString& reason, bool ownConnection) {
     return true;
 }
 
+void AutoBackupSession::beforeImport(int rows) {
+    if (rows > AutoBackups::read(main_.ui().settings, main_.dataDirectory()).importRows)
+        takeNow(AutoBackups::Reason::Import);
+}
+
 void AutoBackupSession::startDaily() {
     const QString dataDir = main_.dataDirectory();
     // The start writes a little of its own; only what the user did counts.

@@ -27,6 +27,9 @@ public:
     // or changes much data. False when it failed (reported). With
     // ownConnection it opens the database itself (before the start).
     bool takeNow(const QString& reason, bool ownConnection = false);
+    // Before an import posts rows: a backup when they are more than the set
+    // number.
+    void beforeImport(int rows);
     // After the start: the day's first backup, in the background.
     void startDaily();
     // At exit: waits for a backup still running, takes one when the data
