@@ -150,9 +150,6 @@ int restore(CliContext& c, const QStringList& args) {
         return CliFailed;
     if (!yes && !confirmRestore(c))
         return CliFailed;
-    if (!undo && !autoBackupBefore(c, AutoBackups::Reason::Restore))
-        return CliFailed;
-    c.db.reset(); // the restore replaces the file under this connection
     DatabaseRestore restorer(c.dataDir, DataStore::tablePassword(c.settings));
     restorer.setVolumePrompt([&c](int volume, const QString& path) {
         if (QFileInfo::exists(path))
@@ -168,10 +165,15 @@ int restore(CliContext& c, const QStringList& args) {
     });
     try {
         if (undo) {
+            c.db.reset();
             restorer.undo();
         } else {
             if (!restorer.unpack(QFileInfo(archive).absoluteFilePath()))
                 return c.fail(QStringLiteral("The restore was stopped; nothing was restored."));
+            // After the archive is read: the rotation may then remove it.
+            if (!autoBackupBefore(c, AutoBackups::Reason::Restore))
+                return CliFailed;
+            c.db.reset(); // the restore replaces the file under this connection
             restorer.replace();
         }
     } catch (const ArchiveError& e) {

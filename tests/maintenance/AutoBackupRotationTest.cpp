@@ -2,6 +2,7 @@
 // simulated days of use with archives made by hand beside them.
 #include "maintenance/AutoBackupRotation.h"
 #include "maintenance/AutoBackups.h"
+#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,4 +124,29 @@ TEST(AutoBackupRotation, FourHundredDaysKeepExactlyTheDocumentedOnes) {
             ASSERT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
     }
     EXPECT_LE(AutoBackups::list(dir.path()).size(), 7 * 2 + 8 + 12);
+}
+
+TEST(AutoBackupRotation, SettingsWithTheirDefaults) {
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath(QStringLiteral("ledgerine.ini")));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    AutoBackups::Settings s = AutoBackups::read(ini, data);
+    EXPECT_EQ(s.folder, QDir(data).filePath(QStringLiteral("backups")));
+    EXPECT_EQ(s.policy.days, 7);
+    EXPECT_EQ(s.policy.weeks, 8);
+    EXPECT_EQ(s.policy.months, 12);
+    EXPECT_EQ(s.importRows, 500);
+    EXPECT_TRUE(s.policy.enabled());
+
+    const QString section = QStringLiteral("AutoBackup");
+    ini.writeString(section, QStringLiteral("Folder"), QStringLiteral("../safe"));
+    ini.writeInteger(section, QStringLiteral("KeepDays"), 0);
+    ini.writeInteger(section, QStringLiteral("KeepWeeks"), -3);
+    ini.writeInteger(section, QStringLiteral("KeepMonths"), 2);
+    s = AutoBackups::read(ini, data);
+    EXPECT_EQ(QDir::cleanPath(s.folder), dir.filePath(QStringLiteral("safe")));
+    EXPECT_EQ(s.policy.weeks, 0);
+    EXPECT_TRUE(s.policy.enabled());
+    ini.writeInteger(section, QStringLiteral("KeepMonths"), 0);
+    EXPECT_FALSE(AutoBackups::read(ini, data).policy.enabled());
 }

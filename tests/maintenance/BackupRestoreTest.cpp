@@ -1,6 +1,7 @@
 // Backing up a data directory and restoring it: byte-identical round trips,
 // volumes, and damaged or hostile archives that must leave the database alone.
 #include "MaintenanceFixture.h"
+#include "MemorySource.h"
 
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/ArchiveReader.h"
@@ -26,18 +27,6 @@ Collect contents(const QString& archive) {
     reader.setVolumePrompt([](int, const QString&) { return true; });
     reader.read(archive, c);
     return c;
-}
-
-// A file of the archive with these bytes.
-ArchiveWriter::Source source(const QString& name, const QByteArray& data) {
-    ArchiveWriter::Source s;
-    s.name = name;
-    s.size = data.size();
-    s.read = [data](qint64 offset, char* buffer, qint64 n) {
-        std::memcpy(buffer, data.constData() + offset, static_cast<size_t>(n));
-        return true;
-    };
-    return s;
 }
 
 // Everything under a folder, with sizes, to see that nothing else was written.
@@ -200,9 +189,9 @@ TEST_F(BackupRestoreTest, StoredFoldersAreDroppedAndOnlyDataFileNamesTaken) {
     const QString etcX = QStringLiteral("/etc/x.blb");
     ASSERT_FALSE(QFile::exists(etcX));
     ArchiveWriter writer(archive, 0);
-    ASSERT_TRUE(writer.write({source(QStringLiteral("c:\\other\\ledgerine.dat"), database),
-                              source(QStringLiteral("../../x.idx"), "one"),
-                              source(etcX, "two"), source(QStringLiteral("..\\x.idx"), "three")}));
+    ASSERT_TRUE(writer.write({memorySource(QStringLiteral("c:\\other\\ledgerine.dat"), database),
+                              memorySource(QStringLiteral("../../x.idx"), "one"),
+                              memorySource(etcX, "two"), memorySource(QStringLiteral("..\\x.idx"), "three")}));
     ASSERT_EQ(restore(archive), QString());
     EXPECT_EQ(bytes(QDir(dataDir()).filePath(QStringLiteral("x.idx"))), QByteArray("three"));
     EXPECT_FALSE(QFile::exists(etcX));
@@ -221,8 +210,8 @@ TEST_F(BackupRestoreTest, StoredFoldersAreDroppedAndOnlyDataFileNamesTaken) {
                             ".profile", "c:\\x\\.hidden.dat", "notes.txt", "x", ".dat",
                             "x.dat.part"}) {
         ArchiveWriter w(archive, 0);
-        ASSERT_TRUE(w.write({source(QStringLiteral("ledgerine.dat"), database),
-                             source(QString::fromLatin1(bad), "x")}));
+        ASSERT_TRUE(w.write({memorySource(QStringLiteral("ledgerine.dat"), database),
+                             memorySource(QString::fromLatin1(bad), "x")}));
         const QString message = restore(archive);
         EXPECT_TRUE(message.contains(QStringLiteral("cannot be restored"))) << bad;
         EXPECT_EQ(bytes(databasePath()), restored) << bad;
@@ -240,10 +229,10 @@ TEST_F(BackupRestoreTest, ForeignOrEmptyArchivesRestoreNothing) {
         const char* contains;
     };
     const Case cases[] = {
-        {"no database", {source(QStringLiteral("other.dat"), "x")}, "holds no Ledgerine database"},
-        {"not a database", {source(QStringLiteral("ledgerine.dat"), QByteArray(8192, 'z'))},
+        {"no database", {memorySource(QStringLiteral("other.dat"), "x")}, "holds no Ledgerine database"},
+        {"not a database", {memorySource(QStringLiteral("ledgerine.dat"), QByteArray(8192, 'z'))},
          "cannot be used"},
-        {"empty file", {source(QStringLiteral("ledgerine.dat"), {})}, "cannot be used"},
+        {"empty file", {memorySource(QStringLiteral("ledgerine.dat"), {})}, "cannot be used"},
     };
     for (const Case& c : cases) {
         ArchiveWriter w(archive, 0);
@@ -337,8 +326,8 @@ TEST_F(BackupRestoreTest, AFileThatCannotBePlacedLeavesThePreviousDatabase) {
     const QString archive = rootPath(QStringLiteral("two.001"));
     {
         ArchiveWriter w(archive, 0);
-        ASSERT_TRUE(w.write({source(QStringLiteral("ledgerine.dat"), bytes(databasePath())),
-                             source(QStringLiteral("names.idx"), "index")}));
+        ASSERT_TRUE(w.write({memorySource(QStringLiteral("ledgerine.dat"), bytes(databasePath())),
+                             memorySource(QStringLiteral("names.idx"), "index")}));
     }
     addRows(*open(), 2);
     const QByteArray current = bytes(databasePath());

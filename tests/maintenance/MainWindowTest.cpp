@@ -17,7 +17,7 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 
 namespace {
@@ -247,7 +247,16 @@ TEST_F(MaintenanceWindowTest, ADiskFullAtExitLeavesNoArchiveAndIsToldButTheProgr
     clock = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
     start();
     addRows(window->database(), 50);
-    // The exit backup's file is on a full disk.
+    // The disk is full for the repair's backup and for the exit's.
+    clock = QDateTime(QDate(2026, 12, 16), QTime(21, 0));
+    const QString repairName = QDir(autoFolder()).filePath(QStringLiteral("auto-20261216-2100-repair.001"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), ArchiveWriter::temporaryName(repairName)));
+    trigger("miRepair");
+    const QString first = AutoBackups::failedText(QStringLiteral("repair"), QStringLiteral("Cannot write to archive"));
+    EXPECT_EQ(window->statusPanel(0)->text(), QStringLiteral("  ") + first);
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'\n').toStdString();
+    EXPECT_EQ(shownRows(), 52u); // the repair went on
+    window->statusPanel(0)->clear();
     clock = QDateTime(QDate(2026, 12, 16), QTime(22, 15));
     const QString exitName = QDir(autoFolder()).filePath(QStringLiteral("auto-20261216-2215-exit.001"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), ArchiveWriter::temporaryName(exitName)));
@@ -255,9 +264,9 @@ TEST_F(MaintenanceWindowTest, ADiskFullAtExitLeavesNoArchiveAndIsToldButTheProgr
     EXPECT_FALSE(QFile::exists(exitName));
     EXPECT_FALSE(QFileInfo(ArchiveWriter::temporaryName(exitName)).isSymLink());
     const QString failure = AutoBackups::failedText(QStringLiteral("exit"), QStringLiteral("Cannot write to archive"));
-    EXPECT_EQ(window->statusPanel(0)->text(), QStringLiteral("  ") + failure);
-    ASSERT_FALSE(prompts.shown.isEmpty());
-    EXPECT_EQ(prompts.shown.last(), AutoBackupSession::exitText({failure}));
+    EXPECT_EQ(window->statusPanel(0)->text(), QString()); // told once a session
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.last(), AutoBackupSession::exitText({first, failure}));
     EXPECT_EQ(autoBackups(), QStringList{QStringLiteral("daily 20261216-0900")});
 }
 
@@ -274,16 +283,20 @@ TEST_F(MaintenanceWindowTest, RestoreOffersTheAutomaticBackupsBesideAFile) {
         auto* choice = qobject_cast<TfrmRestoreChoice*>(&d);
         if (!choice)
             return true; // the windows of the start that follows
-        for (int i = 0; i < choice->lstBackups->count(); ++i)
-            offered << choice->lstBackups->item(i)->text();
-        choice->lstBackups->setCurrentRow(0);
+        for (int i = 0; i < choice->lstBackups->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < 4; ++c)
+                cells << choice->lstBackups->topLevelItem(i)->text(c);
+            offered << cells.join(u'|');
+        }
+        choice->lstBackups->setCurrentItem(choice->lstBackups->topLevelItem(0));
         choice->btnOk->click();
         return true;
     };
     clock = QDateTime(QDate(2026, 12, 16), QTime(11, 0));
     trigger("miRestore");
     ASSERT_EQ(offered.size(), 1);
-    EXPECT_TRUE(offered[0].startsWith(QStringLiteral("2026-12-16 09:00  daily  "))) << offered[0].toStdString();
+    EXPECT_TRUE(offered[0].startsWith(QStringLiteral("2026-12-16|09:00|daily|"))) << offered[0].toStdString();
     EXPECT_EQ(shownRows(), 3u);
     EXPECT_TRUE(QFile::exists(QDir(dataDir()).filePath(QLatin1String(DatabaseRestore::BeforeRestoreName))));
     EXPECT_TRUE(prompts.shown.last().contains(QStringLiteral("The data was restored from")));
@@ -351,4 +364,16 @@ TEST_F(MaintenanceWindowTest, ALargeImportAndSaveTransactionsAsEachLeaveABackupT
     clock = QDateTime(QDate(2026, 12, 16), QTime(10, 30));
     trigger("miSaveAs");
     EXPECT_EQ(autoBackups().last(), QStringLiteral("saveas 20261216-1030"));
+}
+
+TEST_F(MaintenanceWindowTest, AllThreeNumbersAtZeroTurnAutomaticBackupsOff) {
+    makeDatabase(2);
+    for (const char* key : {"KeepDays", "KeepWeeks", "KeepMonths"})
+        settings.writeInteger(QStringLiteral("AutoBackup"), QString::fromLatin1(key), 0);
+    start();
+    addRows(window->database(), 1);
+    prompts.files.append(rootPath(QStringLiteral("none.001")));
+    trigger("miRepair");
+    window->close();
+    EXPECT_FALSE(QFile::exists(autoFolder()));
 }

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class QListWidget;
+class QTreeWidget;
 class QPushButton;
 
 // The archive to restore: one of the automatic backups (date, time, reason,
@@ -18,7 +18,7 @@ public:
     // The chosen automatic backup; empty for a file of the user's choice.
     QString chosenArchive() const;
 
-    QListWidget* lstBackups = nullptr;
+    QTreeWidget* lstBackups = nullptr; // date, time, reason, size
     QPushButton* btnChooseFile = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
