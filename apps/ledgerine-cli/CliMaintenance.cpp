@@ -30,19 +30,19 @@ const QString kBackupsUsage = QStringLiteral("backups list | backups prune");
 
 AutoBackups::Settings autoSettings(CliContext& c) { return AutoBackups::read(c.settings, c.dataDir); }
 
-// An automatic backup before a command that replaces data; false (shown) when
-// it could not be written.
-bool autoBackupBefore(CliContext& c, const QString& reason) {
+// An automatic backup before a command that replaces data. A failure is told
+// on standard error and the command goes on, as in the desktop program.
+void autoBackupBefore(CliContext& c, const QString& reason) {
     const AutoBackups::Settings settings = autoSettings(c);
     if (!settings.policy.enabled() || !Database::exists(c.dataDir))
-        return true;
+        return;
     try {
         AutoBackups::write(c.database(), settings, reason, QDateTime::currentDateTime());
     } catch (const ArchiveError& e) {
-        c.fail(AutoBackups::failedText(reason, e.message()));
-        return false;
+        c.err << AutoBackups::failedText(reason, e.message()) << Qt::endl;
+    } catch (const EngineError& e) {
+        c.err << AutoBackups::failedText(reason, e.message()) << Qt::endl;
     }
-    return true;
 }
 
 int noDatabase(CliContext& c) {
@@ -171,8 +171,7 @@ int restore(CliContext& c, const QStringList& args) {
             if (!restorer.unpack(QFileInfo(archive).absoluteFilePath()))
                 return c.fail(QStringLiteral("The restore was stopped; nothing was restored."));
             // After the archive is read: the rotation may then remove it.
-            if (!autoBackupBefore(c, AutoBackups::Reason::Restore))
-                return CliFailed;
+            autoBackupBefore(c, AutoBackups::Reason::Restore);
             c.db.reset(); // the restore replaces the file under this connection
             restorer.replace();
         }
@@ -216,8 +215,7 @@ int repair(CliContext& c, const QStringList& args) {
         return c.usage(QStringLiteral("repair"));
     if (!Database::exists(c.dataDir))
         return noDatabase(c);
-    if (!autoBackupBefore(c, AutoBackups::Reason::Repair))
-        return CliFailed;
+    autoBackupBefore(c, AutoBackups::Reason::Repair);
     c.db.reset(); // the repair replaces the file under this connection
     try {
         const DatabaseRepair::Result r =

@@ -47,9 +47,17 @@ TEST_F(CliRestoreTest, UndoAfterARestoreGivesBackThePreviousDatabaseWhole) {
     add("Entered after the backup");
     const QByteArray later = database();
 
+    // The automatic backup before it cannot be written (its folder's name is
+    // taken by a file): that is told, and the restore goes on.
+    {
+        QFile blocker(QDir(data).filePath(QStringLiteral("backups")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
     const QString kept = QDir(data).filePath(QStringLiteral("ledgerine.dat.before-restore"));
     const CliRun::Result restored = run({QStringLiteral("restore"), archive, QStringLiteral("--yes")});
     ASSERT_EQ(restored.status, 0) << restored.err.toStdString();
+    EXPECT_EQ(restored.err, QStringLiteral("The automatic backup (restore) could not be written: "
+                                           "Cannot write to archive"));
     EXPECT_TRUE(restored.out.contains(kept)) << restored.out.toStdString();
     EXPECT_EQ(database(), old);
 
