@@ -1,6 +1,8 @@
 #include "maintenance/ArchiveWriter.h"
 
 #include "maintenance/ArchiveFormat.h"
+#include "maintenance/FileSync.h"
+#include "maintenance/Leftovers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,13 +15,15 @@ namespace {
 
 using ArchiveFormat::PieceSize;
 
-// One volume file being written, with its own output buffer.
+// One volume file being written under its temporary name, with its own output
+// buffer.
 class VolumeFile {
 public:
     void open(const QString& path) {
         file_.setFileName(path);
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw ArchiveError(ArchiveFormat::cannotWriteArchive());
+        Leftovers::markInUse(file_.handle());
         position_ = 0;
         buffer_.reserve(FlushSize + ArchiveFormat::PieceSize + 64);
         buffer_.resize(0);
@@ -42,14 +46,28 @@ public:
         putInt(static_cast<qint32>(text.size()));
         put(text.constData(), text.size());
     }
-    // Flushes and forces the bytes to the disk before the file is renamed.
-    void close() {
+    // Forces the bytes to the disk, gives the file its own name and makes the
+    // rename durable; the file stays marked as in use until it has that name.
+    // Returns the identity of the file written.
+    FileSync::Identity finish(const QString& finalName) {
         flush();
-        if (::fsync(file_.handle()) != 0)
+        if (!FileSync::syncHandle(file_.handle()))
+            throw ArchiveError(ArchiveFormat::cannotWriteArchive());
+        const FileSync::Identity id = FileSync::identity(file_.handle());
+        if (::rename(QFile::encodeName(file_.fileName()).constData(),
+                     QFile::encodeName(finalName).constData()) != 0)
             throw ArchiveError(ArchiveFormat::cannotWriteArchive());
         file_.close();
+        FileSync::syncDirectory(QFileInfo(finalName).absolutePath());
+        return id;
     }
-    void abandon() { file_.close(); }
+    // Closes and removes an unfinished temporary file.
+    void abandon() {
+        if (file_.isOpen()) {
+            file_.close();
+            QFile::remove(file_.fileName());
+        }
+    }
 
 private:
     static constexpr qsizetype FlushSize = 1 << 18;
@@ -98,24 +116,45 @@ private:
 
 } // namespace
 
+QString ArchiveWriter::tooLargeText(qint64 total) {
+    return QStringLiteral("The files to back up hold %1 bytes; a backup file can hold at most %2 "
+                          "bytes (2 GiB). Nothing was written.")
+        .arg(total)
+        .arg(MaxTotal);
+}
+
 ArchiveWriter::ArchiveWriter(QString firstVolume, qint64 maxVolumeSize)
     : firstVolume_(std::move(firstVolume)), maxVolumeSize_(qMax<qint64>(0, maxVolumeSize)) {}
 
 bool ArchiveWriter::write(const QList<Source>& sources) {
     volumes_.clear();
-    QStringList written; // volumes in order
+    qint64 total = 0;
+    for (const Source& s : sources)
+        total += s.size;
+    // The reader refuses a total that does not fit the header: such an archive
+    // could never be restored.
+    if (total > MaxTotal)
+        throw ArchiveError(tooLargeText(total));
+
+    QStringList finished; // volumes under their own names, in order
+    QList<FileSync::Identity> identities;
     VolumeFile out;
-    auto removeTemporaries = [&] {
+    // Removes what this run wrote: the temporary file and every finished volume
+    // that is still the file this run made (another disk may hold another file
+    // of that name).
+    auto removeWritten = [&] {
         out.abandon();
-        for (const QString& v : written)
-            QFile::remove(temporaryName(v));
+        for (qsizetype i = 0; i < finished.size(); ++i)
+            if (FileSync::identity(finished[i]) == identities[i])
+                QFile::remove(finished[i]);
+    };
+    auto finish = [&](const QString& volume) {
+        identities << out.finish(volume);
+        finished << volume;
     };
     try {
-        qint64 total = 0;
-        for (const Source& s : sources)
-            total += s.size;
-        written << firstVolume_;
-        out.open(temporaryName(firstVolume_));
+        QString current = firstVolume_;
+        out.open(temporaryName(current));
         out.putText(QByteArray()); // the title: none
         out.putInt(static_cast<qint32>(total));
         out.putInt(static_cast<qint32>(sources.size()));
@@ -134,18 +173,17 @@ bool ArchiveWriter::write(const QList<Source>& sources) {
                 // the margin moves the backup forward.
                 if (maxVolumeSize_ > 0 && chunksInVolume > 0 &&
                     out.position() >= maxVolumeSize_ - ArchiveFormat::VolumeMargin) {
-                    const int next = static_cast<int>(written.size()) + 1;
+                    const int next = static_cast<int>(finished.size()) + 2;
                     out.putInt(0);
                     out.putText(QByteArray(ArchiveFormat::NextDiskName) +
                                 QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0')).toLatin1());
-                    out.close();
+                    finish(current);
                     if (volumePrompt_ && !volumePrompt_(next)) {
-                        removeTemporaries();
+                        removeWritten();
                         return false;
                     }
-                    const QString path = ArchiveFormat::volumePath(firstVolume_, next);
-                    written << path;
-                    out.open(temporaryName(path));
+                    current = ArchiveFormat::volumePath(firstVolume_, next);
+                    out.open(temporaryName(current));
                     out.put(ArchiveFormat::BlockMark, 4);
                     chunksInVolume = 0;
                 }
@@ -163,30 +201,18 @@ bool ArchiveWriter::write(const QList<Source>& sources) {
                 ++chunksInVolume;
                 done += n;
                 if (progress_ && !progress_(done, total)) {
-                    removeTemporaries();
+                    removeWritten();
                     return false;
                 }
             }
             out.putInt(0);
         }
         out.putInt(0); // the end of the archive
-        out.close();
+        finish(current);
     } catch (const ArchiveError&) {
-        removeTemporaries();
+        removeWritten();
         throw;
     }
-    // The first volume last: an archive that can be opened is complete.
-    for (qsizetype i = written.size() - 1; i >= 0; --i) {
-        const QString& v = written[i];
-        if (::rename(QFile::encodeName(temporaryName(v)).constData(),
-                     QFile::encodeName(v).constData()) != 0) {
-            for (qsizetype j = 0; j <= i; ++j)
-                QFile::remove(temporaryName(written[j]));
-            for (qsizetype j = i + 1; j < written.size(); ++j)
-                QFile::remove(written[j]);
-            throw ArchiveError(ArchiveFormat::cannotWriteArchive());
-        }
-    }
-    volumes_ = written;
+    volumes_ = finished;
     return true;
 }

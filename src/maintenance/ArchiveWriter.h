@@ -7,9 +7,11 @@
 
 // Writes a backup archive, splitting it into volumes when a size limit is set.
 // Every volume is written under a temporary name (its own name + ".part") and
-// all are renamed to their own names only once the whole archive is written,
-// the first volume last, so a stopped or failed backup never leaves an archive
-// that looks whole; the temporary files are removed.
+// finished (written, forced to the disk and renamed to its own name) before the
+// next disk is asked for, since the disk may leave the drive then. A stopped or
+// failed backup removes its temporary file and the finished volumes still within
+// reach; a volume already taken away is useless without the rest, which the
+// reader finds missing.
 class ArchiveWriter {
 public:
     struct Source {
@@ -38,6 +40,11 @@ public:
     const QStringList& volumes() const { return volumes_; }
 
     static QString temporaryName(const QString& volume) { return volume + QStringLiteral(".part"); }
+
+    // The header holds the total as a signed 32-bit number: the most all
+    // files together may hold.
+    static constexpr qint64 MaxTotal = 0x7FFFFFFF;
+    static QString tooLargeText(qint64 total);
 
 private:
     QString firstVolume_;

@@ -3,10 +3,12 @@
 #include "engine/Database.h"
 #include "engine/EngineError.h"
 #include "maintenance/ArchiveFormat.h"
+#include "maintenance/Leftovers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <memory>
 #include <sqlcipher/sqlite3.h>
 #include <sys/statvfs.h>
@@ -59,8 +61,9 @@ QStringList filesToBackUp(const QString& dataDirectory, const QString& archive) 
     QStringList files;
     QStringList seen;
     for (const char* pattern : {"*.dat", "*.idx", "*.blb"}) {
-        const QFileInfoList found = dir.entryInfoList({QString::fromLatin1(pattern)},
-                                                      QDir::Files | QDir::Hidden, QDir::Unsorted);
+        // Hidden files stay out: the restore takes no such name.
+        const QFileInfoList found =
+            dir.entryInfoList({QString::fromLatin1(pattern)}, QDir::Files, QDir::Unsorted);
         for (const QFileInfo& f : found) {
             const QString canonical = f.canonicalFilePath();
             if (seen.contains(canonical) || isArchive(f))
@@ -113,6 +116,7 @@ ArchiveWriter::Source plainSource(const QString& path) {
 
 QStringList run(const Database& db, const QString& archive, qint64 maxVolumeSize,
          const ArchiveWriter::VolumePrompt& volumePrompt, const ArchiveWriter::Progress& progress) {
+    Leftovers::removeArchiveParts(QFileInfo(archive).absolutePath());
     // No other program writes while the bytes are read; the read of the
     // catalog also rolls back a journal left by a program that stopped.
     Transaction lock(db);
@@ -132,6 +136,27 @@ QStringList run(const Database& db, const QString& archive, qint64 maxVolumeSize
     if (!writer.write(sources))
         return {};
     return writer.volumes();
+}
+
+QString sizeText(qint64 bytes) {
+    if (bytes < 1024)
+        return QStringLiteral("%1 bytes").arg(bytes);
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+QString doneText(const QStringList& volumes) {
+    qint64 size = 0;
+    for (const QString& v : volumes)
+        size += QFileInfo(v).size();
+    if (volumes.size() == 1)
+        return QStringLiteral("The backup was written to %1 (%2).")
+            .arg(QDir::toNativeSeparators(volumes.first()), sizeText(size));
+    QStringList names;
+    for (const QString& v : volumes)
+        names << QDir::toNativeSeparators(v);
+    return QStringLiteral("The backup was written to %1 volumes, %2 in all: %3.")
+        .arg(volumes.size())
+        .arg(sizeText(size), names.join(QStringLiteral(", ")));
 }
 
 } // namespace DatabaseBackup

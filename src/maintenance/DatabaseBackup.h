@@ -34,4 +34,10 @@ QStringList filesToBackUp(const QString& dataDirectory, const QString& archive);
 QStringList run(const Database& db, const QString& archive, qint64 maxVolumeSize,
          const ArchiveWriter::VolumePrompt& volumePrompt, const ArchiveWriter::Progress& progress);
 
+// The text shown after a backup: where it was written and its size.
+QString doneText(const QStringList& volumes);
+
+// A size in bytes for people: "512 bytes", "1.5 KB", "12.3 MB".
+QString sizeText(qint64 bytes);
+
 } // namespace DatabaseBackup

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -54,24 +55,28 @@ bool renameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+bool isLocked(const EngineError& e) {
+    const int code = e.code() & 0xFF;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 } // namespace
 
 DatabaseRestore::DatabaseRestore(QString dataDirectory, QString password)
-    : dataDir_(std::move(dataDirectory)), password_(std::move(password)) {}
+    : dataDir_(std::move(dataDirectory)), password_(std::move(password)),
+      lockWaitMs_(Database::BusyTimeoutMs) {}
 
 DatabaseRestore::~DatabaseRestore() = default;
 
 QString DatabaseRestore::bareName(const QString& storedName) {
     const qsizetype cut = qMax(storedName.lastIndexOf(u'/'), storedName.lastIndexOf(u'\\'));
     const QString bare = storedName.mid(cut + 1);
-    if (bare.isEmpty() || bare == QLatin1String(".") || bare == QLatin1String("..") ||
-        bare.contains(QChar(0)))
+    if (bare.startsWith(u'.') || bare.contains(QChar(0)))
         return {};
-    // A journal beside the restored database would be played into it.
-    for (const char* side : {"-journal", "-wal", "-shm"})
-        if (bare.endsWith(QLatin1String(side), Qt::CaseInsensitive))
-            return {};
-    return bare;
+    for (const char* suffix : {".dat", ".idx", ".blb"})
+        if (bare.size() > 4 && bare.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return bare;
+    return {};
 }
 
 QString DatabaseRestore::refusedNameText(const QString& storedName) {
@@ -84,22 +89,49 @@ QString DatabaseRestore::noDatabaseText() {
     return QStringLiteral("The backup file holds no Ledgerine database. Nothing was restored.");
 }
 
-bool DatabaseRestore::unpack(const QString& archive) {
-    files_.clear();
+QString DatabaseRestore::lockedText() {
+    return QStringLiteral("Another copy of Ledgerine is writing to the database. Nothing was "
+                          "restored; try again when it has finished.");
+}
+
+QString DatabaseRestore::nothingKeptText(const QString& dataDirectory) {
+    return QStringLiteral("There is no database kept from before a restore in %1.")
+        .arg(QDir::toNativeSeparators(dataDirectory));
+}
+
+QString DatabaseRestore::restoredText(const QString& archive, const QString& kept) {
+    QString text = QStringLiteral("The data was restored from %1.").arg(QDir::toNativeSeparators(archive));
+    if (!kept.isEmpty())
+        text += QStringLiteral(" The database it replaced is kept as %1 until the next restore.")
+                    .arg(QDir::toNativeSeparators(kept));
+    return text;
+}
+
+QString DatabaseRestore::undoneText(const QString& kept) {
+    return QStringLiteral("The database from before the restore is back in place. The restored "
+                          "database is kept as %1.")
+        .arg(QDir::toNativeSeparators(kept));
+}
+
+void DatabaseRestore::makeWorkFolder() {
+    Leftovers::removeRestoreFolders(dataDir_);
     // Beside the data directory, on the same file system, so that the files
     // can be renamed into place; inside it when its parent is not writable.
-    const QDir data(dataDir_);
-    QDir parent = data;
-    const QString stem = QDir(data.absolutePath()).dirName();
-    work_.reset();
-    if (parent.cdUp())
-        work_ = std::make_unique<QTemporaryDir>(parent.filePath(stem + QStringLiteral(".restore-XXXXXX")));
-    if (!work_ || !work_->isValid()) {
-        QDir().mkpath(data.absolutePath());
-        work_ = std::make_unique<QTemporaryDir>(data.filePath(QStringLiteral(".restore-XXXXXX")));
+    workInUse_.reset();
+    work_ = std::make_unique<QTemporaryDir>(Leftovers::restoreFolderTemplate(dataDir_, false));
+    if (!work_->isValid()) {
+        QDir().mkpath(QDir(dataDir_).absolutePath());
+        work_ = std::make_unique<QTemporaryDir>(Leftovers::restoreFolderTemplate(dataDir_, true));
     }
     if (!work_->isValid())
         throw ArchiveError(ArchiveFormat::cannotReadFile());
+    workInUse_ = std::make_unique<Leftovers::InUse>(work_->path());
+}
+
+bool DatabaseRestore::unpack(const QString& archive) {
+    files_.clear();
+    kept_.clear();
+    makeWorkFolder();
 
     ArchiveReader reader;
     reader.setVolumePrompt(volumePrompt_);
@@ -138,29 +170,38 @@ void DatabaseRestore::replace() {
     }
 
     // While the files change no other program may be inside a transaction; the
-    // lock also plays back a journal that a stopped program left. A database
-    // that does not open at all is replaced as it is.
+    // lock also plays back a journal that a stopped program left. A program
+    // that is writing keeps the database: its journal must not be lost. A
+    // database that does not open at all is replaced as it is.
     std::unique_ptr<Database> lock;
     if (QFileInfo::exists(target)) {
         try {
             lock = Database::open(dataDir_, password_, false);
+            sqlite3_busy_timeout(lock->handle(), lockWaitMs_);
             lock->exec(QStringLiteral("BEGIN EXCLUSIVE"));
             lock->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master")).step();
-        } catch (const EngineError&) {
+        } catch (const EngineError& e) {
+            if (isLocked(e))
+                throw ArchiveError(lockedText());
             lock.reset();
         }
     }
 
-    if (!FileSync::replaceKeepingOld(QDir(work).filePath(database), target, before))
-        throw ArchiveError(ArchiveFormat::cannotReadFile());
-    // A journal of the previous database must never meet the new one.
-    QFile::remove(journal);
+    // The other files first: once the database is replaced, nothing is left
+    // that could fail, so a failure leaves the previous database in place.
     for (const QString& name : files_) {
         if (name == database)
             continue;
         if (!renameOver(QDir(work).filePath(name), data.filePath(name)))
-            throw ArchiveError(ArchiveFormat::cannotReadFile());
+            throw ArchiveError(QStringLiteral("The file %1 of the backup cannot be put in place. "
+                                              "The database was left as it was.")
+                                   .arg(name));
     }
+    const bool hadDatabase = QFileInfo::exists(target);
+    if (!FileSync::replaceKeepingOld(QDir(work).filePath(database), target, before))
+        throw ArchiveError(ArchiveFormat::cannotReadFile());
+    // A journal of the previous database must never meet the new one.
+    QFile::remove(journal);
     FileSync::syncDirectory(data.absolutePath());
     if (lock) {
         try {
@@ -169,6 +210,35 @@ void DatabaseRestore::replace() {
         }
         lock.reset();
     }
-    QFile::remove(before);
+    kept_ = hadDatabase ? before : QString();
+    workInUse_.reset();
     work_.reset();
+}
+
+void DatabaseRestore::undo() {
+    const QDir data(dataDir_);
+    const QString before = data.filePath(QString::fromLatin1(BeforeRestoreName));
+    if (!QFileInfo::exists(before))
+        throw ArchiveError(nothingKeptText(dataDir_));
+    const QString problem = DatabaseCheck::problems(before, password_);
+    if (!problem.isEmpty())
+        throw ArchiveError(QStringLiteral("The database kept from before the restore cannot be "
+                                          "used: %1. Nothing was changed.")
+                               .arg(problem));
+    files_.clear();
+    kept_.clear();
+    makeWorkFolder();
+    const QString database = QString::fromLatin1(Database::FileName);
+    const QString staged = QDir(work_->path()).filePath(database);
+    if (!renameOver(before, staged))
+        throw ArchiveError(ArchiveFormat::cannotReadFile());
+    files_ << database;
+    try {
+        replace();
+    } catch (const ArchiveError&) {
+        // The kept database goes back under its name.
+        if (QFileInfo::exists(staged))
+            renameOver(staged, before);
+        throw;
+    }
 }

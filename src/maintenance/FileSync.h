@@ -7,6 +7,17 @@
 namespace FileSync {
 
 bool syncHandle(int handle);
+
+// Which file a name or handle stands for: device and file number. A file
+// put in another's place, or found on another disk, has another identity.
+struct Identity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const Identity&) const = default;
+};
+Identity identity(int handle);
+// None (zero) when there is no such file.
+Identity identity(const QString& path);
 // Makes the renames inside a folder durable.
 bool syncDirectory(const QString& folder);
 

@@ -5,6 +5,7 @@
 #include "maintenance/ArchiveReader.h"
 #include "maintenance/ArchiveWriter.h"
 #include "transfer/RegisterExport.h"
+#include "MemorySource.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,17 +52,6 @@ QList<qint64> limitsUpTo(qint64 size) {
 
 QStringList filesIn(const QString& dir) {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-ArchiveWriter::Source memorySource(const QString& name, const QByteArray& data) {
-    ArchiveWriter::Source s;
-    s.name = name;
-    s.size = data.size();
-    s.read = [data](qint64 offset, char* buffer, qint64 n) {
-        std::memcpy(buffer, data.constData() + offset, static_cast<size_t>(n));
-        return true;
-    };
-    return s;
 }
 
 class CollectSink : public ArchiveReader::Sink {

@@ -4,6 +4,7 @@
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/ArchiveReader.h"
 #include "maintenance/ArchiveWriter.h"
+#include "MemorySource.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,18 +14,6 @@
 #include <zlib.h>
 
 namespace {
-
-ArchiveWriter::Source memorySource(const QString& name, const QByteArray& data, qint32 date = 0) {
-    ArchiveWriter::Source s;
-    s.name = name;
-    s.dosDate = date;
-    s.size = data.size();
-    s.read = [data](qint64 offset, char* buffer, qint64 n) {
-        std::memcpy(buffer, data.constData() + offset, static_cast<size_t>(n));
-        return true;
-    };
-    return s;
-}
 
 // Walks the bytes of an archive volume.
 struct Cursor {

@@ -1,10 +1,13 @@
 // Backing up a data directory and restoring it: byte-identical round trips,
 // volumes, and damaged or hostile archives that must leave the database alone.
 #include "MaintenanceFixture.h"
+#include "MemorySource.h"
 
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/ArchiveReader.h"
+#include "maintenance/DatabaseCheck.h"
 #include "maintenance/DatabaseRestore.h"
+#include "maintenance/Leftovers.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -75,9 +78,9 @@ TEST_F(BackupRestoreTest, RoundTripIsByteIdenticalAndBacksUpTheSameAgain) {
 
     ASSERT_EQ(restore(archive), QString());
     EXPECT_EQ(bytes(databasePath()), saved);
-    EXPECT_FALSE(QFile::exists(QDir(dataDir()).filePath(QLatin1String(DatabaseRestore::BeforeRestoreName))));
     EXPECT_EQ(tree(root_.path()), (QStringList{QStringLiteral("20240105_1.001"), QStringLiteral("data"),
-                                               QStringLiteral("data/ledgerine.dat")}));
+                                               QStringLiteral("data/ledgerine.dat"),
+                                               QStringLiteral("data/ledgerine.dat.before-restore")}));
 
     const QString again = rootPath(QStringLiteral("20240105_2.001"));
     ASSERT_TRUE(backup(again));
@@ -168,6 +171,7 @@ TEST_F(BackupRestoreTest, CutOrFlippedArchiveNeverChangesTheDatabase) {
                 EXPECT_GE(changed[0] % PageSize, PageSize - PagePadding) << where;
             }
             writeBytes(databasePath(), current);
+            QFile::remove(QDir(dataDir()).filePath(QLatin1String(DatabaseRestore::BeforeRestoreName)));
             continue;
         }
         ++refused;
@@ -178,57 +182,46 @@ TEST_F(BackupRestoreTest, CutOrFlippedArchiveNeverChangesTheDatabase) {
     EXPECT_GT(refused, 380);
 }
 
-TEST_F(BackupRestoreTest, StoredFoldersAreDroppedAndUnsafeNamesRefused) {
+TEST_F(BackupRestoreTest, StoredFoldersAreDroppedAndOnlyDataFileNamesTaken) {
     makeDatabase(1);
     const QByteArray database = bytes(databasePath());
-    auto source = [](const QString& name, const QByteArray& data) {
-        ArchiveWriter::Source s;
-        s.name = name;
-        s.size = data.size();
-        s.read = [data](qint64 offset, char* buffer, qint64 n) {
-            std::memcpy(buffer, data.constData() + offset, static_cast<size_t>(n));
-            return true;
-        };
-        return s;
-    };
     const QString archive = rootPath(QStringLiteral("names.001"));
-    const QString etcX = QStringLiteral("/etc/x");
+    const QString etcX = QStringLiteral("/etc/x.blb");
     ASSERT_FALSE(QFile::exists(etcX));
     ArchiveWriter writer(archive, 0);
-    ASSERT_TRUE(writer.write({source(QStringLiteral("c:\\other\\ledgerine.dat"), database),
-                              source(QStringLiteral("../../x"), "one"),
-                              source(etcX, "two"), source(QStringLiteral("..\\x"), "three")}));
+    ASSERT_TRUE(writer.write({memorySource(QStringLiteral("c:\\other\\ledgerine.dat"), database),
+                              memorySource(QStringLiteral("../../x.idx"), "one"),
+                              memorySource(etcX, "two"), memorySource(QStringLiteral("..\\x.idx"), "three")}));
     ASSERT_EQ(restore(archive), QString());
-    EXPECT_EQ(bytes(QDir(dataDir()).filePath(QStringLiteral("x"))), QByteArray("three"));
+    EXPECT_EQ(bytes(QDir(dataDir()).filePath(QStringLiteral("x.idx"))), QByteArray("three"));
     EXPECT_FALSE(QFile::exists(etcX));
     EXPECT_EQ(tree(root_.path()),
               (QStringList{QStringLiteral("data"), QStringLiteral("data/ledgerine.dat"),
-                           QStringLiteral("data/x"), QStringLiteral("names.001")}));
+                           QStringLiteral("data/ledgerine.dat.before-restore"),
+                           QStringLiteral("data/x.blb"), QStringLiteral("data/x.idx"),
+                           QStringLiteral("names.001")}));
 
+    // Names the backup never writes could replace a file the program relies
+    // on: the archive is refused and nothing changes.
     const QByteArray restored = bytes(databasePath());
-    for (const char* bad : {"a/..", "..", "/data/.", "dir/", "ledgerine.dat-journal"}) {
+    const QStringList before = tree(root_.path());
+    for (const char* bad : {"a/..", "..", "/data/.", "dir/", "ledgerine.dat-journal",
+                            "ledgerine.dat.before-repair", "ledgerine.dat.before-restore",
+                            ".profile", "c:\\x\\.hidden.dat", "notes.txt", "x", ".dat",
+                            "x.dat.part"}) {
         ArchiveWriter w(archive, 0);
-        ASSERT_TRUE(w.write({source(QStringLiteral("ledgerine.dat"), database),
-                             source(QString::fromLatin1(bad), "x")}));
+        ASSERT_TRUE(w.write({memorySource(QStringLiteral("ledgerine.dat"), database),
+                             memorySource(QString::fromLatin1(bad), "x")}));
         const QString message = restore(archive);
         EXPECT_TRUE(message.contains(QStringLiteral("cannot be restored"))) << bad;
         EXPECT_EQ(bytes(databasePath()), restored) << bad;
+        EXPECT_EQ(tree(root_.path()), before) << bad;
     }
 }
 
 TEST_F(BackupRestoreTest, ForeignOrEmptyArchivesRestoreNothing) {
     makeDatabase(1);
     const QByteArray current = bytes(databasePath());
-    auto source = [](const QString& name, const QByteArray& data) {
-        ArchiveWriter::Source s;
-        s.name = name;
-        s.size = data.size();
-        s.read = [data](qint64 offset, char* buffer, qint64 n) {
-            std::memcpy(buffer, data.constData() + offset, static_cast<size_t>(n));
-            return true;
-        };
-        return s;
-    };
     const QString archive = rootPath(QStringLiteral("f.001"));
     struct Case {
         const char* what;
@@ -236,10 +229,10 @@ TEST_F(BackupRestoreTest, ForeignOrEmptyArchivesRestoreNothing) {
         const char* contains;
     };
     const Case cases[] = {
-        {"no database", {source(QStringLiteral("other.dat"), "x")}, "holds no Ledgerine database"},
-        {"not a database", {source(QStringLiteral("ledgerine.dat"), QByteArray(8192, 'z'))},
+        {"no database", {memorySource(QStringLiteral("other.dat"), "x")}, "holds no Ledgerine database"},
+        {"not a database", {memorySource(QStringLiteral("ledgerine.dat"), QByteArray(8192, 'z'))},
          "cannot be used"},
-        {"empty file", {source(QStringLiteral("ledgerine.dat"), {})}, "cannot be used"},
+        {"empty file", {memorySource(QStringLiteral("ledgerine.dat"), {})}, "cannot be used"},
     };
     for (const Case& c : cases) {
         ArchiveWriter w(archive, 0);
@@ -275,6 +268,7 @@ TEST_F(BackupRestoreTest, TakesTheDataFilesButNeverTheArchive) {
                              "inside.001", "inside.002.part"})
         writeBytes(data.filePath(QString::fromLatin1(name)), "x");
     writeBytes(data.filePath(QStringLiteral("inside.dat")), "x"); // data named like the archive
+    writeBytes(data.filePath(QStringLiteral(".hidden.dat")), "x"); // the restore takes no dotfile
     QStringList names;
     for (const QString& f : DatabaseBackup::filesToBackUp(dataDir(), data.filePath(QStringLiteral("inside.001"))))
         names << QFileInfo(f).fileName();
@@ -284,4 +278,200 @@ TEST_F(BackupRestoreTest, TakesTheDataFilesButNeverTheArchive) {
     EXPECT_TRUE(names.mid(0, 2).contains(QStringLiteral("inside.dat")));
     EXPECT_EQ(names.mid(2), (QStringList{QStringLiteral("b.idx"), QStringLiteral("c.blb")}));
     EXPECT_GT(DatabaseBackup::freeSpace(databasePath()), 0);
+}
+
+TEST_F(BackupRestoreTest, RestoreKeepsTheReplacedDatabaseAndUndoGivesItBackWhole) {
+    makeDatabase(20);
+    const QString archive = rootPath(QStringLiteral("old.001"));
+    ASSERT_TRUE(backup(archive));
+    const QByteArray old = bytes(databasePath());
+    addRows(*open(), 30); // work that a mistaken restore would lose
+    const QByteArray later = bytes(databasePath());
+    const QString kept = QDir(dataDir()).filePath(QLatin1String(DatabaseRestore::BeforeRestoreName));
+
+    DatabaseRestore r(dataDir(), password());
+    ASSERT_TRUE(r.unpack(archive));
+    r.replace();
+    EXPECT_EQ(bytes(databasePath()), old);
+    EXPECT_EQ(bytes(kept), later);
+    EXPECT_EQ(r.keptDatabase(), kept);
+    EXPECT_TRUE(DatabaseRestore::restoredText(archive, r.keptDatabase()).contains(kept));
+
+    DatabaseRestore u(dataDir(), password());
+    u.undo();
+    EXPECT_EQ(bytes(databasePath()), later);
+    EXPECT_EQ(bytes(kept), old); // a second undo takes the restore again
+    EXPECT_EQ(DatabaseCheck::problems(databasePath(), password()), QString());
+
+    // The next restore replaces the kept file; a damaged kept file is refused.
+    ASSERT_EQ(restore(archive), QString());
+    EXPECT_EQ(bytes(kept), later);
+    writeBytes(kept, QByteArray(8192, 'z'));
+    DatabaseRestore damaged(dataDir(), password());
+    EXPECT_THROW(damaged.undo(), ArchiveError);
+    EXPECT_EQ(bytes(databasePath()), old);
+    QFile::remove(kept);
+    DatabaseRestore none(dataDir(), password());
+    try {
+        none.undo();
+        ADD_FAILURE() << "undo without a kept database";
+    } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.message(), DatabaseRestore::nothingKeptText(dataDir()));
+    }
+    EXPECT_EQ(bytes(databasePath()), old);
+}
+
+TEST_F(BackupRestoreTest, AFileThatCannotBePlacedLeavesThePreviousDatabase) {
+    makeDatabase(3);
+    const QString archive = rootPath(QStringLiteral("two.001"));
+    {
+        ArchiveWriter w(archive, 0);
+        ASSERT_TRUE(w.write({memorySource(QStringLiteral("ledgerine.dat"), bytes(databasePath())),
+                             memorySource(QStringLiteral("names.idx"), "index")}));
+    }
+    addRows(*open(), 2);
+    const QByteArray current = bytes(databasePath());
+    // A folder under the second file's name: that file cannot be put in place.
+    ASSERT_TRUE(QDir(dataDir()).mkpath(QStringLiteral("names.idx/inner")));
+    const QString message = restore(archive);
+    EXPECT_TRUE(message.contains(QStringLiteral("names.idx"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("left as it was"))) << message.toStdString();
+    EXPECT_EQ(bytes(databasePath()), current);
+}
+
+TEST_F(BackupRestoreTest, AnotherProgramWritingKeepsItsDatabase) {
+    makeDatabase(3);
+    const QString archive = rootPath(QStringLiteral("a.001"));
+    ASSERT_TRUE(backup(archive));
+    auto other = open();
+    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    addRows(*other, 1); // a write not yet committed: its journal is live
+    const QString journal = databasePath() + QStringLiteral("-journal");
+    ASSERT_TRUE(QFile::exists(journal));
+    const QByteArray current = bytes(databasePath());
+
+    DatabaseRestore r(dataDir(), password());
+    r.setLockWait(100);
+    ASSERT_TRUE(r.unpack(archive));
+    try {
+        r.replace();
+        ADD_FAILURE() << "restored under another program's write";
+    } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.message(), DatabaseRestore::lockedText());
+    }
+    EXPECT_EQ(bytes(databasePath()), current);
+    EXPECT_TRUE(QFile::exists(journal));
+    other->exec(QStringLiteral("COMMIT"));
+    Statement count = other->prepare(QStringLiteral("SELECT count(*) FROM register"));
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.integer(0), 4);
+}
+
+TEST_F(BackupRestoreTest, EachVolumeIsFinishedBeforeTheNextDisk) {
+    makeDatabase(2000);
+    const QByteArray saved = bytes(databasePath());
+    const QString archive = rootPath(QStringLiteral("disk.001"));
+    const QString removed = rootPath(QStringLiteral("taken-out"));
+    ASSERT_TRUE(QDir().mkpath(removed));
+    // The disk leaves the drive when the next one is asked for.
+    int asked = 0;
+    ASSERT_TRUE(backup(archive, 60000, [&](int volume) {
+        ++asked;
+        const QString done = ArchiveFormat::volumePath(archive, volume - 1);
+        EXPECT_TRUE(QFile::exists(done)) << volume;
+        EXPECT_FALSE(QFile::exists(ArchiveWriter::temporaryName(done))) << volume;
+        EXPECT_TRUE(QFile::rename(done, QDir(removed).filePath(QFileInfo(done).fileName())));
+        return true;
+    }));
+    ASSERT_GE(asked, 2);
+    for (const QFileInfo& f : QDir(removed).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::rename(f.filePath(), rootPath(f.fileName())));
+    addRows(*open(), 1);
+    ASSERT_EQ(restore(archive), QString());
+    EXPECT_EQ(bytes(databasePath()), saved);
+
+    // Stopped at the second disk: the first volume, still in reach, goes.
+    const QString stopped = rootPath(QStringLiteral("stop.001"));
+    EXPECT_FALSE(backup(stopped, 60000, [](int) { return false; }));
+    EXPECT_FALSE(QFile::exists(stopped));
+    EXPECT_FALSE(QFile::exists(ArchiveWriter::temporaryName(ArchiveFormat::volumePath(stopped, 2))));
+}
+
+TEST_F(BackupRestoreTest, ATotalBeyondTheHeaderIsRefusedBeforeWriting) {
+    const QString archive = rootPath(QStringLiteral("big.001"));
+    auto huge = [](const QString& name, qint64 size) {
+        ArchiveWriter::Source s;
+        s.name = name;
+        s.size = size;
+        s.read = [](qint64, char* buffer, qint64 n) {
+            std::memset(buffer, 0, static_cast<size_t>(n));
+            return false; // nothing may be read
+        };
+        return s;
+    };
+    const qint64 half = (ArchiveWriter::MaxTotal + 1) / 2; // 1 GiB
+    ArchiveWriter w(archive, 0);
+    try {
+        w.write({huge(QStringLiteral("ledgerine.dat"), half), huge(QStringLiteral("b.blb"), half)});
+        ADD_FAILURE() << "a 2 GiB archive was started";
+    } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.message(), ArchiveWriter::tooLargeText(2 * half));
+    }
+    EXPECT_TRUE(tree(root_.path()).isEmpty());
+    // One byte less fits the header: the writer starts (and fails at the read).
+    EXPECT_THROW(w.write({huge(QStringLiteral("ledgerine.dat"), half),
+                          huge(QStringLiteral("b.blb"), half - 1)}),
+                 ArchiveError);
+    EXPECT_TRUE(tree(root_.path()).isEmpty());
+    try {
+        w.write({huge(QStringLiteral("ledgerine.dat"), half), huge(QStringLiteral("b.blb"), half - 1)});
+    } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.message(), ArchiveFormat::cannotReadFile());
+    }
+}
+
+TEST_F(BackupRestoreTest, LeftoversOfKilledRunsGoAtTheNextBackupOrRestore) {
+    makeDatabase(2);
+    const QDir root(root_.path());
+    const QDir data(dataDir());
+    auto plant = [&] {
+        writeBytes(root.filePath(QStringLiteral("killed.001.part")), QByteArray(12, '\0'));
+        writeBytes(root.filePath(QStringLiteral("killed.002.part")), QByteArray("EC2\0xyz", 7));
+        EXPECT_TRUE(root.mkpath(QStringLiteral("data.restore-Ab12Cd/sub")));
+        writeBytes(root.filePath(QStringLiteral("data.restore-Ab12Cd/ledgerine.dat")), "copy");
+        EXPECT_TRUE(data.mkpath(QStringLiteral(".restore-Zz99Yy")));
+    };
+    // A user's own files, and a run of another copy still going on.
+    writeBytes(root.filePath(QStringLiteral("movie.mkv.part")), QByteArray(12, '\0'));
+    writeBytes(root.filePath(QStringLiteral("letter.001.part")), "Dear Sir");
+    writeBytes(root.filePath(QStringLiteral("running.001.part")), QByteArray(12, '\0'));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("data.restore-Ru1234")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("data.restore-mine"))); // not a work folder's name
+    Leftovers::InUse runningPart(root.filePath(QStringLiteral("running.001.part")));
+    Leftovers::InUse runningRestore(root.filePath(QStringLiteral("data.restore-Ru1234")));
+    const QStringList kept{QStringLiteral("data"),
+                           QStringLiteral("data/ledgerine.dat"),
+                           QStringLiteral("data.restore-Ru1234"),
+                           QStringLiteral("data.restore-mine"),
+                           QStringLiteral("letter.001.part"),
+                           QStringLiteral("movie.mkv.part"),
+                           QStringLiteral("running.001.part")};
+
+    plant();
+    const QString archive = rootPath(QStringLiteral("next.001"));
+    ASSERT_TRUE(backup(archive));
+    QStringList afterBackup = tree(root_.path());
+    afterBackup.removeAll(QStringLiteral("next.001"));
+    EXPECT_EQ(afterBackup.filter(QStringLiteral(".part")),
+              kept.filter(QStringLiteral(".part")));
+    QFile::remove(archive);
+
+    plant();
+    writeBytes(archive, "not an archive");
+    EXPECT_EQ(restore(archive), QStringLiteral("Cannot read archive"));
+    QFile::remove(archive);
+    QStringList afterRestore = tree(root_.path());
+    for (const QString& part : afterRestore.filter(QStringLiteral("killed.")))
+        afterRestore.removeAll(part); // a restore looks only at its own folders
+    EXPECT_EQ(afterRestore, kept);
 }

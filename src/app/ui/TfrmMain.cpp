@@ -110,6 +110,8 @@ bool TfrmMain::startUp(const CommandLine& commandLine) {
         const QString file = QFileInfo(commandLine.importFile).absoluteFilePath();
         runCommand([this, file] { startHooks_.importAtStart(file); });
     }
+    if (startHooks_.afterStart)
+        runCommand(startHooks_.afterStart);
     return true;
 }
 
@@ -433,6 +435,8 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
     if (started_) {
         started_ = false;
         ThreadedTimer1.stop();
+        if (startHooks_.beforeExit)
+            runCommand(startHooks_.beforeExit);
         saveOnExit();
     }
     if (help_)

@@ -59,6 +59,10 @@ public:
         // A file from the command line, for the import wizard once the
         // register is shown.
         std::function<void(const QString&)> importAtStart;
+        // Once the register is shown after the start; when the window closes,
+        // before the settings are written.
+        std::function<void()> afterStart;
+        std::function<void()> beforeExit;
     };
     void setStartHooks(StartHooks hooks) { startHooks_ = std::move(hooks); }
 

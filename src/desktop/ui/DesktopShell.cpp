@@ -33,7 +33,9 @@ void install(TfrmMain& main) {
                         [host] { MaintenanceMainCommands::repairAtStart(*host); },
                         [host](const QString& file) {
                             TransferMainCommands::miImportWizardClick(*host, file);
-                        }});
+                        },
+                        [host] { MaintenanceMainCommands::afterStart(*host); },
+                        [host] { MaintenanceMainCommands::beforeExit(*host); }});
 }
 
 } // namespace DesktopShell

@@ -10,6 +10,10 @@
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseRepair.h"
 #include "maintenance/DatabaseRestore.h"
+#include "maintenance/AutoBackups.h"
+#include "maintenance/Leftovers.h"
+#include "maintenance/ui/AutoBackupSession.h"
+#include "maintenance/ui/TfrmRestoreChoice.h"
 #include "platform/IniError.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
@@ -110,27 +114,31 @@ void miBackupClick(MainWindowHost& main) {
                           .arg(QDir::toNativeSeparators(target.absolutePath())));
         return;
     }
-    TfrmProgress progress(main.window());
-    progress.show();
-    try {
-        DatabaseBackup::run(
-            main.database(), target.absoluteFilePath(), DatabaseBackup::freeSpace(chosen),
-            [&](int volume) { return askVolume(main, progress, volume); },
-            [&](qint64 done, qint64 total) { return showShare(progress, done, total); });
-    } catch (const ArchiveError& e) {
-        progress.close();
-        prompts.error(e.message());
-    } catch (const EngineError& e) {
-        progress.close();
-        prompts.error(e.message());
+    QStringList volumes;
+    {
+        TfrmProgress progress(main.window());
+        progress.show();
+        try {
+            volumes = DatabaseBackup::run(
+                main.database(), target.absoluteFilePath(), DatabaseBackup::freeSpace(chosen),
+                [&](int volume) { return askVolume(main, progress, volume); },
+                [&](qint64 done, qint64 total) { return showShare(progress, done, total); });
+        } catch (const ArchiveError& e) {
+            progress.close();
+            prompts.error(e.message());
+        } catch (const EngineError& e) {
+            progress.close();
+            prompts.error(e.message());
+        }
     }
-    progress.close();
     try {
         main.ui().settings.writeString(kGeneral, kBackupKey,
                                        QDir::toNativeSeparators(target.absolutePath() + u'/'));
     } catch (const IniError& e) {
         prompts.error(e.message());
     }
+    if (!volumes.isEmpty())
+        prompts.message(DatabaseBackup::doneText(volumes));
 }
 
 void miRestoreClick(MainWindowHost& main) {
@@ -138,9 +146,20 @@ void miRestoreClick(MainWindowHost& main) {
     Prompts& prompts = main.ui().prompts;
     if (!prompts.confirm(DatabaseRestore::confirmText()))
         return;
-    const QString archive = prompts.openFileName(
-        QStringLiteral("Restore Database From File"),
-        QStringLiteral("Backup files (*.001);;Backup files (*.bak)"), backupFolder(main));
+    // The automatic backups first, beside the choice of a file.
+    QString archive;
+    const QList<AutoBackups::Entry> automatic =
+        AutoBackups::list(AutoBackups::read(main.ui().settings, main.dataDirectory()).folder);
+    if (!automatic.isEmpty()) {
+        TfrmRestoreChoice choice(automatic, main.window());
+        if (main.ui().modal.run(choice) != QDialog::Accepted)
+            return;
+        archive = choice.chosenArchive();
+    }
+    if (archive.isEmpty())
+        archive = prompts.openFileName(QStringLiteral("Restore Database From File"),
+                                       QStringLiteral("Backup files (*.001);;Backup files (*.bak)"),
+                                       backupFolder(main));
     if (archive.isEmpty())
         return;
 
@@ -164,10 +183,14 @@ void miRestoreClick(MainWindowHost& main) {
             return;
         }
     }
+    // The data as it is now, whatever the archive holds.
+    AutoBackupSession::of(main).takeNow(AutoBackups::Reason::Restore);
     main.window()->hide();
     main.closeDatabase();
+    QString done;
     try {
         restore.replace();
+        done = DatabaseRestore::restoredText(archive, restore.keptDatabase());
     } catch (const ArchiveError& e) {
         prompts.error(e.message());
     }
@@ -181,12 +204,16 @@ void miRestoreClick(MainWindowHost& main) {
     } catch (const EngineError& e) {
         prompts.error(e.message());
         main.window()->close();
+        return;
     }
+    if (!done.isEmpty())
+        prompts.message(done);
 }
 
 void miRepairClick(MainWindowHost& main) {
     WaitCursor wait;
     TimerPause pause(main.timer());
+    AutoBackupSession::of(main).takeNow(AutoBackups::Reason::Repair);
     main.closeDatabase();
     runRepair(main);
     // The remembered user and file again, over the rebuilt register view. A
@@ -204,7 +231,16 @@ void repairAtStart(MainWindowHost& main) {
     if (!QFileInfo::exists(Database::filePath(main.dataDirectory())))
         return;
     WaitCursor wait;
+    AutoBackupSession::of(main).takeNow(AutoBackups::Reason::Repair, true);
     runRepair(main);
 }
+
+void afterStart(MainWindowHost& main) {
+    Leftovers::removeRestoreFolders(main.dataDirectory());
+    Leftovers::removeArchiveParts(backupFolder(main));
+    AutoBackupSession::of(main).startDaily();
+}
+
+void beforeExit(MainWindowHost& main) { AutoBackupSession::of(main).atExit(); }
 
 } // namespace MaintenanceMainCommands

@@ -18,4 +18,10 @@ void miRepairClick(MainWindowHost& main);
 // database not yet connected. Problems are shown; the start goes on.
 void repairAtStart(MainWindowHost& main);
 
+// Once the register shows: removes what a killed backup or restore left and
+// starts the day's first automatic backup.
+void afterStart(MainWindowHost& main);
+// When the main window closes: the automatic backup of a changed database.
+void beforeExit(MainWindowHost& main);
+
 } // namespace MaintenanceMainCommands

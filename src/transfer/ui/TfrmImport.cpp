@@ -361,6 +361,8 @@ void TfrmImport::SelectTransactionsFinishButtonClick() {
         return;
     }
 
+    if (beforePosting)
+        beforePosting(static_cast<int>(rows.size()));
     TfrmProgress progress(this);
     progress.show();
     int shown = -1;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <functional>
 #include <QStringList>
 
 class Database;
@@ -37,6 +38,9 @@ public:
     const QStringList& postedIds() const { return postedIds_; }
     // Rows marked as already in the register that Finish left out.
     int skippedDuplicates() const { return skippedDuplicates_; }
+    // Runs with the number of rows before Finish posts them (the program
+    // backs up the data before a large import).
+    std::function<void(int rows)> beforePosting;
     // "Transactions imported: 3", with the duplicates left out when any.
     QString importedText() const;
     // Selects the rows the register does not hold yet (every row when the

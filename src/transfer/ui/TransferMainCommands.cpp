@@ -5,6 +5,8 @@
 #include "app/MainSettings.h"
 #include "data/RegisterView.h"
 #include "engine/EngineError.h"
+#include "maintenance/AutoBackups.h"
+#include "maintenance/ui/AutoBackupSession.h"
 #include "platform/LastFolder.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Hint.h"
@@ -91,6 +93,7 @@ void miSaveAsClick(MainWindowHost& main) {
                       QStringLiteral("Save Transactions As"));
     if (!entry)
         return;
+    AutoBackupSession::of(main).takeNow(AutoBackups::Reason::SaveAs);
     SaveAsResult saved;
     {
         TfrmProgress progress(main.window());
@@ -132,6 +135,7 @@ void miImportWizardClick(MainWindowHost& main, const QString& path) {
                          [&main] { main.showHelpContents(); });
         if (!path.isEmpty())
             wizard.setPath(path);
+        wizard.beforePosting = [&main](int rows) { AutoBackupSession::of(main).beforeImport(rows); };
         main.ui().modal.run(wizard);
         if (wizard.result() == QDialog::Accepted)
             imported = wizard.importedText();
