@@ -449,11 +449,8 @@ void TfrmPrintChecks::btnPrintClick() {
     } catch (const EngineError& e) {
         ui_.prompts.error(e.message());
     }
-    if (!job) {
-        // Rows fetched before a failure stay marked: show the list as it is.
-        reloadChecks();
-        return;
-    }
+    if (!job)
+        return; // nothing was marked
     openPreview(std::move(job));
 }
 
