@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ReportBuilders;
@@ -49,6 +50,21 @@ QByteArray edited(const std::function<void(QJsonObject&)>& change) {
     return QJsonDocument(root).toJson();
 }
 
+// The document with one element of one band changed.
+QByteArray editedElement(int bandIndex, const std::function<void(QJsonObject&)>& change) {
+    return edited([&](QJsonObject& o) {
+        QJsonArray bands = o[QStringLiteral("bands")].toArray();
+        QJsonObject b = bands[bandIndex].toObject();
+        QJsonArray elements = b[QStringLiteral("elements")].toArray();
+        QJsonObject e = elements[0].toObject();
+        change(e);
+        elements[0] = e;
+        b[QStringLiteral("elements")] = elements;
+        bands[bandIndex] = b;
+        o[QStringLiteral("bands")] = bands;
+    });
+}
+
 } // namespace
 
 TEST(ReportTemplate, RoundTripKeepsEverything) {
@@ -75,17 +91,7 @@ TEST(ReportTemplate, RefusesDocumentsItCannotReadWhole) {
         {"no version", edited([](QJsonObject& o) { o.remove(QStringLiteral("version")); }),
          "no valid version"},
         {"unknown element",
-         edited([](QJsonObject& o) {
-             QJsonArray bands = o[QStringLiteral("bands")].toArray();
-             QJsonObject b = bands[2].toObject();
-             QJsonArray elements = b[QStringLiteral("elements")].toArray();
-             QJsonObject e = elements[0].toObject();
-             e[QStringLiteral("kind")] = QStringLiteral("barcode");
-             elements[0] = e;
-             b[QStringLiteral("elements")] = elements;
-             bands[2] = b;
-             o[QStringLiteral("bands")] = bands;
-         }),
+         editedElement(2, [](QJsonObject& e) { e[QStringLiteral("kind")] = QStringLiteral("barcode"); }),
          "element of unknown kind \"barcode\""},
         {"unknown band",
          edited([](QJsonObject& o) {
@@ -127,30 +133,13 @@ TEST(ReportTemplate, RefusesDocumentsItCannotReadWhole) {
          }),
          "\"height\" of the page is 1e+09 mm, beyond the limit of 1500 mm"},
         {"element far off the page",
-         edited([](QJsonObject& o) {
-             QJsonArray bands = o[QStringLiteral("bands")].toArray();
-             QJsonObject b = bands[0].toObject();
-             QJsonArray elements = b[QStringLiteral("elements")].toArray();
-             QJsonObject e = elements[0].toObject();
-             e[QStringLiteral("width")] = -1e300;
-             elements[0] = e;
-             b[QStringLiteral("elements")] = elements;
-             bands[0] = b;
-             o[QStringLiteral("bands")] = bands;
-         }),
+         editedElement(0, [](QJsonObject& e) { e[QStringLiteral("width")] = -1e300; }),
          "\"width\" of band 1 is -1e+300 mm"},
         {"font beyond any page",
-         edited([](QJsonObject& o) {
-             QJsonArray bands = o[QStringLiteral("bands")].toArray();
-             QJsonObject b = bands[0].toObject();
-             QJsonArray elements = b[QStringLiteral("elements")].toArray();
-             QJsonObject e = elements[0].toObject();
-             e[QStringLiteral("font")] = QJsonObject{{QStringLiteral("size"), 1e7}};
-             elements[0] = e;
-             b[QStringLiteral("elements")] = elements;
-             bands[0] = b;
-             o[QStringLiteral("bands")] = bands;
-         }),
+         editedElement(0,
+                       [](QJsonObject& e) {
+                           e[QStringLiteral("font")] = QJsonObject{{QStringLiteral("size"), 1e7}};
+                       }),
          "\"size\" of band 1 is 1e+07, beyond the limit of 500"},
         {"band taller than any page",
          edited([](QJsonObject& o) {
