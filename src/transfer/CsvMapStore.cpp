@@ -74,3 +74,13 @@ bool CsvMapStore::remove(const QString& name) const {
     db_.prepare(u"DELETE FROM " + Schema::CsvMapTable + u" WHERE Name = ?1").bind(1, name).exec();
     return true;
 }
+
+std::optional<CsvColumnMap> chosenMap(const QStringList& header, const CsvMapStore& store,
+                                      QString* savedName) {
+    if (const std::optional<SavedCsvMap> saved = store.forHeader(header)) {
+        if (savedName)
+            *savedName = saved->name;
+        return saved->map;
+    }
+    return CsvColumnMap::fromHeader(header);
+}

@@ -36,3 +36,8 @@ public:
 private:
     const Database& db_;
 };
+
+// The map a file with this header is read with when the user names none: the
+// map saved for the header, else the one its header words give.
+std::optional<CsvColumnMap> chosenMap(const QStringList& header, const CsvMapStore& store,
+                                      QString* savedName = nullptr);
