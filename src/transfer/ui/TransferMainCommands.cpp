@@ -12,6 +12,7 @@
 #include "transfer/RegisterExport.h"
 #include "transfer/SaveTransactionsAs.h"
 #include "transfer/ui/TfrmImport.h"
+#include "transfer/ui/TfrmPayeeRules.h"
 #include "transfer/ui/TfrmProgress.h"
 #include "users/ui/TfrmFile.h"
 
@@ -28,6 +29,11 @@ void bind(MainWindowHost& main) {
                      [&main] { miImportWizardClick(main); });
     main.bindCommand({QStringLiteral("miExport")}, [&main] { miExportClick(main); });
     main.bindCommand({QStringLiteral("miSaveAs")}, [&main] { miSaveAsClick(main); });
+    main.addCommand(QStringLiteral("mnuTools"), QStringLiteral("miPayeeRules"),
+                    QStringLiteral("Payee Rules..."), QKeySequence(),
+                    QStringLiteral("Payee Rules|Payees given to imported transactions by their "
+                                   "bank's text"),
+                    [&main] { miPayeeRulesClick(main); });
     if (QAction* a = main.action(QStringLiteral("miExport")))
         Hint::set(a,
                   QStringLiteral("Export Checkbook Register File|Export Checkbook Register File"));
@@ -128,6 +134,7 @@ void miImportWizardClick(MainWindowHost& main, const QString& path) {
                          [&main] { main.showHelpContents(); });
         if (!path.isEmpty())
             wizard.setPath(path);
+        wizard.setUserId(main.currentUserId());
         main.ui().modal.run(wizard);
         if (wizard.result() == QDialog::Accepted)
             imported = wizard.importedText();
@@ -141,6 +148,18 @@ void miImportWizardClick(MainWindowHost& main, const QString& path) {
         QStatusTipEvent tip(imported);
         QCoreApplication::sendEvent(main.window(), &tip);
     }
+}
+
+} // namespace TransferMainCommands
+
+namespace TransferMainCommands {
+
+void miPayeeRulesClick(MainWindowHost& main) {
+    if (main.currentUserId().isEmpty())
+        return;
+    TimerPause pause(main.timer());
+    TfrmPayeeRules window(main.ui(), main.database(), main.currentUserId(), main.window());
+    main.ui().modal.run(window);
 }
 
 } // namespace TransferMainCommands
