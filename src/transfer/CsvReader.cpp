@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <memory>
 
 using Role = CsvColumnMap::Role;
 
@@ -16,7 +17,7 @@ const QString kImport = QStringLiteral("Import");
 
 // Whether a field reads as a value rather than a title: a date in some order,
 // or digits with the marks of an amount.
-bool isValue(const QString& field) {
+bool isValue(QStringView field) {
     bool digit = false;
     bool amountMarks = true;
     for (const QChar c : field) {
@@ -36,7 +37,7 @@ bool isValue(const QString& field) {
 
 qsizetype filled(const CsvText::Record& r) {
     qsizetype n = 0;
-    for (const QString& f : r.fields)
+    for (const QStringView f : r.fields)
         if (!f.isEmpty())
             ++n;
     return n;
@@ -45,7 +46,7 @@ qsizetype filled(const CsvText::Record& r) {
 // The words of a debit/credit column, lower case.
 enum class Side { Unknown, Debit, Credit };
 
-Side sideOf(const QString& word) {
+Side sideOf(QStringView word) {
     static const QSet<QString> debit = {
         QStringLiteral("debit"), QStringLiteral("dr"),  QStringLiteral("d"),
         QStringLiteral("db"),    QStringLiteral("af"),  QStringLiteral("s"),
@@ -57,7 +58,7 @@ Side sideOf(const QString& word) {
         QStringLiteral("bij"),    QStringLiteral("h"),   QStringLiteral("haben"),
         QStringLiteral("deposit"), QStringLiteral("crédit"), QStringLiteral("abono"),
         QStringLiteral("avere"),  QStringLiteral("+"),   QStringLiteral("in")};
-    const QString w = word.trimmed().toLower();
+    const QString w = word.trimmed().toString().toLower();
     if (debit.contains(w))
         return Side::Debit;
     if (credit.contains(w))
@@ -72,10 +73,10 @@ QString describeOrders(const QList<DateOrder>& orders) {
     return names.join(QLatin1String(" and "));
 }
 
-bool sameDates(const QStringList& dates, const QList<DateOrder>& orders) {
+bool sameDates(const QList<QStringView>& dates, const QList<DateOrder>& orders) {
     if (orders.size() < 2)
         return false;
-    for (const QString& d : dates)
+    for (const QStringView d : dates)
         for (qsizetype i = 1; i < orders.size(); ++i)
             if (CsvValues::readDate(d, orders[i]) != CsvValues::readDate(d, orders[0]))
                 return false;
@@ -109,16 +110,16 @@ public:
     }
 
     // The problem of each mapped cell that does not read, by column.
-    QHash<int, QString> cellProblems(const QStringList& f) const {
+    QHash<int, QString> cellProblems(const CsvText::Fields& f) const {
         QHash<int, QString> problems;
-        const QString date = f.value(date_);
+        const QStringView date = f.value(date_);
         if (date.isEmpty())
             problems.insert(date_, QStringLiteral("no date"));
         else if (!CsvValues::readDate(date, order_))
             problems.insert(date_, QStringLiteral("the date \"%1\" does not read %2")
                                        .arg(date, DateOrders::describe(order_)));
         const auto amountProblem = [&](int column, bool mayBeEmpty) {
-            const QString text = f.value(column);
+            const QStringView text = f.value(column);
             if (text.isEmpty()) {
                 if (!mayBeEmpty)
                     problems.insert(column, QStringLiteral("no amount"));
@@ -145,19 +146,27 @@ public:
     }
 
     ReadRow read(const CsvText::Record& record) const {
-        const QStringList& f = record.fields;
+        const CsvText::Fields& f = record.fields;
         ReadRow row;
         row.line = record.line;
         row.cells = QStringList(StagingTable::ReaderColumnCount);
-        row.cells[StagingTable::Payee] = f.value(payee_);
-        QStringList memo;
-        for (int c : memos_)
-            if (!f.value(c).isEmpty())
-                memo << f.value(c);
-        row.cells[StagingTable::Memo] = memo.join(u' ');
+        row.cells[StagingTable::Payee] = recent_.shared(f.value(payee_));
+        if (memos_.size() == 1) {
+            row.cells[StagingTable::Memo] = recent_.shared(f.value(memos_.first()));
+        } else {
+            QStringList memo;
+            for (int c : memos_)
+                if (!f.value(c).isEmpty())
+                    memo << f.value(c).toString();
+            row.cells[StagingTable::Memo] = memo.join(u' ');
+        }
 
-        const QHash<int, QString> problems = cellProblems(f);
-        if (!problems.isEmpty()) {
+        // The usual row reads at the first try; one that does not is read
+        // again cell by cell to say why.
+        const std::optional<QDate> date = CsvValues::readDate(f.value(date_), order_);
+        const std::optional<Money> amount = date ? amountOf(f) : std::nullopt;
+        if (!amount) {
+            const QHash<int, QString> problems = cellProblems(f);
             // The reasons in column order, the date first.
             QList<int> columns = problems.keys();
             std::sort(columns.begin(), columns.end(), [this](int a, int b) {
@@ -169,33 +178,19 @@ public:
             row.problem = QStringLiteral("Line %1: %2")
                               .arg(record.line)
                               .arg(reasons.join(QLatin1String("; ")));
-            row.cells[StagingTable::Date] = f.value(date_);
+            row.cells[StagingTable::Date] = f.value(date_).toString();
             return row;
         }
-        row.date = *CsvValues::readDate(f.value(date_), order_);
-        Money amount;
-        if (amount_ >= 0) {
-            amount = *CsvValues::readAmount(f.value(amount_), decimal_);
-            if (type_ >= 0)
-                amount = sideOf(f.value(type_)) == Side::Debit ? -amount.abs() : amount.abs();
-        } else {
-            if (!f.value(deposit_).isEmpty())
-                amount += CsvValues::readAmount(f.value(deposit_), decimal_)->abs();
-            if (!f.value(withdrawal_).isEmpty())
-                amount -= CsvValues::readAmount(f.value(withdrawal_), decimal_)->abs();
-        }
-        if (map_.negate)
-            amount = -amount;
-        row.amount = amount;
+        row.date = *date;
+        row.amount = *amount;
         if (balance_ >= 0 && !f.value(balance_).isEmpty())
             row.balance = CsvValues::readAmount(f.value(balance_), decimal_);
 
-        row.cells[StagingTable::Date] = RegionalText::formatDate(row.date, regional_);
-        const QString fixed = ReaderText::formatFixed72(amount.abs().toPlainString(4), regional_)
-                                  .value_or(QString());
-        if (amount.isNegative()) {
+        row.cells[StagingTable::Date] = dateCell(row.date);
+        const QString fixed = fixed72(row.amount.abs());
+        if (row.amount.isNegative()) {
             row.cells[StagingTable::Withdraw] = fixed;
-            const QString check = f.value(check_).trimmed();
+            const QString check = f.value(check_).trimmed().toString();
             row.cells[StagingTable::PayCell] =
                 ReaderText::isNonZeroWholeNumber(check) ? check : kImport;
         } else {
@@ -207,6 +202,61 @@ public:
     }
 
 private:
+    // The signed amount of a row, or none when a cell does not read.
+    std::optional<Money> amountOf(const CsvText::Fields& f) const {
+        Money amount;
+        if (amount_ >= 0) {
+            const std::optional<Money> a = CsvValues::readAmount(f.value(amount_), decimal_);
+            if (!a)
+                return std::nullopt;
+            amount = *a;
+            if (type_ >= 0) {
+                const Side side = sideOf(f.value(type_));
+                if (side == Side::Unknown)
+                    return std::nullopt;
+                amount = side == Side::Debit ? -amount.abs() : amount.abs();
+            }
+        } else {
+            const QStringView w = f.value(withdrawal_);
+            const QStringView d = f.value(deposit_);
+            if (w.isEmpty() && d.isEmpty())
+                return std::nullopt;
+            // Either column may write its amounts signed; the column gives the side.
+            const auto add = [this, &amount](QStringView text, bool deposit) {
+                if (text.isEmpty())
+                    return true;
+                const std::optional<Money> a = CsvValues::readAmount(text, decimal_);
+                if (a)
+                    amount += deposit ? a->abs() : -a->abs();
+                return a.has_value();
+            };
+            if (!add(d, true) || !add(w, false))
+                return std::nullopt;
+        }
+        if (balance_ >= 0 && !f.value(balance_).isEmpty() &&
+            !CsvValues::readAmount(f.value(balance_), decimal_))
+            return std::nullopt;
+        return map_.negate ? -amount : amount;
+    }
+
+    // Dates repeat in a statement: each is written once.
+    QString dateCell(const QDate& date) const {
+        auto it = dateCells_.constFind(date.toJulianDay());
+        if (it == dateCells_.cend())
+            it = dateCells_.insert(date.toJulianDay(), RegionalText::formatDate(date, regional_));
+        return it.value();
+    }
+
+    // "%7.2f" with the user's decimal separator, rounded half away from zero.
+    QString fixed72(Money amount) const {
+        const std::int64_t cents = (amount.raw() + 50) / 100;
+        QString text = QString::number(cents / 100) + regional_.decimalSeparator +
+                       QString::number(cents % 100).rightJustified(2, u'0');
+        return text.rightJustified(7, u' ');
+    }
+
+    mutable QHash<qint64, QString> dateCells_;
+    mutable ReaderText::RecentTexts recent_;
     const CsvColumnMap& map_;
     DateOrder order_;
     QChar decimal_;
@@ -225,7 +275,7 @@ Body bodyOf(const CsvLayout& layout, int dateColumn) {
     Body body;
     body.end = layout.dataStart;
     for (qsizetype i = layout.records.size() - 1; i >= layout.dataStart; --i) {
-        const QString date = layout.records[i].fields.value(dateColumn);
+        const QStringView date = layout.records[i].fields.value(dateColumn);
         if (!CsvValues::ordersReadingAll({date}).isEmpty() && !date.trimmed().isEmpty()) {
             body.end = i + 1;
             break;
@@ -238,11 +288,11 @@ QChar decimalOf(const CsvLayout& layout, const CsvColumnMap& map, qsizetype end,
                 const Regional& regional) {
     if (!map.decimal.isNull())
         return map.decimal;
-    QStringList amounts;
+    QList<QStringView> amounts;
     for (Role r : {Role::Amount, Role::Withdrawal, Role::Deposit, Role::Balance})
         for (int c : map.columnsOf(r))
             for (qsizetype i = layout.dataStart; i < end; ++i)
-                if (const QString& t = layout.records[i].fields.value(c); !t.isEmpty())
+                if (const QStringView t = layout.records[i].fields.value(c); !t.isEmpty())
                     amounts << t;
     return CsvValues::detectDecimal(amounts, regional.decimalSeparator);
 }
@@ -301,13 +351,14 @@ CsvLayout CsvLayout::of(const QByteArray& bytes, const QString& fileName,
         return layout;
     }
     layout.encoding = encoding == CsvText::Encoding::Auto ? CsvText::detect(bytes) : encoding;
-    const QString text = CsvText::decode(bytes, layout.encoding);
+    layout.text = CsvText::decode(bytes, layout.encoding);
+    const QString& text = layout.text;
     if (text.trimmed().isEmpty()) {
         layout.error = QStringLiteral("\"%1\" is empty: it holds no transactions.").arg(fileName);
         return layout;
     }
     layout.delimiter = delimiter.isNull() ? CsvText::detectDelimiter(text) : delimiter;
-    layout.records = CsvText::records(text, layout.delimiter);
+    layout.records = CsvText::records(layout.text, layout.delimiter, layout.owned);
 
     // The width of the transaction records: the most common field count.
     QHash<qsizetype, int> counts;
@@ -334,7 +385,7 @@ CsvLayout CsvLayout::of(const QByteArray& bytes, const QString& fileName,
         if (r.fields.size() < width - 1 || filled(r) * 2 < width)
             continue;
         bool titles = true;
-        for (const QString& f : r.fields)
+        for (const QStringView f : r.fields)
             if (!f.isEmpty() && isValue(f))
                 titles = false;
         if (titles) {
@@ -346,7 +397,7 @@ CsvLayout CsvLayout::of(const QByteArray& bytes, const QString& fileName,
         break;
     }
     if (layout.headerIndex >= 0) {
-        layout.header = layout.records[layout.headerIndex].fields;
+        layout.header = layout.records[layout.headerIndex].texts();
     }
     while (layout.header.size() < width)
         layout.header << QStringLiteral("Column %1").arg(layout.header.size() + 1);
@@ -391,7 +442,7 @@ ImportReadResult CsvReader::read(const CsvLayout& layout, const CsvColumnMap& ma
         if (!r.isBlank())
             result.leftOut << QStringLiteral("Line %1: %2")
                                   .arg(r.line)
-                                  .arg(r.fields.join(QLatin1String(" | ")).trimmed());
+                                  .arg(r.texts().join(QLatin1String(" | ")).trimmed());
         else
             result.leftOut << QStringLiteral("Line %1: (blank)").arg(r.line);
     }
@@ -399,7 +450,7 @@ ImportReadResult CsvReader::read(const CsvLayout& layout, const CsvColumnMap& ma
     // The order of the dates: given, or the one that reads them all.
     std::optional<DateOrder> order = map.dateOrder ? map.dateOrder : options.dateOrder;
     if (!order) {
-        QStringList dates;
+        QList<QStringView> dates;
         for (qsizetype i = layout.dataStart; i < body.end; ++i)
             if (!layout.records[i].isBlank())
                 dates << layout.records[i].fields.value(dateColumn);
@@ -429,7 +480,7 @@ ImportReadResult CsvReader::read(const CsvLayout& layout, const CsvColumnMap& ma
             int best = -1;
             for (DateOrder o : {own, DateOrder::Dmy, DateOrder::Mdy, DateOrder::Ymd}) {
                 int n = 0;
-                for (const QString& d : std::as_const(dates))
+                for (const QStringView d : std::as_const(dates))
                     n += CsvValues::readDate(d, o) ? 1 : 0;
                 if (n > best) {
                     best = n;
@@ -443,20 +494,22 @@ ImportReadResult CsvReader::read(const CsvLayout& layout, const CsvColumnMap& ma
     result.csvMap->decimal = decimal;
     result.csvMap->delimiter = layout.delimiter;
 
-    const RowReader reader(map, *order, decimal, options.regional);
+    // On the heap: its table of recent texts is large.
+    const auto reader = std::make_unique<RowReader>(map, *order, decimal, options.regional);
+    // Only what the balance check needs is kept beside the table.
+    const bool balances = !map.columnsOf(Role::Balance).isEmpty();
     QList<ReadRow> rows;
-    rows.reserve(body.end - layout.dataStart);
     for (qsizetype i = layout.dataStart; i < body.end; ++i) {
         if (layout.records[i].isBlank())
             continue;
-        rows << reader.read(layout.records[i]);
-    }
-    for (ReadRow& r : rows) {
+        ReadRow r = reader->read(layout.records[i]);
         result.table.appendRow(std::move(r.cells));
         if (!r.problem.isEmpty()) {
             result.table.setRowProblem(result.table.rowCount() - 1, r.problem);
             result.badRows << r.problem;
         }
+        if (balances)
+            rows << std::move(r);
     }
     result.balanceBreak = balanceBreak(rows, &result.endingBalance);
     return result;
@@ -472,7 +525,7 @@ QList<QList<CsvReader::PreviewCell>> CsvReader::preview(const CsvLayout& layout,
     if (mapped) {
         const int dateColumn = map.columnsOf(Role::Date).first();
         if (!map.dateOrder) {
-            QStringList dates;
+            QList<QStringView> dates;
             for (qsizetype i = layout.dataStart; i < layout.records.size(); ++i)
                 dates << layout.records[i].fields.value(dateColumn);
             const QList<DateOrder> orders = CsvValues::ordersReadingAll(dates);
@@ -482,16 +535,17 @@ QList<QList<CsvReader::PreviewCell>> CsvReader::preview(const CsvLayout& layout,
         if (decimal.isNull())
             decimal = decimalOf(layout, map, layout.records.size(), regional);
     }
-    const RowReader reader(map, order, decimal.isNull() ? QChar(u'.') : decimal, regional);
+    const auto reader =
+        std::make_unique<RowReader>(map, order, decimal.isNull() ? QChar(u'.') : decimal, regional);
     for (qsizetype i = layout.dataStart; i < layout.records.size() && out.size() < rows; ++i) {
         const CsvText::Record& r = layout.records[i];
         if (r.isBlank())
             continue;
         const QHash<int, QString> problems =
-            mapped ? reader.cellProblems(r.fields) : QHash<int, QString>();
+            mapped ? reader->cellProblems(r.fields) : QHash<int, QString>();
         QList<PreviewCell> cells;
         for (int c = 0; c < layout.header.size(); ++c)
-            cells << PreviewCell{r.fields.value(c), problems.value(c)};
+            cells << PreviewCell{r.fields.value(c).toString(), problems.value(c)};
         out << cells;
     }
     return out;

@@ -15,6 +15,8 @@
 struct CsvLayout {
     CsvText::Encoding encoding = CsvText::Encoding::Auto; // as detected or chosen
     QChar delimiter;
+    QString text;                   // the decoded file, which the records view
+    QStringList owned;              // fields that differ from the text (doubled quotes)
     QList<CsvText::Record> records; // every record of the file
     int headerIndex = -1;           // into records; -1 when the file has no header
     int dataStart = 0;              // the first record after the header or letterhead

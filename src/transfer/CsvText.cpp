@@ -70,10 +70,17 @@ bool looksBinary(const QByteArray& bytes) {
 }
 
 bool Record::isBlank() const {
-    for (const QString& f : fields)
+    for (const QStringView f : fields)
         if (!f.isEmpty())
             return false;
     return true;
+}
+
+QStringList Record::texts() const {
+    QStringList out;
+    for (const QStringView f : fields)
+        out << f.toString();
+    return out;
 }
 
 namespace {
@@ -85,39 +92,45 @@ bool isSpace(QChar c) {
 // One field from pos up to the delimiter or the end of its record; pos moves
 // past the delimiter or stops on the line break. line counts the line breaks
 // met inside quotes.
-QString field(QStringView text, qsizetype& pos, QChar delimiter, int& line, bool& recordEnds) {
+QStringView field(QStringView text, qsizetype& pos, QChar delimiter, int& line, bool& recordEnds,
+                  QStringList& owned) {
     const qsizetype n = text.size();
     while (pos < n && text[pos] != delimiter && isSpace(text[pos]))
         ++pos;
-    QString value;
+    QStringView value;
     if (pos < n && text[pos] == u'"') {
         ++pos;
-        qsizetype start = pos;
+        const qsizetype start = pos;
+        bool doubled = false;
         while (pos < n) {
             const QChar c = text[pos];
             if (c == u'"') {
-                value += text.sliced(start, pos - start);
                 if (pos + 1 < n && text[pos + 1] == u'"') {
-                    value += u'"';
+                    doubled = true;
                     pos += 2;
-                    start = pos;
                     continue;
                 }
-                ++pos;
-                start = -1;
                 break;
             }
             if (c == u'\n' || (c == u'\r' && (pos + 1 >= n || text[pos + 1] != u'\n')))
                 ++line;
             ++pos;
         }
-        if (start >= 0)
-            value += text.sliced(start, pos - start);
+        value = text.sliced(start, pos - start);
+        if (pos < n)
+            ++pos; // the closing quote
         // Text after the closing quote up to the delimiter belongs to the field.
         const qsizetype rest = pos;
         while (pos < n && text[pos] != delimiter && text[pos] != u'\r' && text[pos] != u'\n')
             ++pos;
-        value += TextDecoding::trimBlanks(text.sliced(rest, pos - rest));
+        const QStringView tail = TextDecoding::trimBlanks(text.sliced(rest, pos - rest));
+        if (doubled || !tail.isEmpty()) {
+            QString own = value.toString();
+            if (doubled)
+                own.replace(QLatin1String("\"\""), QLatin1String("\""));
+            owned << own + tail;
+            value = owned.last();
+        }
     } else {
         const qsizetype start = pos;
         while (pos < n && text[pos] != delimiter && text[pos] != u'\r' && text[pos] != u'\n')
@@ -125,7 +138,7 @@ QString field(QStringView text, qsizetype& pos, QChar delimiter, int& line, bool
         qsizetype end = pos;
         while (end > start && isSpace(text[end - 1]))
             --end;
-        value = text.sliced(start, end - start).toString();
+        value = text.sliced(start, end - start);
     }
     if (pos < n && text[pos] == delimiter) {
         ++pos;
@@ -138,7 +151,7 @@ QString field(QStringView text, qsizetype& pos, QChar delimiter, int& line, bool
 
 } // namespace
 
-QList<Record> records(QStringView text, QChar delimiter, int limit) {
+QList<Record> records(QStringView text, QChar delimiter, QStringList& owned, int limit) {
     QList<Record> out;
     const qsizetype n = text.size();
     qsizetype pos = 0;
@@ -148,7 +161,7 @@ QList<Record> records(QStringView text, QChar delimiter, int limit) {
         record.line = line;
         bool ends = false;
         while (!ends) {
-            record.fields << field(text, pos, delimiter, line, ends);
+            record.fields.append(field(text, pos, delimiter, line, ends, owned));
         }
         if (pos < n && text[pos] == u'\r')
             ++pos;
@@ -169,7 +182,8 @@ QChar detectDelimiter(QStringView text) {
     qsizetype bestScore = 0;
     for (const QChar d : delimiters()) {
         QHash<qsizetype, qsizetype> counts;
-        for (const Record& r : records(text, d, 60))
+        QStringList owned;
+        for (const Record& r : records(text, d, owned, 60))
             if (!r.isBlank() && r.fields.size() > 1)
                 ++counts[r.fields.size()];
         // The number of records that share the most common field count; more

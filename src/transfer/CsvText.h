@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
 // The text layer of a bank's comma-separated file: its encoding, its records
 // (quoted fields may hold the delimiter, doubled quotes and line breaks) and
@@ -28,18 +29,23 @@ Encoding detect(const QByteArray& bytes);
 // control characters.
 bool looksBinary(const QByteArray& bytes);
 
-// One record of the file and the line it starts on (counting from 1).
+// One record of the file and the line it starts on (counting from 1). The
+// fields are views into the text, or into owned for a field whose doubled
+// quotes had to be made single: a large file's fields are not copied.
+using Fields = QVarLengthArray<QStringView, 8>;
 struct Record {
     int line = 0;
-    QStringList fields;
+    Fields fields;
     bool isBlank() const;
+    QStringList texts() const;
 };
 
 // Splits the text into records at CR LF, LF or CR outside quotes. Fields are
 // trimmed of blanks outside their quotes; a field that begins with a quote
 // runs to the next lone quote, "" standing for one quote inside it. limit:
-// stop after that many records (0 reads all).
-QList<Record> records(QStringView text, QChar delimiter, int limit = 0);
+// stop after that many records (0 reads all). The records hold as long as
+// the text and owned do.
+QList<Record> records(QStringView text, QChar delimiter, QStringList& owned, int limit = 0);
 
 // The delimiters a file may use: comma, semicolon, tab and "|".
 QList<QChar> delimiters();

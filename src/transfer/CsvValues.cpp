@@ -1,6 +1,7 @@
 #include "transfer/CsvValues.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <array>
 
 namespace CsvValues {
@@ -76,16 +77,27 @@ std::optional<Money> readAmount(QStringView text, QChar decimal) {
     if (!outside(begin, first) || !outside(last + 1, end) || signs > 1)
         return std::nullopt;
 
-    QString plain;
-    plain.reserve(last - first + 3);
-    if (negative)
-        plain += u'-';
+    // The digits straight into ten-thousandths; a fifth decimal rounds.
+    std::int64_t units = 0;
+    std::int64_t fraction = 0;
+    int fractionDigits = 0;
+    bool roundUp = false;
     bool seenDecimal = false;
     qsizetype groupDigits = -1; // digits since the last grouping mark, -1 before any
     for (qsizetype i = first; i <= last; ++i) {
         const QChar c = text[i];
         if (c.isDigit()) {
-            plain += QChar(u'0' + c.digitValue());
+            const int d = c.digitValue();
+            if (!seenDecimal) {
+                if (units > (INT64_MAX / Money::Scale - 9) / 10)
+                    return std::nullopt;
+                units = units * 10 + d;
+            } else if (fractionDigits < 4) {
+                fraction = fraction * 10 + d;
+                ++fractionDigits;
+            } else if (fractionDigits++ == 4) {
+                roundUp = d >= 5;
+            }
             if (groupDigits >= 0)
                 ++groupDigits;
         } else if (c == decimal) {
@@ -93,7 +105,6 @@ std::optional<Money> readAmount(QStringView text, QChar decimal) {
                 return std::nullopt;
             seenDecimal = true;
             groupDigits = -1;
-            plain += u'.';
         } else if (c == u'.' || c == u',' || c == u'\'' || c == QChar(0x2019) ||
                    isGroupingBlank(c)) {
             if (seenDecimal || (groupDigits >= 0 && groupDigits != 3))
@@ -105,13 +116,16 @@ std::optional<Money> readAmount(QStringView text, QChar decimal) {
     }
     if (groupDigits >= 0 && groupDigits != 3)
         return std::nullopt;
-    return Money::parse(plain);
+    for (int k = std::min(fractionDigits, 4); k < 4; ++k)
+        fraction *= 10;
+    std::int64_t raw = units * Money::Scale + fraction + (roundUp ? 1 : 0);
+    return Money::fromRaw(negative ? -raw : raw);
 }
 
-QChar detectDecimal(const QStringList& amounts, QChar fallback) {
+QChar detectDecimal(const QList<QStringView>& amounts, QChar fallback) {
     int dotVotes = 0;
     int commaVotes = 0;
-    for (const QString& a : amounts) {
+    for (const QStringView a : amounts) {
         const qsizetype dot = a.lastIndexOf(u'.');
         const qsizetype comma = a.lastIndexOf(u',');
         QChar vote;
@@ -240,7 +254,8 @@ QStringView withoutTime(QStringView text) {
 
 std::optional<QDate> readDate(QStringView text, DateOrder order) {
     text = withoutTime(text.trimmed());
-    QList<Token> tokens;
+    // Three pieces at most are used; a fourth makes the text no date.
+    QVarLengthArray<Token, 4> tokens;
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text[i];
         if (c.isDigit() || c.isLetter()) {
@@ -248,6 +263,8 @@ std::optional<QDate> readDate(QStringView text, DateOrder order) {
             qsizetype j = i;
             while (j < text.size() && (digits ? text[j].isDigit() : text[j].isLetter()))
                 ++j;
+            if (tokens.size() == 3)
+                return std::nullopt;
             tokens.append({text.sliced(i, j - i), digits});
             i = j;
         } else if (c == u'/' || c == u'.' || c == u'-' || c == u' ' || c == u',' ||
@@ -300,11 +317,11 @@ std::optional<QDate> readDate(QStringView text, DateOrder order) {
     return std::nullopt;
 }
 
-QList<DateOrder> ordersReadingAll(const QStringList& dates) {
+QList<DateOrder> ordersReadingAll(const QList<QStringView>& dates) {
     QList<DateOrder> orders;
     for (DateOrder order : {DateOrder::Dmy, DateOrder::Mdy, DateOrder::Ymd}) {
         bool all = true;
-        for (const QString& d : dates)
+        for (const QStringView d : dates)
             if (!d.trimmed().isEmpty() && !readDate(d, order)) {
                 all = false;
                 break;

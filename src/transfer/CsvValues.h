@@ -26,7 +26,7 @@ std::optional<Money> readAmount(QStringView text, QChar decimal);
 // amount that has both, the one that occurs once not followed by exactly
 // three digits, or the other of a mark that occurs twice; fallback when no
 // amount tells.
-QChar detectDecimal(const QStringList& amounts, QChar fallback);
+QChar detectDecimal(const QList<QStringView>& amounts, QChar fallback);
 
 // A date in that order of day, month and year: pieces separated by "/", ".",
 // "-", blanks or a comma, or none at all (six or eight digits); two- or
@@ -38,6 +38,6 @@ std::optional<QDate> readDate(QStringView text, DateOrder order);
 
 // The orders that read every one of the (non-empty) texts, in the order Dmy,
 // Mdy, Ymd.
-QList<DateOrder> ordersReadingAll(const QStringList& dates);
+QList<DateOrder> ordersReadingAll(const QList<QStringView>& dates);
 
 } // namespace CsvValues

@@ -72,12 +72,13 @@ TEST(CsvValues, AmountsAsBanksWriteThem) {
 }
 
 TEST(CsvValues, DecimalSeparatorIsTheOneTheAmountsAgreeOn) {
-    EXPECT_EQ(CsvValues::detectDecimal({s("-1.234,56"), s("87,90")}, u'.'), u',');
-    EXPECT_EQ(CsvValues::detectDecimal({s("1,234.56"), s("5.75")}, u','), u'.');
-    EXPECT_EQ(CsvValues::detectDecimal({s("1.234.567")}, u'.'), u',');
+    using V = QList<QStringView>;
+    EXPECT_EQ(CsvValues::detectDecimal(V{u"-1.234,56", u"87,90"}, u'.'), u',');
+    EXPECT_EQ(CsvValues::detectDecimal(V{u"1,234.56", u"5.75"}, u','), u'.');
+    EXPECT_EQ(CsvValues::detectDecimal(V{u"1.234.567"}, u'.'), u',');
     // "1,234" alone says nothing: the user's own separator decides.
-    EXPECT_EQ(CsvValues::detectDecimal({s("1,234")}, u','), u',');
-    EXPECT_EQ(CsvValues::detectDecimal({s("1,234")}, u'.'), u'.');
+    EXPECT_EQ(CsvValues::detectDecimal(V{u"1,234"}, u','), u',');
+    EXPECT_EQ(CsvValues::detectDecimal(V{u"1,234"}, u'.'), u'.');
 }
 
 TEST(CsvValues, DatesInEveryOrderAndWithMonthNames) {
@@ -107,21 +108,22 @@ TEST(CsvValues, DatesInEveryOrderAndWithMonthNames) {
         else
             EXPECT_FALSE(read.has_value()) << c.text;
     }
-    EXPECT_EQ(CsvValues::ordersReadingAll({s("05/01/2024"), s("15/01/2024")}),
+    EXPECT_EQ(CsvValues::ordersReadingAll({u"05/01/2024", u"15/01/2024"}),
               QList<DateOrder>{DateOrder::Dmy});
-    EXPECT_EQ(CsvValues::ordersReadingAll({s("05/01/2024"), s("")}),
+    EXPECT_EQ(CsvValues::ordersReadingAll({u"05/01/2024", u""}),
               (QList<DateOrder>{DateOrder::Dmy, DateOrder::Mdy}));
 }
 
 TEST(CsvText, RecordsKeepQuotedDelimitersQuotesAndLineBreaks) {
-    const QList<CsvText::Record> records = CsvText::records(
-        s("a, \"b,1\" ,\"say \"\"hi\"\"\"\r\n\"two\nlines\",x,\rlast,,"), u',');
+    const QString text = s("a, \"b,1\" ,\"say \"\"hi\"\"\"\r\n\"two\nlines\",x,\rlast,,");
+    QStringList owned;
+    const QList<CsvText::Record> records = CsvText::records(text, u',', owned);
     ASSERT_EQ(records.size(), 3);
-    EXPECT_EQ(records[0].fields, (QStringList{s("a"), s("b,1"), s("say \"hi\"")}));
-    EXPECT_EQ(records[1].fields, (QStringList{s("two\nlines"), s("x"), s("")}));
+    EXPECT_EQ(records[0].texts(), (QStringList{s("a"), s("b,1"), s("say \"hi\"")}));
+    EXPECT_EQ(records[1].texts(), (QStringList{s("two\nlines"), s("x"), s("")}));
     EXPECT_EQ(records[1].line, 2);
     EXPECT_EQ(records[2].line, 4);
-    EXPECT_EQ(records[2].fields, (QStringList{s("last"), s(""), s("")}));
+    EXPECT_EQ(records[2].texts(), (QStringList{s("last"), s(""), s("")}));
 }
 
 TEST(CsvText, DelimiterIsTheOneWithTheMostConsistentFieldCount) {
