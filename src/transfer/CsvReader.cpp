@@ -361,17 +361,7 @@ CsvLayout CsvLayout::of(const QByteArray& bytes, const QString& fileName,
     layout.records = CsvText::records(layout.text, layout.delimiter, layout.owned);
 
     // The width of the transaction records: the most common field count.
-    QHash<qsizetype, int> counts;
-    for (const CsvText::Record& r : std::as_const(layout.records))
-        if (r.fields.size() > 1 && !r.isBlank())
-            ++counts[r.fields.size()];
-    qsizetype width = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most || (it.value() == most && it.key() > width)) {
-            most = it.value();
-            width = it.key();
-        }
+    const qsizetype width = CsvText::commonWidth(layout.records).fields;
     if (width == 0) {
         layout.error = QStringLiteral("\"%1\" has no columns: no comma, semicolon, tab or \"|\" "
                                       "separates its fields.")

@@ -177,24 +177,27 @@ QList<QChar> delimiters() {
     return {QChar(u','), QChar(u';'), QChar(u'\t'), QChar(u'|')};
 }
 
+CommonWidth commonWidth(const QList<Record>& records) {
+    QHash<qsizetype, qsizetype> counts;
+    for (const Record& r : records)
+        if (r.fields.size() > 1 && !r.isBlank())
+            ++counts[r.fields.size()];
+    CommonWidth common;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > common.records ||
+            (it.value() == common.records && it.key() > common.fields)) {
+            common.records = it.value();
+            common.fields = it.key();
+        }
+    return common;
+}
+
 QChar detectDelimiter(QStringView text) {
     QChar best = u',';
     qsizetype bestScore = 0;
     for (const QChar d : delimiters()) {
-        QHash<qsizetype, qsizetype> counts;
         QStringList owned;
-        for (const Record& r : records(text, d, owned, 60))
-            if (!r.isBlank() && r.fields.size() > 1)
-                ++counts[r.fields.size()];
-        // The number of records that share the most common field count; more
-        // fields break a tie between two delimiters that split as evenly.
-        qsizetype score = 0;
-        qsizetype width = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > score || (it.value() == score && it.key() > width)) {
-                score = it.value();
-                width = it.key();
-            }
+        const qsizetype score = commonWidth(records(text, d, owned, 60)).records;
         if (score > bestScore) {
             bestScore = score;
             best = d;

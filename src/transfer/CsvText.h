@@ -47,6 +47,14 @@ struct Record {
 // the text and owned do.
 QList<Record> records(QStringView text, QChar delimiter, QStringList& owned, int limit = 0);
 
+// The most common number of fields among the records of more than one field
+// (more fields win a tie), and how many records have it.
+struct CommonWidth {
+    qsizetype fields = 0;
+    qsizetype records = 0;
+};
+CommonWidth commonWidth(const QList<Record>& records);
+
 // The delimiters a file may use: comma, semicolon, tab and "|".
 QList<QChar> delimiters();
 // The delimiter that splits the first records of the text into the most

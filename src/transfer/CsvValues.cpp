@@ -1,5 +1,7 @@
 #include "transfer/CsvValues.h"
 
+#include "transfer/TextDecoding.h"
+
 #include <QHash>
 #include <QVarLengthArray>
 #include <array>
@@ -30,12 +32,9 @@ Word wordOf(const QString& letters) {
 } // namespace
 
 std::optional<Money> readAmount(QStringView text, QChar decimal) {
+    text = TextDecoding::trimBlanks(text);
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
     bool negative = false;
     if (end - begin >= 2 && text[begin] == u'(' && text[end - 1] == u')') {
         negative = true;
@@ -219,14 +218,12 @@ int fullYear(QStringView digits) {
     return y < 50 ? 2000 + y : 1900 + y;
 }
 
+std::optional<QDate> makeDate(QStringView y, int month, QStringView d);
+
 std::optional<QDate> makeDate(QStringView y, QStringView m, QStringView d) {
-    if ((y.size() != 2 && y.size() != 4) || m.isEmpty() || m.size() > 2 || d.isEmpty() ||
-        d.size() > 2)
+    if (m.isEmpty() || m.size() > 2)
         return std::nullopt;
-    const QDate date(fullYear(y), number(m), number(d));
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
+    return makeDate(y, number(m), d);
 }
 
 std::optional<QDate> makeDate(QStringView y, int month, QStringView d) {

@@ -4,6 +4,19 @@
 #include "data/Schema.h"
 #include "engine/Database.h"
 
+namespace {
+
+// The rule's own columns, ?3 to ?7 of an insert or update.
+Statement& bindRule(Statement& s, const PayeeRule& rule) {
+    return s.bind(3, PayeeRule::matchName(rule.match))
+        .bind(4, rule.text)
+        .bind(5, rule.payee)
+        .bind(6, rule.memo)
+        .bind(7, rule.payType);
+}
+
+} // namespace
+
 PayeeRuleStore::PayeeRuleStore(const Database& db) : db_(db) {}
 
 QList<PayeeRule> PayeeRuleStore::list(const QString& userId) const {
@@ -32,18 +45,11 @@ QString PayeeRuleStore::add(const QString& userId, PayeeRule rule) const {
                                  Schema::PayeeRuleTable + u" WHERE UserID = ?1");
     last.bind(1, userId);
     const qint64 position = last.step() ? last.integer(0) + 1 : 1;
-    db_.prepare(u"INSERT INTO " + Schema::PayeeRuleTable +
-                u" (RuleID, UserID, Position, MatchKind, MatchText, Payee, Memo, PayType) "
-                u"VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
-        .bind(1, rule.id)
-        .bind(2, userId)
-        .bind(3, position)
-        .bind(4, PayeeRule::matchName(rule.match))
-        .bind(5, rule.text)
-        .bind(6, rule.payee)
-        .bind(7, rule.memo)
-        .bind(8, rule.payType)
-        .exec();
+    Statement insert = db_.prepare(
+        u"INSERT INTO " + Schema::PayeeRuleTable +
+        u" (RuleID, UserID, MatchKind, MatchText, Payee, Memo, PayType, Position) "
+        u"VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    bindRule(insert.bind(1, rule.id).bind(2, userId), rule).bind(8, position).exec();
     return rule.id;
 }
 
@@ -51,14 +57,7 @@ bool PayeeRuleStore::update(const QString& userId, const PayeeRule& rule) const 
     Statement s = db_.prepare(u"UPDATE " + Schema::PayeeRuleTable +
                               u" SET MatchKind = ?3, MatchText = ?4, Payee = ?5, Memo = ?6, "
                               u"PayType = ?7 WHERE RuleID = ?1 AND UserID = ?2");
-    s.bind(1, rule.id)
-        .bind(2, userId)
-        .bind(3, PayeeRule::matchName(rule.match))
-        .bind(4, rule.text)
-        .bind(5, rule.payee)
-        .bind(6, rule.memo)
-        .bind(7, rule.payType)
-        .exec();
+    bindRule(s.bind(1, rule.id).bind(2, userId), rule).exec();
     return db_.changes() > 0;
 }
 
