@@ -3,6 +3,7 @@
 #include "transfer/TextDecoding.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QStringDecoder>
 
 namespace CsvText {
@@ -153,6 +154,9 @@ QStringView field(QStringView text, qsizetype& pos, QChar delimiter, int& line, 
 
 QList<Record> records(QStringView text, QChar delimiter, QStringList& owned, int limit) {
     QList<Record> out;
+    // A large file's list is not grown and copied step by step.
+    if (limit <= 0)
+        out.reserve(std::max(text.count(u'\n'), text.count(u'\r')) + 1);
     const qsizetype n = text.size();
     qsizetype pos = 0;
     int line = 1;
