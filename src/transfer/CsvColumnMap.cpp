@@ -232,7 +232,7 @@ std::optional<CsvColumnMap> CsvColumnMap::fromHeader(const QStringList& header) 
     return map;
 }
 
-std::optional<CsvColumnMap> CsvColumnMap::fromColumns(const QString& spec,
+std::optional<CsvColumnMap> CsvColumnMap::fromColumns(const QString& columnsText,
                                                       const QStringList& header, QString* error) {
     CsvColumnMap map;
     map.roles = QList<Role>(header.size(), Role::Ignore);
@@ -241,7 +241,7 @@ std::optional<CsvColumnMap> CsvColumnMap::fromColumns(const QString& spec,
             *error = message;
         return std::nullopt;
     };
-    for (const QString& part : spec.split(u',', Qt::SkipEmptyParts)) {
+    for (const QString& part : columnsText.split(u',', Qt::SkipEmptyParts)) {
         const qsizetype eq = part.indexOf(u'=');
         if (eq < 0)
             return fail(QStringLiteral("\"%1\" is not of the form key=column.").arg(part));

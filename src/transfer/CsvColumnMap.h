@@ -45,7 +45,7 @@ struct CsvColumnMap {
     // The command line's "date=Posted Date,payee=Description,memo=A,memo=B":
     // each key names a column by its header text exactly. Empty with the
     // message in error when a key or a column is unknown.
-    static std::optional<CsvColumnMap> fromColumns(const QString& spec, const QStringList& header,
+    static std::optional<CsvColumnMap> fromColumns(const QString& columnsText, const QStringList& header,
                                                    QString* error);
     // The same form for a header: the mapped columns only.
     QString toColumns(const QStringList& header) const;
