@@ -8,6 +8,7 @@
 #include "transfer/ImportReader.h"
 #include "transfer/QifReader.h"
 #include "transfer/TextDecoding.h"
+#include "SideBySide.h"
 
 #include <QDate>
 #include <QFile>
@@ -18,45 +19,93 @@
 
 namespace {
 
-QByteArray generateQif(int transactions) {
+// The generated transactions, one call per transaction, the same for every
+// format so that readers are compared on the same rows.
+struct BenchTransaction {
+    QDate date;
+    bool deposit;
+    int cents;
+    QByteArray kind; // a check number or a QIF kind word
+    const char* payee;
+    int memo;
+};
+
+template <typename Write>
+void forEachTransaction(int transactions, Write write) {
     static const char* payees[] = {"Corner Store", "Caf\xc3\xa9 Ol\xc3\xa9",
                                    "Landlord",     "Employer Inc",
                                    "City Water",   "Gas Station",
                                    "Pharmacy"};
     static const char* kinds[] = {"DEBIT", "EFT", "DEP", "", "INT"};
+    const QDate start(2015, 1, 1);
+    for (int i = 0; i < transactions; ++i)
+        write(BenchTransaction{start.addDays((i * 7919) % 3650), i % 5 == 0,
+                               100 + (i * 37) % 250000,
+                               i % 3 == 0 ? QByteArray::number(1000 + i)
+                                          : QByteArray(kinds[i % std::size(kinds)]),
+                               payees[i % std::size(payees)], i % 100});
+}
+
+QByteArray amountText(const BenchTransaction& t) {
+    return QByteArray::number(t.cents / 100) + '.' +
+           QByteArray::number(t.cents % 100).rightJustified(2, '0');
+}
+
+QByteArray generateQif(int transactions) {
     QByteArray out = "!Type:Bank\n";
     out.reserve(qsizetype(transactions) * 64);
-    const QDate start(2015, 1, 1);
-    for (int i = 0; i < transactions; ++i) {
-        const QDate d = start.addDays((i * 7919) % 3650);
-        out += "D" + d.toString(QStringLiteral("MM/dd/yyyy")).toLatin1() + '\n';
-        const bool deposit = i % 5 == 0;
-        const int cents = 100 + (i * 37) % 250000;
-        out += QByteArray("T") + (deposit ? "" : "-") + QByteArray::number(cents / 100) + '.' +
-               QByteArray::number(cents % 100).rightJustified(2, '0') + '\n';
-        if (i % 3 == 0)
-            out += "N" + QByteArray::number(1000 + i) + '\n';
-        else
-            out += QByteArray("N") + kinds[i % std::size(kinds)] + '\n';
-        out += QByteArray("P") + payees[i % std::size(payees)] + '\n';
-        out += "MMemo " + QByteArray::number(i % 100) + "\nLHousehold:Misc\nCX\n^\n";
-    }
+    forEachTransaction(transactions, [&out](const BenchTransaction& t) {
+        out += "D" + t.date.toString(QStringLiteral("MM/dd/yyyy")).toLatin1() + '\n';
+        out += QByteArray("T") + (t.deposit ? "" : "-") + amountText(t) + '\n';
+        out += "N" + t.kind + '\n';
+        out += QByteArray("P") + t.payee + '\n';
+        out += "MMemo " + QByteArray::number(t.memo) + "\nLHousehold:Misc\nCX\n^\n";
+    });
     return out;
 }
 
-// One generated file per size, kept for the whole run.
-const QString& qifFile(int transactions) {
+// A bank's CSV of the same transactions: quoted text, "$" amounts in
+// withdrawal and deposit columns with grouping, check numbers, newest first
+// as many banks write them.
+QByteArray generateCsv(int transactions) {
+    QList<QByteArray> lines;
+    lines.reserve(transactions);
+    forEachTransaction(transactions, [&lines](const BenchTransaction& t) {
+        QByteArray amount = "\"$" + amountText(t) + '"';
+        if (t.cents >= 100000)
+            amount.insert(amount.size() - 7, ',');
+        const bool check = !t.kind.isEmpty() && t.kind[0] >= '0' && t.kind[0] <= '9';
+        lines << t.date.toString(QStringLiteral("MM/dd/yyyy")).toLatin1() + ",\"" + t.payee +
+                     "\",\"Memo " + QByteArray::number(t.memo) + "\"," +
+                     (check ? t.kind : QByteArray()) + ',' + (t.deposit ? "" : amount) + ',' +
+                     (t.deposit ? amount : "") + '\n';
+    });
+    QByteArray out = "Date,Description,Memo,Check Number,Withdrawal,Deposit\n";
+    out.reserve(qsizetype(transactions) * 64);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+        out += *it;
+    return out;
+}
+
+// One generated file per size and format, kept for the whole run.
+const QString& benchFile(int transactions, const char* extension) {
     static QTemporaryDir dir;
-    static std::map<int, QString> files;
-    auto it = files.find(transactions);
+    static std::map<std::pair<int, QByteArray>, QString> files;
+    const auto key = std::make_pair(transactions, QByteArray(extension));
+    auto it = files.find(key);
     if (it == files.end()) {
-        const QString path = dir.filePath(QStringLiteral("bench-%1.qif").arg(transactions));
+        const QString path = dir.filePath(
+            QStringLiteral("bench-%1.%2").arg(transactions).arg(QLatin1String(extension)));
         QFile f(path);
         if (f.open(QIODevice::WriteOnly))
-            f.write(generateQif(transactions));
-        it = files.emplace(transactions, path).first;
+            f.write(key.second == "csv" ? generateCsv(transactions) : generateQif(transactions));
+        it = files.emplace(key, path).first;
     }
     return it->second;
+}
+
+const QString& qifFile(int transactions) {
+    return benchFile(transactions, "qif");
 }
 
 ImportOptions benchOptions() {
@@ -78,6 +127,28 @@ void BM_ReadQifFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ReadQifFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A bank's CSV of the same 100,000 rows into the staging grid, and its time
+// over the QIF reader's, run side by side.
+void BM_ReadCsvFile(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const QString& csv = benchFile(n, "csv");
+    const QString& qif = qifFile(n);
+    const ImportOptions options = benchOptions();
+    const auto read = [&options, &state, n](const QString& path) {
+        ImportReadResult r = readImportFile(path, options);
+        if (!r.ok() || r.table.rowCount() != n || !r.badRows.isEmpty())
+            state.SkipWithError(QString(u"reading failed: " + r.error).toStdString().c_str());
+        benchmark::DoNotOptimize(r);
+    };
+    for (auto _ : state)
+        read(csv);
+    // Measured after the timed loop, so it does not count in its time.
+    if (!state.error_occurred())
+        state.counters["over_qif"] = sideBySideRatio([&] { read(csv); }, [&] { read(qif); }, 3);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ReadCsvFile)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The reader alone, on text already decoded.
 void BM_QifReaderOnly(benchmark::State& state) {

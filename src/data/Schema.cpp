@@ -201,6 +201,26 @@ void addImportIdTable(const Database& db) {
     tx.commit();
 }
 
+const QString CsvMapTable = QString::fromLatin1(Database::OwnTablePrefix) + u"csvmap";
+const QString PayeeRuleTable = QString::fromLatin1(Database::OwnTablePrefix) + u"payeerule";
+
+void addImportRuleTables(const Database& db) {
+    const TableVersion v1{1, 0};
+    if (db.tableVersion(CsvMapTable) == v1 && db.tableVersion(PayeeRuleTable) == v1)
+        return;
+    Transaction tx(db);
+    db.exec(u"CREATE TABLE IF NOT EXISTS " + CsvMapTable +
+            u" (Name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, Header TEXT NOT NULL, "
+            u"Roles TEXT NOT NULL, Settings TEXT NOT NULL)");
+    db.exec(u"CREATE TABLE IF NOT EXISTS " + PayeeRuleTable +
+            u" (RuleID VARCHAR(8) NOT NULL PRIMARY KEY, UserID VARCHAR(8) NOT NULL, "
+            u"Position INTEGER NOT NULL, MatchKind TEXT NOT NULL, MatchText TEXT NOT NULL, "
+            u"Payee TEXT NOT NULL, Memo TEXT NOT NULL, PayType TEXT NOT NULL)");
+    db.setTableVersion(CsvMapTable, v1);
+    db.setTableVersion(PayeeRuleTable, v1);
+    tx.commit();
+}
+
 QStringList tableNames() {
     QStringList names;
     for (const char* sql : kTables) {
@@ -285,6 +305,7 @@ void createNew(const Database& db) {
         first = false;
     }
     addImportIdTable(db);
+    addImportRuleTables(db);
     tx.commit();
 }
 
@@ -300,6 +321,7 @@ void UpgradeSchema(const Database& db) {
     widenToVersion3(db, QStringLiteral("payee"));
     widenToVersion3(db, QStringLiteral("memo"));
     addImportIdTable(db);
+    addImportRuleTables(db);
     refreshIndex(db, QString::fromLatin1(kRegisterFileIndex));
 }
 

@@ -35,10 +35,19 @@ extern const QString ImportIdTable;
 // catalog); a database at that version is left alone.
 void addImportIdTable(const Database& db);
 
+// The program's own tables of bank file column maps (one per name, found again
+// by the header of the file it was saved from) and of the users' payee rules.
+// Like the identifier table they are no table of the ten, so report SQL
+// cannot read them.
+extern const QString CsvMapTable;
+extern const QString PayeeRuleTable;
+// Makes them when the database lacks them (version 1.0 in the engine's catalog).
+void addImportRuleTables(const Database& db);
+
 // Brings a database of an earlier version up to date: adds file.Balance and
 // user.FileID when missing (errors ignored), widens payee.Payee and memo.Memo
 // to 100 characters once (table version 3.0) and adds the table of statement
-// transaction identifiers. Errors of those last three steps are thrown as
+// transaction identifiers and the tables of column maps and payee rules. Errors of those last three steps are thrown as
 // EngineError. Last, the register file index is made again when it was made to
 // an older definition (left as it is when that fails).
 void UpgradeSchema(const Database& db);

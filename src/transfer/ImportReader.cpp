@@ -1,6 +1,7 @@
 #include "transfer/ImportReader.h"
 
 #include "platform/RegionalText.h"
+#include "transfer/CsvReader.h"
 #include "transfer/Lr3Reader.h"
 #include "transfer/LrkReader.h"
 #include "transfer/OfxReader.h"
@@ -30,13 +31,15 @@ ImportKind importKindOf(const QString& path) {
         return ImportKind::Txt;
     if (ext == QLatin1String(".lr3"))
         return ImportKind::Lr3;
+    if (ext == QLatin1String(".csv"))
+        return ImportKind::Csv;
     return ImportKind::None;
 }
 
 QStringList readableExtensions() {
     return {QStringLiteral(".qif"), QStringLiteral(".ofx"), QStringLiteral(".qfx"),
             QStringLiteral(".ofc"), QStringLiteral(".lrk"), QStringLiteral(".txt"),
-            QStringLiteral(".lr3")};
+            QStringLiteral(".lr3"), QStringLiteral(".csv")};
 }
 
 QString unreadableTypeMessage(const QString& path) {
@@ -63,9 +66,39 @@ ImportReadResult readText(ImportKind kind, const QString& text, const ImportOpti
     case ImportKind::Lrk: return LrkReader::read(text, options);
     case ImportKind::Txt: return TxtReader::read(text, options);
     case ImportKind::Lr3: return Lr3Reader::read(text, options);
+    case ImportKind::Csv:
     case ImportKind::None: break;
     }
     return {};
+}
+
+// A bank's comma-separated file: its layout, then the map the caller chooses
+// for it (the map its header words give when the caller has no say).
+ImportReadResult readCsv(QFile& file, const ImportOptions& options) {
+    ImportReadResult result;
+    const QString name = QFileInfo(file.fileName()).fileName();
+    const QByteArray bytes = file.readAll();
+    CsvLayout layout = CsvLayout::of(bytes, name);
+    if (!layout.ok()) {
+        result.error = layout.error;
+        return result;
+    }
+    std::optional<CsvColumnMap> map =
+        options.csvMap ? options.csvMap(layout) : CsvColumnMap::fromHeader(layout.header);
+    if (!map) {
+        result.error = layout.unmappedMessage(name);
+        return result;
+    }
+    // A map chosen for another encoding or delimiter reads the file again so.
+    if ((map->encoding != CsvText::Encoding::Auto && map->encoding != layout.encoding) ||
+        (!map->delimiter.isNull() && map->delimiter != layout.delimiter)) {
+        layout = CsvLayout::of(bytes, name, map->encoding, map->delimiter);
+        if (!layout.ok()) {
+            result.error = layout.error;
+            return result;
+        }
+    }
+    return CsvReader::read(layout, *map, options, name);
 }
 
 // A QIF or text file that stopped at a date may write all its dates in one
@@ -105,7 +138,9 @@ ImportReadResult readImportFile(const QString& path, const ImportOptions& option
             result.error = QStringLiteral("Cannot open file \"%1\". %2")
                                .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
         } else {
-            if (kind == ImportKind::Qif) {
+            if (kind == ImportKind::Csv) {
+                result = readCsv(file, options);
+            } else if (kind == ImportKind::Qif) {
                 // The largest files people import; read without holding them.
                 result = readInFileOrder(
                     kind,
@@ -130,6 +165,10 @@ ImportReadResult readImportFile(const QString& path, const ImportOptions& option
             result.table.setCell(row, StagingTable::Date,
                                  RegionalText::formatDate(options.today, options.regional));
     }
+    // Rules name payees before duplicates are looked for. Export files keep
+    // the names they were written with.
+    if (kind != ImportKind::Lr3)
+        PayeeRules::apply(options.payeeRules, result.table);
     result.table.sortByColumn(StagingTable::Date, Qt::AscendingOrder, options.regional);
     result.table.removeBalanceColumn();
     return result;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/Money.h"
 #include "platform/Regional.h"
+#include "transfer/CsvColumnMap.h"
 #include "transfer/DateOrder.h"
+#include "transfer/PayeeRule.h"
 #include "transfer/StagingTable.h"
 
 #include <QDate>
@@ -9,6 +12,8 @@
 #include <QStringView>
 #include <functional>
 #include <optional>
+
+struct CsvLayout;
 
 // What a reader needs besides the file: the user's regional settings and the
 // date that stands for "today" (a blank date in a file means today).
@@ -27,6 +32,12 @@ struct ImportOptions {
     // When set, every date text a reader meets goes here instead (a reading
     // that only gathers the file's dates).
     std::function<std::optional<QDate>(const QString&)> dateReader = {};
+    // The column map of a bank's comma-separated file, given its layout (a
+    // saved map, the map its header words give, or the user's); none stops
+    // the reading with the columns the file has.
+    std::function<std::optional<CsvColumnMap>(const CsvLayout&)> csvMap = {};
+    // The user's payee rules, applied to the rows of every kind of file.
+    QList<PayeeRule> payeeRules = {};
 
     // A date text of the file: in its own order when one is set, else in the
     // user's short date format.
@@ -41,13 +52,24 @@ struct ImportReadResult {
     // The user declined the password: nothing was read and the wizard keeps
     // its grid as it was.
     bool cancelled = false;
+    // Comma-separated files: the rows whose date or amount does not read
+    // ("Line 12: ..."), in file order; they are in the table, and the table
+    // says why for each. The lines after the last transaction that were left
+    // out. The first line where the statement's own balance column does not
+    // follow from the amounts, and the statement's last balance.
+    QStringList badRows;
+    QStringList leftOut;
+    QString balanceBreak;
+    std::optional<Money> endingBalance;
+    // The column map the file was read with.
+    std::optional<CsvColumnMap> csvMap;
     bool ok() const { return error.isEmpty(); }
 };
 
-enum class ImportKind { None, Qif, Ofx, Lrk, Txt, Lr3 };
+enum class ImportKind { None, Qif, Ofx, Lrk, Txt, Lr3, Csv };
 
 // The reader for a path's extension: ".qif", ".ofx", ".qfx" and ".ofc" (one
-// reader for the three), ".lrk", ".txt" and ".lr3"; any other extension has none. The extension
+// reader for the three), ".lrk", ".txt", ".lr3" and ".csv"; any other extension has none. The extension
 // is compared without regard to case, since file systems here keep the case the
 // user's bank chose.
 ImportKind importKindOf(const QString& path);

@@ -169,15 +169,7 @@ private:
         return true;
     }
 
-    // Payees and memos repeat from row to row: a text seen lately is shared
-    // instead of held once more. A small table of recent texts by hash keeps
-    // the look-up cheap and its memory fixed.
-    QString shared(QStringView value) {
-        QString& slot = recent_[ReaderText::quickHash(value) % recent_.size()];
-        if (!ReaderText::sameText(slot, value))
-            slot = value.toString();
-        return slot;
-    }
+    QString shared(QStringView value) { return recent_.shared(value); }
 
     // A file's rows fall on far fewer days: each day's cell is formatted once
     // and shared by its rows.
@@ -291,7 +283,7 @@ private:
     ImportReadResult result_;
     QStringList row_;
     QHash<qint64, QString> dateTexts_;
-    std::array<QString, 1024> recent_;
+    ReaderText::RecentTexts recent_;
     struct DateLine {
         QString text;
         QString cell;

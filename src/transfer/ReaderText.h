@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -41,6 +42,22 @@ inline bool sameText(QStringView a, QStringView b) {
     return a.size() == b.size() &&
            (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0);
 }
+
+// Payees and memos repeat from row to row: a text seen lately is shared
+// instead of held once more. A small table of recent texts by hash keeps the
+// look-up cheap and its memory fixed.
+class RecentTexts {
+public:
+    QString shared(QStringView value) {
+        QString& slot = recent_[quickHash(value) % recent_.size()];
+        if (!sameText(slot, value))
+            slot = value.toString();
+        return slot;
+    }
+
+private:
+    std::array<QString, 1024> recent_;
+};
 
 // The messages of a failed conversion; each names the text.
 QString invalidDateMessage(const QString& text);

@@ -274,6 +274,16 @@ void StagingTable::appendRow(QStringList cells, QString transactionId) {
     rows_.append(std::move(cells));
 }
 
+void StagingTable::setBankText(qsizetype row, const QString& text) {
+    bankTexts_.resize(rows_.size());
+    bankTexts_[row] = text;
+}
+
+void StagingTable::setRowProblem(qsizetype row, const QString& text) {
+    problems_.resize(rows_.size());
+    problems_[row] = text;
+}
+
 void StagingTable::removeBalanceColumn() {
     if (titles_.size() != ReaderColumnCount)
         return;
@@ -298,9 +308,11 @@ QList<qsizetype> StagingTable::sortByColumn(int column, Qt::SortOrder order,
     if (!reorder(sortKindOf(column), rows_, column, order, regional, index))
         return index;
     permute(rows_, index);
-    if (!transactionIds_.isEmpty()) {
-        transactionIds_.resize(rows_.size());
-        permute(transactionIds_, index);
+    for (QStringList* list : {&transactionIds_, &bankTexts_, &problems_}) {
+        if (!list->isEmpty()) {
+            list->resize(rows_.size());
+            permute(*list, index);
+        }
     }
     return index;
 }

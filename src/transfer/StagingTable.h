@@ -57,6 +57,15 @@ public:
     QString transactionId(qsizetype row) const { return transactionIds_.value(row); }
     void setCell(qsizetype row, int column, const QString& text) { rows_[row][column] = text; }
 
+    // The bank's own text of a row whose payee a rule replaced; it moves with
+    // the row when sorted.
+    QString bankText(qsizetype row) const { return bankTexts_.value(row); }
+    void setBankText(qsizetype row, const QString& text);
+    // Why a row's cells do not read ("Line 12: ..."), empty for a row that
+    // reads; it moves with the row when sorted.
+    QString rowProblem(qsizetype row) const { return problems_.value(row); }
+    void setRowProblem(qsizetype row, const QString& text);
+
     // Removes column 6 when the table has exactly eight columns.
     void removeBalanceColumn();
 
@@ -74,4 +83,7 @@ private:
     QStringList titles_;
     QList<QStringList> rows_;
     QStringList transactionIds_;
+    // Kept only once a row has one, as the identifiers are.
+    QStringList bankTexts_;
+    QStringList problems_;
 };

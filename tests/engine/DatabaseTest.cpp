@@ -141,6 +141,12 @@ TEST(Database, UpgradeWidensOldTablesOnceKeepingRowsAndIndexes) {
     EXPECT_EQ(db->tableVersion(Schema::ImportIdTable), (TableVersion{1, 0}));
     EXPECT_TRUE(db->hasColumn(Schema::ImportIdTable, QStringLiteral("FitID")));
     EXPECT_FALSE(db->tables().contains(Schema::ImportIdTable));
+    // So do the tables of bank file column maps and payee rules.
+    for (const QString& table : {Schema::CsvMapTable, Schema::PayeeRuleTable}) {
+        EXPECT_EQ(db->tableVersion(table), (TableVersion{1, 0})) << table.toStdString();
+        EXPECT_FALSE(db->tables().contains(table));
+    }
+    EXPECT_TRUE(db->hasColumn(Schema::PayeeRuleTable, QStringLiteral("UserID")));
     EXPECT_TRUE(db->indexes(QStringLiteral("payee")).contains(QStringLiteral("payee_PayeeIdx")));
     Statement s = db->prepare(QStringLiteral("SELECT PayeeID, Payee, Expense FROM payee"));
     ASSERT_TRUE(s.step());

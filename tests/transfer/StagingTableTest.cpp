@@ -141,7 +141,8 @@ TEST(ImportReader, ReaderFollowsTheExtension) {
         {"/x/a.ofx", ImportKind::Ofx},      {"/x/a.ofc", ImportKind::Ofx},
         {"/x/a.qfx", ImportKind::Ofx},      {"/x/A.QFX", ImportKind::Ofx},
         {"/x/a.lrk", ImportKind::Lrk},      {"/x/a.txt", ImportKind::Txt},
-        {"/x/a.lr3", ImportKind::Lr3},      {"/x/a.csv", ImportKind::None},
+        {"/x/a.lr3", ImportKind::Lr3},      {"/x/a.csv", ImportKind::Csv},
+        {"/x/A.CSV", ImportKind::Csv},
         {"/x.qif/noext", ImportKind::None}, {"", ImportKind::None},
     };
     for (const Case& c : cases)
@@ -163,12 +164,12 @@ QString writeFile(const QTemporaryDir& dir, const char* name, const char* conten
 TEST(ImportReader, FilesWithoutAReaderGiveAMessageNamingTheReadableTypes) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char* name : {"a.csv", "a.xyz", "qif"}) {
+    for (const char* name : {"a.dat", "a.xyz", "qif"}) {
         const QString path = writeFile(dir, name, "!Type:Bank\nD1/2/2024\nT-1\n^\n");
         const ImportReadResult r = readImportFile(path, options());
         EXPECT_EQ(r.error, QStringLiteral("\"%1\" cannot be imported: there is no reader for its "
                                           "file type. Files that can be imported: .qif, .ofx, "
-                                          ".qfx, .ofc, .lrk, .txt, .lr3.")
+                                          ".qfx, .ofc, .lrk, .txt, .lr3, .csv.")
                                .arg(s(name)));
         EXPECT_EQ(r.table.rowCount(), 0) << name;
         EXPECT_EQ(r.table.columnCount(), StagingTable::PostColumnCount) << name;

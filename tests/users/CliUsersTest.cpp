@@ -97,7 +97,7 @@ TEST_F(CliUsersTest, ImportReadsQfxAndRefusesTypesWithoutAReader) {
     EXPECT_EQ(xyz.err,
               QStringLiteral("\"statement.xyz\" cannot be imported: there is no reader for "
                              "its file type. Files that can be imported: .qif, .ofx, .qfx, "
-                             ".ofc, .lrk, .txt, .lr3."));
+                             ".ofc, .lrk, .txt, .lr3, .csv."));
 }
 
 } // namespace

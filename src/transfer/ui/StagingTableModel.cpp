@@ -41,6 +41,30 @@ QList<qsizetype> StagingTableModel::sortRows(int column, Qt::SortOrder order) {
     return from;
 }
 
+Qt::ItemFlags StagingTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (payeeEditable_ && index.column() == StagingTable::PostPayee)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool StagingTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !payeeEditable_ || index.column() != StagingTable::PostPayee)
+        return false;
+    const int row = index.row();
+    const QString before = table_.cell(row, StagingTable::PostPayee);
+    const QString payee = value.toString().trimmed();
+    if (payee == before || payee.isEmpty())
+        return false;
+    const QString bank = table_.bankText(row).isEmpty() ? before : table_.bankText(row);
+    table_.setCell(row, StagingTable::PostPayee, payee);
+    if (table_.bankText(row).isEmpty())
+        table_.setBankText(row, before);
+    emit dataChanged(index, index);
+    emit payeeEdited(row, bank, payee);
+    return true;
+}
+
 int StagingTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(table_.rowCount());
 }
@@ -68,16 +92,27 @@ QVariant StagingTableModel::data(const QModelIndex& index, int role) const {
         italic.setItalic(true);
         return italic;
     }
+    if (hasProblem(index.row())) {
+        if (role == Qt::ForegroundRole)
+            return QBrush(QColor(Qt::red));
+        if (role == Qt::ToolTipRole)
+            return table_.rowProblem(index.row());
+    }
     if (role == Qt::ToolTipRole) {
         // Payees and memos are often longer than their column: the whole text
-        // is shown when pointed at.
+        // is shown when pointed at, with the bank's own text where a rule
+        // renamed the payee.
         QString tip;
         if (index.column() == StagingTable::PostPayee || index.column() == StagingTable::PostMemo)
             tip = table_.cell(index.row(), index.column());
+        if (index.column() == StagingTable::PostPayee && !table_.bankText(index.row()).isEmpty())
+            tip += u'\n' + QStringLiteral("Bank's text: %1").arg(table_.bankText(index.row()));
         if (isDuplicate(index.row()))
             tip = tip.isEmpty() ? DuplicateTitle : tip + u'\n' + DuplicateTitle;
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
+    if (role == Qt::EditRole && index.column() == StagingTable::PostPayee)
+        return table_.cell(index.row(), index.column());
     if (role == Qt::DisplayRole)
         return table_.cell(index.row(), index.column());
     if (role == Qt::TextAlignmentRole) {

@@ -27,13 +27,26 @@ public:
     // before the sort, so that a view can keep its selection.
     QList<qsizetype> sortRows(int column, Qt::SortOrder order);
 
+    // Rows whose cells do not read are shown in red, and say why when pointed
+    // at; a row whose payee a rule gave shows the bank's text the same way.
+    bool hasProblem(int row) const { return !table_.rowProblem(row).isEmpty(); }
+    // The Payee column can be edited in place; payeeEdited says so.
+    void setPayeeEditable(bool on) { payeeEditable_ = on; }
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+signals:
+    // The user typed a new payee over bankText (the bank's own text of the row).
+    void payeeEdited(int row, const QString& bankText, const QString& payee);
+
 private:
+    bool payeeEditable_ = false;
     Regional regional_;
     StagingTable table_;
     bool marked_ = false;

@@ -4,17 +4,21 @@
 #include "platform/LastFolder.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
+#include "transfer/CsvMapStore.h"
 #include "transfer/DuplicateFinder.h"
 #include "transfer/ImportPoster.h"
 #include "transfer/ImportPosting.h"
 #include "transfer/ImportReader.h"
 #include "transfer/ImportSummary.h"
+#include "transfer/PayeeRuleStore.h"
 #include "transfer/ui/StagingTableModel.h"
+#include "transfer/ui/TfrmCsvMap.h"
 #include "transfer/ui/TfrmImportPassword.h"
 #include "transfer/ui/TfrmProgress.h"
 
 #include <QAction>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -29,7 +33,8 @@
 
 const QString TfrmImport::OpenFilter = QStringLiteral(
     "Quicken Files (*.qif);;Microsoft Money Files (*.ofc);;Ledgerine Files (*.lrk);;"
-    "Open Financial Exchange (*.ofx *.qfx);;Text Files (*.txt);;Ledgerine 3 Export (*.lr3)");
+    "Open Financial Exchange (*.ofx *.qfx);;Text Files (*.txt);;Ledgerine 3 Export (*.lr3);;"
+    "Comma Separated Values (*.csv)");
 
 namespace {
 
@@ -125,6 +130,15 @@ TfrmImport::TfrmImport(UiContext& ui, const Database& db, const QString& fileId,
     lblSummary = new QLabel(SelectTransactions);
     lblSummary->setObjectName(QStringLiteral("lblSummary"));
     selectLayout->addWidget(lblSummary);
+    btnColumnMap = new QPushButton(QStringLiteral("&Column Map..."), SelectTransactions);
+    btnColumnMap->setObjectName(QStringLiteral("btnColumnMap"));
+    btnColumnMap->setAutoDefault(false);
+    btnColumnMap->hide();
+    selectLayout->addWidget(btnColumnMap, 0, Qt::AlignLeft);
+    connect(btnColumnMap, &QPushButton::clicked, this, &TfrmImport::btnColumnMapClick);
+    model_->setPayeeEditable(true);
+    gridImport->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    connect(model_, &StagingTableModel::payeeEdited, this, &TfrmImport::payeeEdited);
     connect(gridImport->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmImport::showSummary);
 
@@ -242,6 +256,7 @@ void TfrmImport::WelcomeNextButtonClick() {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         return yes;
     };
+    prepareReading(options);
     ImportReadResult read;
     QStringList duplicates;
     {
@@ -262,6 +277,9 @@ void TfrmImport::WelcomeNextButtonClick() {
         return;
     }
     sortColumn_ = -1;
+    csvMap_ = read.csvMap;
+    btnColumnMap->setVisible(importKindOf(path_) == ImportKind::Csv && read.csvMap);
+    reportReading(read);
     model_->setTable(std::move(read.table));
     if (markDuplicates_)
         model_->setDuplicates(duplicates);
@@ -309,13 +327,10 @@ void TfrmImport::miUnselectAllClick() {
 }
 
 void TfrmImport::selectNewRows() {
-    if (!model_->hasDuplicateColumn()) {
-        miSelectAllClick();
-        return;
-    }
     QItemSelection selection;
+    // Rows whose cells do not read stay unselected too.
     for (int row = 0; row < model_->rowCount(); ++row) {
-        if (!model_->isDuplicate(row))
+        if (!model_->isDuplicate(row) && !model_->hasProblem(row))
             selection.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
     }
     gridImport->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
@@ -380,4 +395,80 @@ void TfrmImport::SelectTransactionsFinishButtonClick() {
     if (!result.ok())
         ui_.prompts.error(result.error);
     accept();
+}
+
+void TfrmImport::prepareReading(ImportOptions& options) {
+    if (!userId_.isEmpty())
+        options.payeeRules = PayeeRuleStore(db_).list(userId_);
+    options.csvMap = [this](const CsvLayout& layout) -> std::optional<CsvColumnMap> {
+        if (chosenMap_)
+            return std::exchange(chosenMap_, std::nullopt);
+        if (std::optional<CsvColumnMap> map = chosenMap(layout.header, CsvMapStore(db_)))
+            return map;
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QGuiApplication::restoreOverrideCursor();
+        TfrmCsvMap page(ui_, db_, file.readAll(), QFileInfo(path_).fileName(), std::nullopt, this);
+        const bool chosen = ui_.modal.run(page) == QDialog::Accepted;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return chosen ? std::optional<CsvColumnMap>(page.map()) : std::nullopt;
+    };
+}
+
+void TfrmImport::reportReading(const ImportReadResult& read) {
+    if (!read.ok())
+        return;
+    QStringList notes;
+    if (!read.badRows.isEmpty())
+        notes << QStringLiteral("%1 rows could not be read and are not selected:\n%2")
+                     .arg(read.badRows.size())
+                     .arg(read.badRows.join(u'\n'));
+    if (!read.leftOut.isEmpty())
+        notes << QStringLiteral("Left out after the last transaction:\n%1")
+                     .arg(read.leftOut.join(u'\n'));
+    if (!read.balanceBreak.isEmpty())
+        notes << read.balanceBreak;
+    if (read.endingBalance)
+        notes << QStringLiteral("The statement ends with the balance %1: use it as the ending "
+                                "balance when you reconcile.")
+                     .arg(read.endingBalance->toPlainString(2));
+    if (!notes.isEmpty())
+        ui_.prompts.message(notes.join(QStringLiteral("\n\n")),
+                            read.balanceBreak.isEmpty() && read.badRows.isEmpty()
+                                ? Prompts::Icon::Information
+                                : Prompts::Icon::Warning,
+                            QStringLiteral("Import Wizard"));
+}
+
+void TfrmImport::btnColumnMapClick() {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    TfrmCsvMap page(ui_, db_, file.readAll(), QFileInfo(path_).fileName(), csvMap_, this);
+    if (ui_.modal.run(page) != QDialog::Accepted)
+        return;
+    chosenMap_ = page.map();
+    WelcomeNextButtonClick();
+}
+
+void TfrmImport::payeeEdited(int row, const QString& bankText, const QString& payee) {
+    Q_UNUSED(row);
+    if (userId_.isEmpty() || bankText.trimmed().isEmpty())
+        return;
+    if (!ui_.prompts.confirm(QStringLiteral("Make this a payee rule? From now on, a payment whose "
+                                            "bank text contains \"%1\" is imported with the "
+                                            "payee \"%2\".")
+                                 .arg(bankText.trimmed(), payee),
+                             QStringLiteral("Payee Rules")))
+        return;
+    PayeeRule rule;
+    rule.match = PayeeRule::Match::Contains;
+    rule.text = bankText.trimmed();
+    rule.payee = payee;
+    try {
+        PayeeRuleStore(db_).add(userId_, rule);
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+    }
 }

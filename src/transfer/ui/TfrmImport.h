@@ -1,5 +1,8 @@
 #pragma once
 
+#include "transfer/CsvColumnMap.h"
+#include "transfer/ImportReader.h"
+
 #include <QColor>
 #include <QDialog>
 #include <functional>
@@ -47,6 +50,16 @@ public:
     // duplicate check is off).
     void selectNewRows();
 
+    // The user whose payee rules apply and who may add rules from the grid.
+    void setUserId(const QString& userId) { userId_ = userId; }
+    // The column map the last bank file was read with.
+    const std::optional<CsvColumnMap>& csvMap() const { return csvMap_; }
+    // The mapping page of a bank file, over the current map; OK reads the
+    // file again with the map chosen there.
+    void btnColumnMapClick();
+    // After the user typed a payee over a row's: offers a rule for it.
+    void payeeEdited(int row, const QString& bankText, const QString& payee);
+
     void btnBrowseClick();
     void WelcomeNextButtonClick();
     void SelectTransactionsBackButtonClick();
@@ -70,6 +83,7 @@ public:
     QPushButton* btnFinish = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnHelp = nullptr;
+    QPushButton* btnColumnMap = nullptr;
 
     static const QString OpenFilter;
     static const QString NoFileText;
@@ -87,6 +101,12 @@ private:
     void showPath();
     void showSummary();
     void fitColumns();
+    // What a bank file's reading needs: the map (saved, automatic, or chosen
+    // on the mapping page); and the rules of the user for every file.
+    void prepareReading(ImportOptions& options);
+    // Says what a bank file's reading left out, could not read or found in its
+    // balance column.
+    void reportReading(const ImportReadResult& read);
 
     UiContext& ui_;
     const Database& db_;
@@ -99,4 +119,8 @@ private:
     QStringList postedIds_;
     bool markDuplicates_ = true;
     int skippedDuplicates_ = 0;
+    QString userId_;
+    std::optional<CsvColumnMap> csvMap_;
+    // The map the mapping page gave, used for the next reading.
+    std::optional<CsvColumnMap> chosenMap_;
 };

@@ -15,6 +15,7 @@
 #include "transfer/RegisterExport.h"
 #include "transfer/SaveTransactionsAs.h"
 #include "transfer/ui/TfrmImport.h"
+#include "transfer/ui/TfrmPayeeRules.h"
 #include "transfer/ui/TfrmProgress.h"
 #include "users/ui/TfrmFile.h"
 
@@ -32,6 +33,11 @@ void bind(MainWindowHost& main) {
                      [&main] { miImportWizardClick(main); });
     main.bindCommand({QStringLiteral("miExport")}, [&main] { miExportClick(main); });
     main.bindCommand({QStringLiteral("miSaveAs")}, [&main] { miSaveAsClick(main); });
+    main.addCommand(QStringLiteral("mnuTools"), QStringLiteral("miPayeeRules"),
+                    QStringLiteral("Payee Rules..."), QKeySequence(),
+                    QStringLiteral("Payee Rules|Payees given to imported transactions by their "
+                                   "bank's text"),
+                    [&main] { miPayeeRulesClick(main); });
     if (QAction* a = main.action(QStringLiteral("miExport")))
         Hint::set(a,
                   QStringLiteral("Export Checkbook Register File|Export Checkbook Register File"));
@@ -135,6 +141,7 @@ void miImportWizardClick(MainWindowHost& main, const QString& path) {
                          [&main] { main.showHelpContents(); });
         if (!path.isEmpty())
             wizard.setPath(path);
+        wizard.setUserId(main.currentUserId());
         wizard.beforePosting = [&main](int rows) { AutoBackupSession::of(main).beforeImport(rows); };
         main.ui().modal.run(wizard);
         if (wizard.result() == QDialog::Accepted)
@@ -149,6 +156,18 @@ void miImportWizardClick(MainWindowHost& main, const QString& path) {
         QStatusTipEvent tip(imported);
         QCoreApplication::sendEvent(main.window(), &tip);
     }
+}
+
+} // namespace TransferMainCommands
+
+namespace TransferMainCommands {
+
+void miPayeeRulesClick(MainWindowHost& main) {
+    if (main.currentUserId().isEmpty())
+        return;
+    TimerPause pause(main.timer());
+    TfrmPayeeRules window(main.ui(), main.database(), main.currentUserId(), main.window());
+    main.ui().modal.run(window);
 }
 
 } // namespace TransferMainCommands
