@@ -201,6 +201,21 @@ void addImportIdTable(const Database& db) {
     tx.commit();
 }
 
+const QString BankTable = QString::fromLatin1(Database::OwnTablePrefix) + u"bank";
+
+void addBankTable(const Database& db) {
+    const TableVersion v1{1, 0};
+    if (db.tableVersion(BankTable) == v1)
+        return;
+    Transaction tx(db);
+    db.exec(u"CREATE TABLE IF NOT EXISTS " + BankTable +
+            u" (FileID VARCHAR(8) NOT NULL PRIMARY KEY, Holder TEXT, HolderAddress TEXT, "
+            u"BankName TEXT, BankAddress TEXT, FractionalRouting TEXT, RoutingNumber TEXT, "
+            u"AccountNumber TEXT)");
+    db.setTableVersion(BankTable, v1);
+    tx.commit();
+}
+
 QStringList tableNames() {
     QStringList names;
     for (const char* sql : kTables) {
@@ -285,6 +300,7 @@ void createNew(const Database& db) {
         first = false;
     }
     addImportIdTable(db);
+    addBankTable(db);
     tx.commit();
 }
 
@@ -300,6 +316,7 @@ void UpgradeSchema(const Database& db) {
     widenToVersion3(db, QStringLiteral("payee"));
     widenToVersion3(db, QStringLiteral("memo"));
     addImportIdTable(db);
+    addBankTable(db);
     refreshIndex(db, QString::fromLatin1(kRegisterFileIndex));
 }
 

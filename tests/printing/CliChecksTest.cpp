@@ -1,3 +1,4 @@
+#include "printing/checks/StockCheckTemplates.h"
 #include "printing/report/ReportTemplate.h"
 
 #include <QCoreApplication>
@@ -143,9 +144,11 @@ TEST_F(CliChecksTest, ExportedTemplateImportedUnderAnotherNamePrintsTheSame) {
         run(QStringList{QStringLiteral("templates"), QStringLiteral("import"), ctf,
                         QStringLiteral("--name"), QStringLiteral("My Copy")});
     ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
-    EXPECT_EQ(run("templates list").out.split(u'\n', Qt::SkipEmptyParts),
-              QStringList({QStringLiteral("Name"), QStringLiteral("Business 3 Per Pg Laser"),
-                           QStringLiteral("Personal Wallet Single"), QStringLiteral("My Copy")}));
+    QStringList names{QStringLiteral("Name")};
+    for (const auto& s : StockCheckTemplates::all())
+        names << s.name;
+    names << QStringLiteral("My Copy");
+    EXPECT_EQ(run("templates list").out.split(u'\n', Qt::SkipEmptyParts), names);
     const QString again = data.filePath(QStringLiteral("again.ctf"));
     ASSERT_EQ(run(QStringList{QStringLiteral("templates"), QStringLiteral("export"),
                               QStringLiteral("My Copy"), again})
@@ -189,7 +192,8 @@ TEST_F(CliChecksTest, TemplatesThatAreNotTemplatesOrReachBeyondTheTablesAreRefus
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.startsWith(u'"' + notes + QStringLiteral("\" is not a check template: ")))
         << r.err.toStdString();
-    EXPECT_EQ(run("templates list").out.count(u'\n'), 3);
+    // The title line and the stock templates: nothing was added.
+    EXPECT_EQ(run("templates list").out.count(u'\n'), 1 + qsizetype(StockCheckTemplates::all().size()));
 
     // A template whose query writes: refused before a row is read or marked.
     const QString ctf = data.filePath(QStringLiteral("business.ctf"));

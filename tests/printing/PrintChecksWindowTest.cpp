@@ -7,6 +7,7 @@
 #include "printing/checks/CheckAlignment.h"
 #include "printing/checks/CheckList.h"
 #include "printing/checks/CheckTemplates.h"
+#include "printing/checks/StockCheckTemplates.h"
 #include "printing/numwords/NumWords.h"
 #include "printing/report/ReportJob.h"
 #include "printing/report/ReportTemplate.h"
@@ -36,6 +37,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The stock templates every database starts with.
+const int kStock = int(StockCheckTemplates::all().size());
 
 class PrintChecksWindowTest : public ::testing::Test {
 protected:
@@ -105,7 +109,7 @@ TEST_F(PrintChecksWindowTest, OpensOnTheUnprintedChecksAndTheTemplateChosenLastT
               QStringList({QStringLiteral("Payee 101"), QStringLiteral("Payee 102"),
                            QStringLiteral("Payee 103")}));
     EXPECT_EQ(w->cboCheck->currentText(), QStringLiteral("Personal Wallet Single"));
-    EXPECT_EQ(w->cboCheck->count(), 2);
+    EXPECT_EQ(w->cboCheck->count(), kStock);
     EXPECT_EQ(w->edtStartLabel->minimum(), 1);
     EXPECT_EQ(w->edtStartLabel->maximum(), 100);
     EXPECT_EQ(w->edtStartLabel->value(), 1);
@@ -193,7 +197,7 @@ TEST_F(PrintChecksWindowTest, RenamesImportsExportsAndDeletesTemplates) {
     EXPECT_TRUE(
         prompts.shown.last().startsWith(u'"' + bad + QStringLiteral("\" is not a check template")))
         << prompts.shown.last().toStdString();
-    EXPECT_EQ(w->cboCheck->count(), 2);
+    EXPECT_EQ(w->cboCheck->count(), kStock);
 
     prompts.files.push_back(ctf);
     scripts.push_back([](QDialog& d) {
@@ -202,7 +206,7 @@ TEST_F(PrintChecksWindowTest, RenamesImportsExportsAndDeletesTemplates) {
         return true;
     });
     w->miImportClick();
-    ASSERT_EQ(w->cboCheck->count(), 3);
+    ASSERT_EQ(w->cboCheck->count(), kStock + 1);
     EXPECT_EQ(w->cboCheck->currentText(), QStringLiteral("Imported"));
     EXPECT_EQ(CheckTemplates::document(t.db(), w->currentTemplate()->id),
               CheckTemplates::document(
@@ -210,11 +214,11 @@ TEST_F(PrintChecksWindowTest, RenamesImportsExportsAndDeletesTemplates) {
 
     prompts.answers.push_back(Prompts::Button::No);
     w->btnDeleteClick();
-    EXPECT_EQ(w->cboCheck->count(), 3);
+    EXPECT_EQ(w->cboCheck->count(), kStock + 1);
     prompts.answers.push_back(Prompts::Button::Yes);
     w->btnDeleteClick();
     EXPECT_EQ(prompts.shown.last(), QStringLiteral("Delete Check Template?"));
-    EXPECT_EQ(w->cboCheck->count(), 2);
+    EXPECT_EQ(w->cboCheck->count(), kStock);
     EXPECT_FALSE(CheckTemplates::find(t.db(), QStringLiteral("Imported")).has_value());
 }
 
@@ -295,7 +299,7 @@ TEST_F(PrintChecksWindowTest, NewTemplateIsStoredUnderTheNameAskedForWhenTheEdit
     prompts.inputs.push_back(QStringLiteral("Side Job"));
     w->btnNewClick();
     EXPECT_EQ(prompts.shown.last(), QStringLiteral("Enter Template Name"));
-    ASSERT_EQ(w->cboCheck->count(), 3);
+    ASSERT_EQ(w->cboCheck->count(), kStock + 1);
     EXPECT_EQ(w->cboCheck->currentText(), QStringLiteral("Side Job"));
     const ReportDescription made =
         ReportTemplate::fromJson(CheckTemplates::document(t.db(), w->currentTemplate()->id));
@@ -379,4 +383,14 @@ TEST_F(PrintChecksWindowTest, EditorMovesAndResizesWithMouseAndKeys) {
     mouse(QEvent::MouseButtonPress, px(100, 60));
     EXPECT_EQ(editor.model().selected(), nullptr);
     EXPECT_FALSE(editor.btnBold->isEnabled());
+}
+
+TEST_F(PrintChecksWindowTest, BlankStockTemplatesSayWhatThePrinterNeeds) {
+    auto w = open();
+    EXPECT_TRUE(w->lblBlankStock->isHidden());
+    w->cboCheck->setCurrentText(QStringLiteral("Blank Business Check"));
+    EXPECT_FALSE(w->lblBlankStock->isHidden());
+    EXPECT_TRUE(w->lblBlankStock->text().contains(QStringLiteral("MICR toner")));
+    w->cboCheck->setCurrentText(QStringLiteral("Voucher - Check on Top"));
+    EXPECT_TRUE(w->lblBlankStock->isHidden());
 }

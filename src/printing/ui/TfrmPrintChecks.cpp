@@ -1,5 +1,7 @@
 #include "printing/ui/TfrmPrintChecks.h"
 
+#include "printing/checks/CheckBankFields.h"
+
 #include "app/ui/AppIcons.h"
 #include "data/DataStore.h"
 #include "engine/EngineError.h"
@@ -9,10 +11,12 @@
 #include "platform/ui/RowTableModel.h"
 #include "platform/ui/UiContext.h"
 #include "printing/checks/CheckAlignment.h"
+#include "printing/checks/CheckBankFields.h"
 #include "printing/checks/CheckPrinting.h"
 #include "printing/numwords/NumWordsError.h"
 #include "printing/report/ReportError.h"
 #include "printing/report/ReportJob.h"
+#include "printing/report/ReportTemplate.h"
 #include "printing/ui/TQRStandardPreview.h"
 #include "printing/ui/TReportDesignerForm.h"
 #include "printing/ui/TfrmTemplateName.h"
@@ -226,6 +230,12 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
     layout->setContentsMargins(4, 4, 4, 8);
     layout->addWidget(topBar);
     layout->addWidget(gridPrintChecks, 1);
+    lblBlankStock = new QLabel(BankNumbers::BlankStockNotice, this);
+    lblBlankStock->setObjectName(QStringLiteral("lblBlankStock"));
+    lblBlankStock->setWordWrap(true);
+    lblBlankStock->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+    lblBlankStock->hide();
+    layout->addWidget(lblBlankStock);
     layout->addLayout(bottom);
     setFixedSize(640, 420);
 
@@ -235,6 +245,8 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
     connect(btnEdit, &QToolButton::clicked, this, &TfrmPrintChecks::btnEditClick);
     connect(btnAlign, &QPushButton::clicked, this, &TfrmPrintChecks::btnAlignClick);
     connect(cboCheck, &QComboBox::currentIndexChanged, this, &TfrmPrintChecks::showOffset);
+    connect(cboCheck, &QComboBox::currentIndexChanged, this,
+            &TfrmPrintChecks::showBlankStockNote);
     connect(edtOffsetX, &QDoubleSpinBox::valueChanged, this, &TfrmPrintChecks::edtOffsetChange);
     connect(edtOffsetY, &QDoubleSpinBox::valueChanged, this, &TfrmPrintChecks::edtOffsetChange);
 
@@ -251,6 +263,7 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
         if (e.name == last && lastId.isEmpty())
             lastId = e.id;
     reloadTemplates(lastId);
+    showBlankStockNote();
     editDesign_ =
         ui.settings.readBool(QStringLiteral("Designer"), QStringLiteral("EditDesign"), false);
     btnNew->setVisible(editDesign_);
@@ -321,6 +334,18 @@ void TfrmPrintChecks::showOffset() {
     for (QWidget* w : {static_cast<QWidget*>(edtOffsetX), static_cast<QWidget*>(edtOffsetY),
                        static_cast<QWidget*>(btnAlign)})
         w->setEnabled(chosen != nullptr);
+}
+
+void TfrmPrintChecks::showBlankStockNote() {
+    bool blank = false;
+    if (const CheckTemplates::Entry* chosen = currentTemplate()) {
+        try {
+            blank = CheckBankFields::printsBankLine(
+                ReportTemplate::fromJson(CheckTemplates::document(db_, chosen->id)));
+        } catch (const ReportError&) {
+        }
+    }
+    lblBlankStock->setVisible(blank);
 }
 
 void TfrmPrintChecks::edtOffsetChange() {

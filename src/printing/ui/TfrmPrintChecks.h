@@ -58,6 +58,8 @@ public:
     QPushButton* btnAlign;
     QMenu* gridMenu;
     QMenu* cboMenu;
+    // Shown while the chosen template prints the bank line (blank stock).
+    QLabel* lblBlankStock;
 
     // Shows a finished run; the program opens the print preview. Tests
     // replace it to look at the run.
@@ -91,6 +93,7 @@ private:
     void selectionChanged();
     void showPreview(std::shared_ptr<ReportJob> job);
     void showOffset();
+    void showBlankStockNote();
 
     UiContext& ui_;
     const Database& db_;
