@@ -5,6 +5,9 @@
 // to a PDF file and marks them printed, as the Print Checks window does.
 // checks align --template NAME --out FILE.pdf: the template's alignment page
 // (sample fields over a millimetre grid).
+// checks positive-pay --file NAME --from yyyy-mm-dd --to yyyy-mm-dd --out
+// FILE.csv: the issued-check file for the bank, in the column order and date
+// form last chosen in the Print Checks window.
 // templates list | export NAME FILE.ctf | import FILE.ctf --name NAME: the check
 // templates of the database and their files.
 // templates offset NAME [--x MM] [--y MM]: shows or sets a template's printer
@@ -19,6 +22,7 @@
 #include "printing/checks/CheckList.h"
 #include "printing/checks/CheckPrinting.h"
 #include "printing/checks/CheckTemplates.h"
+#include "printing/checks/PositivePay.h"
 #include "printing/numwords/NumWords.h"
 #include "printing/numwords/NumWordsError.h"
 #include "printing/report/ReportError.h"
@@ -27,6 +31,7 @@
 #include "printing/report/exporters/ExportFilters.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <optional>
 
 namespace {
@@ -34,7 +39,8 @@ namespace {
 const QString kChecksUsage =
     QStringLiteral("checks list --file NAME [--printed] | print --file NAME --checkno N[,N...] "
                    "[--template NAME] [--start-label N] --out FILE.pdf | align --template NAME "
-                   "--out FILE.pdf");
+                   "--out FILE.pdf | positive-pay --file NAME --from yyyy-mm-dd --to yyyy-mm-dd "
+                   "--out FILE.csv");
 const QString kTemplatesUsage =
     QStringLiteral("templates list | export NAME FILE.ctf | import FILE.ctf --name NAME | "
                    "offset NAME [--x MM] [--y MM]");
@@ -202,11 +208,42 @@ int alignChecks(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
+int positivePay(CliContext& c, const QStringList& args) {
+    QMap<QString, QString> options;
+    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
+        if (!QStringList{QStringLiteral("--file"), QStringLiteral("--from"), QStringLiteral("--to"),
+                         QStringLiteral("--out")}
+                 .contains(args[i]))
+            return c.usage(kChecksUsage);
+        options.insert(args[i], args[i + 1]);
+    }
+    if (args.size() % 2 != 0 || options.size() != 4)
+        return c.usage(kChecksUsage);
+    QDate from, to;
+    if (!readDateOption(c, options, QStringLiteral("--from"), from) ||
+        !readDateOption(c, options, QStringLiteral("--to"), to))
+        return CliFailed;
+    const auto target = requireUserFile(c, options.value(QStringLiteral("--file")));
+    if (!target)
+        return CliFailed;
+    const QString out = options.value(QStringLiteral("--out"));
+    try {
+        const int n = PositivePay::write(c.database(), target->fileId, from, to,
+                                         PositivePay::Layout::read(c.settings), out);
+        c.out << "Positive Pay file written: " << out << " (" << n
+              << (n == 1 ? " check)" : " checks)") << Qt::endl;
+    } catch (const PositivePayError& e) {
+        return c.fail(e.message());
+    }
+    return CliOk;
+}
+
 int runChecks(CliContext& c, const QStringList& args) {
     return runSubcommand(c, args, kChecksUsage,
                          {{QStringLiteral("list"), listChecks},
                           {QStringLiteral("print"), printChecks},
-                          {QStringLiteral("align"), alignChecks}});
+                          {QStringLiteral("align"), alignChecks},
+                          {QStringLiteral("positive-pay"), positivePay}});
 }
 
 int listTemplates(CliContext& c, const QStringList& args) {

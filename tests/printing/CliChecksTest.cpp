@@ -1,3 +1,4 @@
+#include "printing/checks/PositivePay.h"
 #include "printing/checks/StockCheckTemplates.h"
 #include "printing/report/ReportTemplate.h"
 
@@ -290,4 +291,43 @@ TEST_F(CliChecksTest, OffsetMovesEveryPrintedWordAndTheAlignmentPageShowsGridAnd
                   .err.split(u'\n')
                   .last(),
               QStringLiteral("There is no check template named \"Nope\"."));
+}
+
+TEST_F(CliChecksTest, PositivePayAndCheckNumberAudit) {
+    // 101 to 104 in February; a void 106 and a second 102 in March: 105 is
+    // missing and 102 used twice.
+    for (const char* line : {"add --file Checking --date 2024-03-02 --payee Spoiled --amount 1 "
+                             "--paytype Void --checkno 106",
+                             "add --file Checking --date 2024-03-03 --payee Again --amount 2 "
+                             "--paytype Check --checkno 102"})
+        ASSERT_EQ(run(line).status, 0);
+    const QString csv = data.filePath(QStringLiteral("march.csv"));
+    const QStringList pp{QStringLiteral("checks"),     QStringLiteral("positive-pay"),
+                         QStringLiteral("--file"),     QStringLiteral("Checking"),
+                         QStringLiteral("--from"),     QStringLiteral("2024-03-01"),
+                         QStringLiteral("--to"),       QStringLiteral("2024-03-31"),
+                         QStringLiteral("--out"),      csv};
+    const Result refused = run(pp);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.endsWith(PositivePay::NoAccountMessage)) << refused.err.toStdString();
+    ASSERT_EQ(run("file bank Checking --account 4321").status, 0);
+    const Result written = run(pp);
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.out.contains(QStringLiteral("(2 checks)")));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().split('\n').mid(1),
+              QList<QByteArray>({"\"4321\",\"102\",\"03/03/2024\",\"2.00\",\"Again\",\"\"\r",
+                                 "\"4321\",\"106\",\"03/02/2024\",\"1.00\",\"Spoiled\",\"V\"\r",
+                                 ""}));
+
+    const Result audit = run("report check-audit --file Checking");
+    ASSERT_EQ(audit.status, 0) << audit.err.toStdString();
+    EXPECT_EQ(audit.out, QStringLiteral("Chk #,Finding,Date,Payee,Amount\n"
+                                        "102,Duplicate,2024-02-02,Bolt Hardware,7.25\n"
+                                        "102,Duplicate,2024-03-03,Again,2.00\n"
+                                        "105,Missing,,,\n"
+                                        "106,Void,2024-03-02,Spoiled,1.00\n"));
+    EXPECT_EQ(run("report check-audit --file Checking --first 105 --last 105").out,
+              QStringLiteral("Chk #,Finding,Date,Payee,Amount\n105,Missing,,,\n"));
 }

@@ -12,7 +12,10 @@
 #include "printing/report/ReportJob.h"
 #include "printing/report/ReportTemplate.h"
 #include "printing/ui/TReportDesignerForm.h"
+#include "printing/ui/TfrmPositivePay.h"
 #include "printing/ui/TfrmPrintChecks.h"
+#include "users/BankDetails.h"
+#include "users/ui/DateBox.h"
 #include "printing/ui/TfrmTemplateName.h"
 
 #include <QComboBox>
@@ -24,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -393,4 +397,32 @@ TEST_F(PrintChecksWindowTest, BlankStockTemplatesSayWhatThePrinterNeeds) {
     EXPECT_TRUE(w->lblBlankStock->text().contains(QStringLiteral("MICR toner")));
     w->cboCheck->setCurrentText(QStringLiteral("Voucher - Check on Top"));
     EXPECT_TRUE(w->lblBlankStock->isHidden());
+}
+
+TEST_F(PrintChecksWindowTest, PositivePayButtonWritesTheFileInTheChosenLayoutAndRemembersIt) {
+    BankDetails bank;
+    bank.accountNumber = QStringLiteral("555");
+    BankDetailsStore(t.db()).save(target.fileId, bank);
+    const QString path = t.dir() + QStringLiteral("/pp.csv");
+    prompts.files.push_back(path);
+    scripts.push_back([](QDialog& d) {
+        auto& pp = static_cast<TfrmPositivePay&>(d);
+        pp.edtFrom->setDate(QDate(2024, 1, 1));
+        pp.edtTo->setDate(QDate(2024, 1, 31));
+        pp.lstColumns->setCurrentRow(1); // Check Number first
+        pp.btnUpClick();
+        pp.cboDateFormat->setCurrentText(QStringLiteral("yyyy-mm-dd"));
+        pp.btnOkClick();
+        return false;
+    });
+    open()->btnPositivePay->click();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 5); // titles, three checks, the end of the last line
+    EXPECT_EQ(lines[0], QByteArray("\"Check Number\",\"Account Number\",\"Issue Date\","
+                                   "\"Amount\",\"Payee\",\"Void\"\r"));
+    EXPECT_EQ(lines[1], QByteArray("\"101\",\"555\",\"2024-01-01\",\"101.00\",\"Payee 101\",\"\"\r"));
+    EXPECT_EQ(PositivePay::Layout::read(settings).dateFormat, QStringLiteral("yyyy-mm-dd"));
+    EXPECT_EQ(PositivePay::Layout::read(settings).columns.first(), PositivePay::CheckColumn);
 }

@@ -5,7 +5,9 @@
 #include "engine/EngineError.h"
 #include "platform/ui/MainWindowHost.h"
 #include "platform/ui/UiContext.h"
+#include "printing/checks/CheckAudit.h"
 #include "printing/report/ReportError.h"
+#include "printing/report/ReportJob.h"
 #include "printing/reports/SummaryReport.h"
 #include "printing/reports/TrptCheckbookRegister.h"
 #include "printing/ui/PrintCheckCommands.h"
@@ -64,6 +66,14 @@ void runChoice(MainWindowHost& main, TfrmReportList::Choice choice) {
     }
     if (choice == TfrmReportList::PrintChecks) {
         PrintCheckCommands::openPrintChecks(main);
+        return;
+    }
+    if (choice == TfrmReportList::CheckNumberAudit) {
+        // The whole run of the file's numbers; a clean run still shows its
+        // counts, a file without numbered checks has nothing to show.
+        const CheckAudit::Result audit = CheckAudit::run(main.database(), main.currentFileId());
+        const bool none = audit.lines.empty() && audit.first == 0 && audit.last == 0;
+        preview(main, none ? nullptr : CheckAudit::job(fileName, audit, regional));
         return;
     }
     TfrmDateRange dates(main.ui(), main.window());

@@ -19,6 +19,7 @@
 #include "printing/report/ReportTemplate.h"
 #include "printing/ui/TQRStandardPreview.h"
 #include "printing/ui/TReportDesignerForm.h"
+#include "printing/ui/TfrmPositivePay.h"
 #include "printing/ui/TfrmTemplateName.h"
 
 #include <QButtonGroup>
@@ -225,6 +226,12 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
     bottom->addWidget(show);
     bottom->addWidget(align);
     bottom->addStretch();
+    btnPositivePay = new QPushButton(QStringLiteral("Positive &Pay..."), this);
+    btnPositivePay->setObjectName(QStringLiteral("btnPositivePay"));
+    Hint::set(btnPositivePay, QStringLiteral("Positive Pay|Writes the file of issued checks that "
+                                             "the bank checks presented checks against"));
+    connect(btnPositivePay, &QPushButton::clicked, this, &TfrmPrintChecks::btnPositivePayClick);
+    bottom->addWidget(btnPositivePay, 0, Qt::AlignBottom);
     bottom->addWidget(btnOk, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 8);
@@ -334,6 +341,10 @@ void TfrmPrintChecks::showOffset() {
     for (QWidget* w : {static_cast<QWidget*>(edtOffsetX), static_cast<QWidget*>(edtOffsetY),
                        static_cast<QWidget*>(btnAlign)})
         w->setEnabled(chosen != nullptr);
+}
+
+void TfrmPrintChecks::btnPositivePayClick() {
+    TfrmPositivePay::run(ui_, db_, target_.fileId, this);
 }
 
 void TfrmPrintChecks::showBlankStockNote() {

@@ -60,6 +60,7 @@ public:
     QMenu* cboMenu;
     // Shown while the chosen template prints the bank line (blank stock).
     QLabel* lblBlankStock;
+    QPushButton* btnPositivePay;
 
     // Shows a finished run; the program opens the print preview. Tests
     // replace it to look at the run.
@@ -77,6 +78,7 @@ public:
     void miImportClick();
     void miExportClick();
     void ReportPrinterDialog1AfterPreview();
+    void btnPositivePayClick();
 
     // The register rows chosen in the grid, in the order they were chosen.
     const QStringList& selectedIds() const { return selected_; }
