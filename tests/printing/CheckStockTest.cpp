@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -99,17 +100,19 @@ ReadLine readBankLine(const QImage& sheet, double topInch, double checkRightInch
     return out;
 }
 
-// One register file with its bank details and three checks.
-class BlankCheckTest : public ::testing::Test {
+// One register file with three checks, for the voucher and blank stock
+// templates; the blank stock tests give it its bank details.
+class CheckStockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString user = t.addUser(QStringLiteral("Ann"));
         fileId = t.addFile(user, QStringLiteral("Operating"));
-        for (int number : {4507, 4508, 88}) {
+        const std::pair<int, const char*> checks[] = {{4507, "Acme"}, {4508, "Bolt"}, {88, "Cobalt"}};
+        for (const auto& [number, payee] : checks) {
             TestDatabase::Row r;
             r.payType = QStringLiteral("Check");
             r.checkNo = number;
-            r.payee = QStringLiteral("Payee %1").arg(number);
+            r.payee = QString::fromLatin1(payee);
             r.amount = Money::fromRaw(1250000);
             ids[number] = t.addRow(fileId, r);
         }
@@ -138,6 +141,27 @@ protected:
     }
 
     // The strip of the first page from topInch to bottomInch.
+    // The words of the first page as pdftotext places them: text and the
+    // third of the Letter sheet (0 top, 1 middle, 2 bottom) it stands in.
+    QMultiHash<QString, int> wordsByThird(const ReportJob& job) {
+        const QString pdf = out.filePath(QStringLiteral("voucher.pdf"));
+        ExportFilters::forFileName(pdf)->write(job.report(), pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                              QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("1"), pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        static const QRegularExpression word(
+            QStringLiteral("<word xMin=\"[^\"]+\" yMin=\"([^\"]+)\"[^>]*>([^<]*)</word>"));
+        QMultiHash<QString, int> words;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            words.insert(m.captured(2), int(m.captured(1).toDouble() / (792.0 / 3)));
+        }
+        return words;
+    }
+
     QImage rasterise(const ReportJob& job, double topInch, double bottomInch) {
         const QString pdf = out.filePath(QStringLiteral("check.pdf"));
         ExportFilters::forFileName(pdf)->write(job.report(), pdf);
@@ -167,7 +191,7 @@ protected:
 
 } // namespace
 
-TEST_F(BlankCheckTest, BankLineReadsBackFromThePrintedSheet) {
+TEST_F(CheckStockTest, BankLineReadsBackFromThePrintedSheet) {
     setBank(QStringLiteral("021000021"), QStringLiteral("9876-54321"));
     const QChar T(MicrShapes::Transit), U(MicrShapes::OnUs), D(MicrShapes::Dash);
     const struct {
@@ -199,7 +223,7 @@ TEST_F(BlankCheckTest, BankLineReadsBackFromThePrintedSheet) {
     }
 }
 
-TEST_F(BlankCheckTest, FieldsAndPositionsOfTheLine) {
+TEST_F(CheckStockTest, FieldsAndPositionsOfTheLine) {
     BankDetails b;
     b.routingNumber = QStringLiteral("123456780");
     b.accountNumber = QStringLiteral("12345678901234567");
@@ -214,7 +238,7 @@ TEST_F(BlankCheckTest, FieldsAndPositionsOfTheLine) {
     EXPECT_TRUE(CheckBankFields::micrLine(b, 1, false).isEmpty());
 }
 
-TEST_F(BlankCheckTest, BlankStockWithoutBankDetailsIsRefusedBeforeMarking) {
+TEST_F(CheckStockTest, BlankStockWithoutBankDetailsIsRefusedBeforeMarking) {
     try {
         print(StockCheckTemplates::BlankBusiness, 4507);
         FAIL() << "printed without a bank line";
@@ -224,7 +248,7 @@ TEST_F(BlankCheckTest, BlankStockWithoutBankDetailsIsRefusedBeforeMarking) {
     EXPECT_TRUE(CheckList::load(t.db(), fileId, CheckList::View::Printed).empty());
 }
 
-TEST_F(BlankCheckTest, StubsMaskTheAccountAndTheCheckShowsTheBank) {
+TEST_F(CheckStockTest, StubsMaskTheAccountAndTheCheckShowsTheBank) {
     setBank(QStringLiteral("021000021"), QStringLiteral("000123456789"));
     const auto job = print(StockCheckTemplates::BlankBusiness, 88);
     QStringList texts;
@@ -239,7 +263,7 @@ TEST_F(BlankCheckTest, StubsMaskTheAccountAndTheCheckShowsTheBank) {
     EXPECT_EQ(texts.count(QStringLiteral("88")), 3); // the check and both stubs
 }
 
-TEST_F(BlankCheckTest, OlderDatabaseGetsTheNewStockTemplatesOnce) {
+TEST_F(CheckStockTest, OlderDatabaseGetsTheNewStockTemplatesOnce) {
     for (const auto& s : StockCheckTemplates::added())
         CheckTemplates::remove(t.db(), CheckTemplates::find(t.db(), s.name)->id);
     const QString marker = QString::fromLatin1(Database::OwnTablePrefix) + u"stock_templates";
@@ -251,4 +275,32 @@ TEST_F(BlankCheckTest, OlderDatabaseGetsTheNewStockTemplatesOnce) {
     t.reopen();
     EXPECT_FALSE(CheckTemplates::find(t.db(), StockCheckTemplates::VoucherMiddle));
     EXPECT_EQ(CheckTemplates::list(t.db()).size(), StockCheckTemplates::all().size() - 1);
+}
+
+TEST_F(CheckStockTest, VoucherSheetsRepeatTheCheckOnBothStubs) {
+    const struct {
+        QString templateName;
+        int checkThird;
+    } cases[] = {{StockCheckTemplates::VoucherTop, 0},
+                 {StockCheckTemplates::VoucherMiddle, 1},
+                 {StockCheckTemplates::VoucherBottom, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateName.toStdString());
+        const QMultiHash<QString, int> words = wordsByThird(*print(c.templateName, 4507));
+        auto thirds = [&](const char* w) {
+            QList<int> t = words.values(QString::fromLatin1(w));
+            std::sort(t.begin(), t.end());
+            return t;
+        };
+        // Date, payee and amount on the check and on both stubs.
+        for (const char* w : {"1/1/2024", "Acme", "$125.00"})
+            EXPECT_EQ(thirds(w), QList<int>({0, 1, 2})) << w;
+        // The stubs carry the number (pre-printed on the check itself) and
+        // the register file's name; the amount in words is the check's.
+        QList<int> stubs{0, 1, 2};
+        stubs.removeOne(c.checkThird);
+        EXPECT_EQ(thirds("4507"), stubs);
+        EXPECT_EQ(thirds("Operating"), stubs);
+        EXPECT_EQ(thirds("Hundred"), QList<int>{c.checkThird});
+    }
 }
