@@ -12,6 +12,8 @@
 // templates of the database and their files.
 // templates offset NAME [--x MM] [--y MM]: shows or sets a template's printer
 // offset (millimetres right and down).
+// templates signature NAME --image FILE.png|--clear: keeps a signature picture
+// in the template, standing on its signature line, or removes it.
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliSession.h"
@@ -21,6 +23,7 @@
 #include "printing/checks/CheckAlignment.h"
 #include "printing/checks/CheckList.h"
 #include "printing/checks/CheckPrinting.h"
+#include "printing/checks/CheckSignature.h"
 #include "printing/checks/CheckTemplates.h"
 #include "printing/checks/PositivePay.h"
 #include "printing/numwords/NumWords.h"
@@ -30,6 +33,7 @@
 #include "printing/report/exporters/ExportError.h"
 #include "printing/report/exporters/ExportFilters.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <optional>
@@ -43,7 +47,7 @@ const QString kChecksUsage =
                    "--out FILE.csv");
 const QString kTemplatesUsage =
     QStringLiteral("templates list | export NAME FILE.ctf | import FILE.ctf --name NAME | "
-                   "offset NAME [--x MM] [--y MM]");
+                   "offset NAME [--x MM] [--y MM] | signature NAME --image FILE.png|--clear");
 
 // A PDF file name whose folder can take it; empty with the message shown.
 bool checkPdfOut(CliContext& c, const QString& out) {
@@ -323,12 +327,40 @@ int templateOffset(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
+int templateSignature(CliContext& c, const QStringList& args) {
+    const bool clear = args.size() == 2 && args[1] == QLatin1String("--clear");
+    if (!clear && (args.size() != 3 || args[1] != QLatin1String("--image")))
+        return c.usage(kTemplatesUsage);
+    const auto chosen = CheckTemplates::find(c.database(), args[0]);
+    if (!chosen)
+        return c.fail(QStringLiteral("There is no check template named \"%1\".").arg(args[0]));
+    QByteArray picture;
+    if (!clear) {
+        QFile file(args[2]);
+        if (!file.open(QIODevice::ReadOnly))
+            return c.fail(QStringLiteral("Cannot read %1: %2").arg(args[2], file.errorString()));
+        picture = file.readAll();
+    }
+    try {
+        CheckTemplates::update(
+            c.database(), chosen->id,
+            CheckSignature::withPicture(CheckTemplates::document(c.database(), chosen->id),
+                                        picture));
+    } catch (const ReportError& e) {
+        return c.fail(e.message());
+    }
+    c.out << (clear ? "Signature removed from " : "Signature kept in ") << chosen->name
+          << Qt::endl;
+    return CliOk;
+}
+
 int runTemplates(CliContext& c, const QStringList& args) {
     return runSubcommand(c, args, kTemplatesUsage,
                          {{QStringLiteral("list"), listTemplates},
                           {QStringLiteral("export"), exportTemplate},
                           {QStringLiteral("import"), importTemplate},
-                          {QStringLiteral("offset"), templateOffset}});
+                          {QStringLiteral("offset"), templateOffset},
+                          {QStringLiteral("signature"), templateSignature}});
 }
 
 const CliRegistration checksReg(QStringLiteral("checks"), {kChecksUsage, runChecks});

@@ -3,6 +3,7 @@
 #include "printing/checks/CheckBankFields.h"
 #include "printing/checks/CheckList.h"
 #include "printing/checks/CheckPrinting.h"
+#include "printing/checks/CheckSignature.h"
 #include "printing/checks/CheckTemplates.h"
 #include "printing/checks/StockCheckTemplates.h"
 #include "printing/numwords/NumWords.h"
@@ -12,6 +13,7 @@
 #include "printing/report/exporters/ExportFilters.h"
 #include "users/BankDetails.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -303,4 +305,47 @@ TEST_F(CheckStockTest, VoucherSheetsRepeatTheCheckOnBothStubs) {
         EXPECT_EQ(thirds("Operating"), stubs);
         EXPECT_EQ(thirds("Hundred"), QList<int>{c.checkThird});
     }
+}
+
+TEST_F(CheckStockTest, SignaturePictureIsKeptInTheTemplateOnItsSignatureLine) {
+    QImage scan(300, 75, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    scan.save(&buffer, "PNG");
+
+    const QString id = CheckTemplates::find(t.db(), StockCheckTemplates::BlankBusiness)->id;
+    CheckTemplates::update(t.db(), id,
+                           CheckSignature::withPicture(CheckTemplates::document(t.db(), id), png));
+    // Set twice, kept once.
+    CheckTemplates::update(t.db(), id,
+                           CheckSignature::withPicture(CheckTemplates::document(t.db(), id), png));
+    setBank(QStringLiteral("021000021"), QStringLiteral("1234"));
+    const auto job = print(StockCheckTemplates::BlankBusiness, 4507);
+    std::vector<PageItem> pictures, lines;
+    for (const PageItem& item : job->report().pages[0].items) {
+        if (item.kind == PageItem::Kind::Image)
+            pictures.push_back(item);
+        if (item.kind == PageItem::Kind::Line && item.name == CheckSignature::LineName)
+            lines.push_back(item);
+    }
+    ASSERT_EQ(pictures.size(), 1u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(pictures[0].image, png);
+    EXPECT_NEAR(pictures[0].rect.bottom(), lines[0].rect.top(), 0.01);
+    EXPECT_NEAR(pictures[0].rect.width(), 4 * pictures[0].rect.height(), 0.01); // not stretched
+
+    const QByteArray cleared =
+        CheckSignature::withPicture(CheckTemplates::document(t.db(), id), QByteArray());
+    EXPECT_FALSE(cleared.contains(png.toBase64()));
+    const QByteArray business = CheckTemplates::document(
+        t.db(), CheckTemplates::find(t.db(), CheckTemplates::DefaultName)->id);
+    try {
+        CheckSignature::withPicture(business, png);
+        FAIL() << "a template without a signature line took a picture";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.message(), CheckSignature::NoLineMessage);
+    }
+    EXPECT_THROW(CheckSignature::withPicture(cleared, QByteArray("GIF89a")), ReportError);
 }

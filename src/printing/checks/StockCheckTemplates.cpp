@@ -2,6 +2,7 @@
 
 #include "engine/Database.h"
 #include "printing/checks/CheckBankFields.h"
+#include "printing/checks/CheckSignature.h"
 #include "printing/checks/CheckTemplates.h"
 #include "printing/report/MicrShapes.h"
 #include "printing/report/ReportTemplate.h"
@@ -84,6 +85,11 @@ ReportElement rule(double x1, double y, double x2) {
     e.kind = ReportElement::Kind::Line;
     e.rect = QRectF(QPointF(x1, y), QPointF(x2, y));
     e.lineWidth = 0.25;
+    return e;
+}
+
+ReportElement named(ReportElement e, const QString& name) {
+    e.name = name;
     return e;
 }
 
@@ -194,7 +200,7 @@ std::vector<ReportElement> blankCheck(double top, QSizeF check, const CheckLayou
                 small),
         rule(l.memo.left(), l.memo.bottom(), l.memo.right()),
         item(K::Field, QStringLiteral("Memo"), l.memo, l.pointSize),
-        rule(w * 0.55, l.memo.bottom(), w - 8),
+        named(rule(w * 0.55, l.memo.bottom(), w - 8), CheckSignature::LineName),
         caption(QStringLiteral("Authorized Signature"),
                 QRectF(w * 0.55, l.memo.bottom() + 0.5, w * 0.45 - 8, lineGap), small - 1),
     };
