@@ -5,6 +5,11 @@
 // to a PDF file and marks them printed, as the Print Checks window does.
 // checks align --template NAME --out FILE.pdf: the template's alignment page
 // (sample fields over a millimetre grid).
+// checks confirm --file NAME --spoiled N[,N...] --reprint same|next|unprinted
+// [--template NAME --out FILE.pdf]: printed checks that came out wrong are
+// printed again with their numbers (same), under the next numbers with a Void
+// check left under each spoiled number (next), or go back among the unprinted
+// checks; with --out, those to print again are printed there at once.
 // checks positive-pay --file NAME --from yyyy-mm-dd --to yyyy-mm-dd --out
 // FILE.csv: the issued-check file for the bank, in the column order and date
 // form last chosen in the Print Checks window.
@@ -19,8 +24,10 @@
 #include "CliSession.h"
 
 #include "data/DataStore.h"
+#include "engine/EngineError.h"
 #include "platform/RegionalText.h"
 #include "printing/checks/CheckAlignment.h"
+#include "printing/checks/CheckConfirmation.h"
 #include "printing/checks/CheckList.h"
 #include "printing/checks/CheckPrinting.h"
 #include "printing/checks/CheckSignature.h"
@@ -44,7 +51,8 @@ const QString kChecksUsage =
     QStringLiteral("checks list --file NAME [--printed] | print --file NAME --checkno N[,N...] "
                    "[--template NAME] [--start-label N] --out FILE.pdf | align --template NAME "
                    "--out FILE.pdf | positive-pay --file NAME --from yyyy-mm-dd --to yyyy-mm-dd "
-                   "--out FILE.csv");
+                   "--out FILE.csv | confirm --file NAME --spoiled N[,N...] --reprint "
+                   "same|next|unprinted [--template NAME --out FILE.pdf]");
 const QString kTemplatesUsage =
     QStringLiteral("templates list | export NAME FILE.ctf | import FILE.ctf --name NAME | "
                    "offset NAME [--x MM] [--y MM] | signature NAME --image FILE.png|--clear");
@@ -91,6 +99,72 @@ int listChecks(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
+// Prints the checks ids (register rows of target's file, in that order) to the
+// PDF out and marks them printed; then asks whether they all came out right.
+int printIds(CliContext& c, const UserFile& target, const QStringList& ids, QString templateName,
+             int startLabel, const QString& out) {
+    const Database& db = c.database();
+    const ReportExporter* pdf = ExportFilters::forFileName(out);
+    if (templateName.isEmpty())
+        templateName = c.settings.readString(QStringLiteral("General"), QStringLiteral("Template"),
+                                             CheckTemplates::DefaultName);
+    const auto chosen = CheckTemplates::find(db, templateName);
+    if (!chosen)
+        return c.fail(QStringLiteral("There is no check template named \"%1\".").arg(templateName));
+
+    CheckPrinting::Request request;
+    request.templateDocument = CheckTemplates::document(db, chosen->id);
+    request.registerIds = ids;
+    request.startLabel = startLabel;
+    request.parameters.insert(QStringLiteral("UserID"), target.userId);
+    request.parameters.insert(QStringLiteral("FileID"), target.fileId);
+    TNumWords& words = TNumWords::instance();
+    words.setRegional(c.regional);
+    try {
+        const auto source = ReportDataSource::open(c.dataDir, DataStore::tablePassword(c.settings));
+        const auto job = CheckPrinting::run(db, *source, request, c.regional, words);
+        job->renderAll();
+        pdf->write(job->report(), out);
+        c.out << "Checks printed: " << out << " (" << ids.size()
+              << (ids.size() == 1 ? " check, " : " checks, ") << job->pageCount()
+              << (job->pageCount() == 1 ? " page)" : " pages)") << Qt::endl;
+        c.err << CheckConfirmation::Question
+              << " If one did not: checks confirm --file NAME --spoiled N[,N...] --reprint "
+                 "same|next|unprinted"
+              << Qt::endl;
+        return CliOk;
+    } catch (const ReportError& e) {
+        return c.fail(e.message());
+    } catch (const NumWordsError& e) {
+        return c.fail(e.message());
+    } catch (const ExportError& e) {
+        return c.fail(e.message());
+    }
+}
+
+// The register rows of the comma-separated check numbers among checks, in the
+// order given; says so when one is not there.
+int idsOf(CliContext& c, const std::vector<CheckListRow>& checks, const QString& numbers,
+          const QString& among, QStringList& ids) {
+    for (const QString& n : numbers.split(u',')) {
+        bool ok = false;
+        const int number = n.trimmed().toInt(&ok);
+        if (!ok)
+            return c.usage(kChecksUsage);
+        QString id;
+        for (const CheckListRow& r : checks)
+            if (r.checkNo == number)
+                id = r.registerId;
+        if (id.isEmpty())
+            return c.fail(QStringLiteral("Check number %1 is not among the %2 of this file.")
+                              .arg(number)
+                              .arg(among));
+        if (!ids.contains(id))
+            ids << id;
+    }
+    return CliOk;
+}
+
 int printChecks(CliContext& c, const QStringList& args) {
     QString fileName, numbers, templateName, out;
     int startLabel = 1;
@@ -123,59 +197,62 @@ int printChecks(CliContext& c, const QStringList& args) {
     // file is refused before that.
     if (!checkPdfOut(c, out))
         return CliFailed;
-    const ReportExporter* pdf = ExportFilters::forFileName(out);
     const auto target = requireUserFile(c, fileName);
     if (!target)
         return CliFailed;
-    const Database& db = c.database();
-    const std::vector<CheckListRow> checks = CheckList::load(db, target->fileId);
     QStringList ids;
-    for (const QString& n : numbers.split(u',')) {
-        bool ok = false;
-        const int number = n.trimmed().toInt(&ok);
-        if (!ok)
-            return c.usage(kChecksUsage);
-        QString id;
-        for (const CheckListRow& r : checks)
-            if (r.checkNo == number)
-                id = r.registerId;
-        if (id.isEmpty())
-            return c.fail(QStringLiteral("Check number %1 is not among the checks of this file.")
-                              .arg(number));
-        if (!ids.contains(id))
-            ids << id;
-    }
-    if (templateName.isEmpty())
-        templateName = c.settings.readString(QStringLiteral("General"), QStringLiteral("Template"),
-                                             CheckTemplates::DefaultName);
-    const auto chosen = CheckTemplates::find(db, templateName);
-    if (!chosen)
-        return c.fail(QStringLiteral("There is no check template named \"%1\".").arg(templateName));
+    if (const int status = idsOf(c, CheckList::load(c.database(), target->fileId), numbers,
+                                 QStringLiteral("checks"), ids);
+        status != CliOk)
+        return status;
+    return printIds(c, *target, ids, templateName, startLabel, out);
+}
 
-    CheckPrinting::Request request;
-    request.templateDocument = CheckTemplates::document(db, chosen->id);
-    request.registerIds = ids;
-    request.startLabel = startLabel;
-    request.parameters.insert(QStringLiteral("UserID"), target->userId);
-    request.parameters.insert(QStringLiteral("FileID"), target->fileId);
-    TNumWords& words = TNumWords::instance();
-    words.setRegional(c.regional);
+int confirmChecks(CliContext& c, const QStringList& args) {
+    QMap<QString, QString> options;
+    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
+        if (!QStringList{QStringLiteral("--file"), QStringLiteral("--spoiled"),
+                         QStringLiteral("--reprint"), QStringLiteral("--template"),
+                         QStringLiteral("--out")}
+                 .contains(args[i]))
+            return c.usage(kChecksUsage);
+        options.insert(args[i], args[i + 1]);
+    }
+    const auto reprint =
+        CheckConfirmation::reprintFrom(options.value(QStringLiteral("--reprint")));
+    if (args.size() % 2 != 0 || !reprint || options.value(QStringLiteral("--spoiled")).isEmpty())
+        return c.usage(kChecksUsage);
+    const QString out = options.value(QStringLiteral("--out"));
+    if (!out.isEmpty() && !checkPdfOut(c, out))
+        return CliFailed;
+    const auto target = requireUserFile(c, options.value(QStringLiteral("--file")));
+    if (!target)
+        return CliFailed;
+    const Database& db = c.database();
+    QStringList spoiled;
+    if (const int status =
+            idsOf(c, CheckList::load(db, target->fileId, CheckList::View::Printed),
+                  options.value(QStringLiteral("--spoiled")), QStringLiteral("printed checks"),
+                  spoiled);
+        status != CliOk)
+        return status;
+    QStringList again;
     try {
-        const auto source = ReportDataSource::open(c.dataDir, DataStore::tablePassword(c.settings));
-        const auto job = CheckPrinting::run(db, *source, request, c.regional, words);
-        job->renderAll();
-        pdf->write(job->report(), out);
-        c.out << "Checks printed: " << out << " (" << ids.size()
-              << (ids.size() == 1 ? " check, " : " checks, ") << job->pageCount()
-              << (job->pageCount() == 1 ? " page)" : " pages)") << Qt::endl;
-        return CliOk;
-    } catch (const ReportError& e) {
-        return c.fail(e.message());
-    } catch (const NumWordsError& e) {
-        return c.fail(e.message());
-    } catch (const ExportError& e) {
+        again = CheckConfirmation::apply(db, target->fileId, spoiled, *reprint);
+    } catch (const EngineError& e) {
         return c.fail(e.message());
     }
+    QStringList numbers;
+    for (const CheckListRow& r : CheckList::load(db, target->fileId, CheckList::View::Unprinted))
+        if (again.contains(r.registerId))
+            numbers << QString::number(r.checkNo.value_or(0));
+    c.out << (again.isEmpty() ? "Back among the unprinted checks: "
+                              : "To print again: ")
+          << (again.isEmpty() ? options.value(QStringLiteral("--spoiled")) : numbers.join(u','))
+          << Qt::endl;
+    if (again.isEmpty() || out.isEmpty())
+        return CliOk;
+    return printIds(c, *target, again, options.value(QStringLiteral("--template")), 1, out);
 }
 
 int alignChecks(CliContext& c, const QStringList& args) {
@@ -247,7 +324,8 @@ int runChecks(CliContext& c, const QStringList& args) {
                          {{QStringLiteral("list"), listChecks},
                           {QStringLiteral("print"), printChecks},
                           {QStringLiteral("align"), alignChecks},
-                          {QStringLiteral("positive-pay"), positivePay}});
+                          {QStringLiteral("positive-pay"), positivePay},
+                          {QStringLiteral("confirm"), confirmChecks}});
 }
 
 int listTemplates(CliContext& c, const QStringList& args) {

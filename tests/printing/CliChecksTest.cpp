@@ -331,3 +331,27 @@ TEST_F(CliChecksTest, PositivePayAndCheckNumberAudit) {
     EXPECT_EQ(run("report check-audit --file Checking --first 105 --last 105").out,
               QStringLiteral("Chk #,Finding,Date,Payee,Amount\n105,Missing,,,\n"));
 }
+
+TEST_F(CliChecksTest, ConfirmReprintsASpoiledCheckUnderTheNextNumber) {
+    const QString first = data.filePath(QStringLiteral("first.pdf"));
+    const QString again = data.filePath(QStringLiteral("again.pdf"));
+    ASSERT_EQ(print(QStringLiteral("101,102,103"), first).status, 0);
+    // Only printed checks can be spoiled; the choice must be one of three.
+    EXPECT_EQ(run("checks confirm --file Checking --spoiled 104 --reprint next").status, 1);
+    EXPECT_EQ(run("checks confirm --file Checking --spoiled 102 --reprint later").status, 2);
+    const Result r = run(QStringList{QStringLiteral("checks"), QStringLiteral("confirm"),
+                                     QStringLiteral("--file"), QStringLiteral("Checking"),
+                                     QStringLiteral("--spoiled"), QStringLiteral("102"),
+                                     QStringLiteral("--reprint"), QStringLiteral("next"),
+                                     QStringLiteral("--out"), again});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("To print again: 105\n"))) << r.out.toStdString();
+    EXPECT_EQ(listed(true).mid(1),
+              QStringList({QStringLiteral("2024-02-01,101,Acme Market,40.00,True"),
+                           QStringLiteral("2024-02-03,103,Cobalt Roofing,1234.56,True"),
+                           QStringLiteral("2024-02-02,105,Bolt Hardware,7.25,True")}));
+    EXPECT_TRUE(pdfText(again).contains(QStringLiteral("Bolt Hardware")));
+    // The spoiled number stays in the register as a Void check.
+    EXPECT_TRUE(run("report check-audit --file Checking")
+                    .out.contains(QStringLiteral("\n102,Void,2024-02-02,Bolt Hardware,7.25\n")));
+}
