@@ -12,6 +12,7 @@
 #include "printing/report/ReportJob.h"
 #include "printing/report/ReportTemplate.h"
 #include "printing/ui/TReportDesignerForm.h"
+#include "printing/ui/TfrmConfirmChecks.h"
 #include "printing/ui/TfrmPositivePay.h"
 #include "printing/ui/TfrmPrintChecks.h"
 #include "users/BankDetails.h"
@@ -425,4 +426,28 @@ TEST_F(PrintChecksWindowTest, PositivePayButtonWritesTheFileInTheChosenLayoutAnd
     EXPECT_EQ(lines[1], QByteArray("\"101\",\"555\",\"2024-01-01\",\"101.00\",\"Payee 101\",\"\"\r"));
     EXPECT_EQ(PositivePay::Layout::read(settings).dateFormat, QStringLiteral("yyyy-mm-dd"));
     EXPECT_EQ(PositivePay::Layout::read(settings).columns.first(), PositivePay::CheckColumn);
+}
+
+TEST_F(PrintChecksWindowTest, SpoiledCheckIsPrintedAgainUnderTheNextNumber) {
+    auto w = open();
+    for (int row : {0, 1, 2})
+        ctrlClick(*w, row);
+    w->btnPrintClick();
+    ASSERT_EQ(previews.size(), 1u);
+    scripts.push_back([](QDialog& d) {
+        auto& confirm = static_cast<TfrmConfirmChecks&>(d);
+        EXPECT_EQ(confirm.lstChecks->count(), 3);
+        confirm.lstChecks->item(1)->setCheckState(Qt::Unchecked); // 102 came out wrong
+        confirm.rbNext->click();
+        confirm.btnOk->click();
+        return true;
+    });
+    w->confirmPrinted(w->selectedIds());
+    EXPECT_EQ(previews.size(), 2u); // printed again at once
+    QStringList printed;
+    for (const CheckListRow& r : CheckList::load(t.db(), target.fileId, CheckList::View::Printed))
+        printed << QStringLiteral("%1 %2").arg(*r.checkNo).arg(r.payee);
+    EXPECT_EQ(printed, QStringList({QStringLiteral("101 Payee 101"),
+                                    QStringLiteral("103 Payee 103"),
+                                    QStringLiteral("104 Payee 102")}));
 }

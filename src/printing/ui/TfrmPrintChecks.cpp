@@ -19,6 +19,7 @@
 #include "printing/report/ReportTemplate.h"
 #include "printing/ui/TQRStandardPreview.h"
 #include "printing/ui/TReportDesignerForm.h"
+#include "printing/ui/TfrmConfirmChecks.h"
 #include "printing/ui/TfrmPositivePay.h"
 #include "printing/ui/TfrmTemplateName.h"
 
@@ -343,6 +344,31 @@ void TfrmPrintChecks::showOffset() {
         w->setEnabled(chosen != nullptr);
 }
 
+void TfrmPrintChecks::confirmPrinted(const QStringList& ids) {
+    std::vector<CheckListRow> checks;
+    for (CheckListRow& r : CheckList::load(db_, target_.fileId, CheckList::View::Printed))
+        if (ids.contains(r.registerId))
+            checks.push_back(std::move(r));
+    if (checks.empty())
+        return;
+    TfrmConfirmChecks dialog(checks, ui_.regional, this);
+    if (ui_.modal.run(dialog) != QDialog::Accepted || dialog.spoiled().isEmpty())
+        return;
+    QStringList again;
+    try {
+        again = CheckConfirmation::apply(db_, target_.fileId, dialog.spoiled(), dialog.reprint());
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+        return;
+    }
+    rbUnprinted->setChecked(true);
+    reloadChecks();
+    if (again.isEmpty())
+        return;
+    selected_ = again;
+    btnPrintClick();
+}
+
 void TfrmPrintChecks::btnPositivePayClick() {
     TfrmPositivePay::run(ui_, db_, target_.fileId, this);
 }
@@ -388,7 +414,8 @@ void TfrmPrintChecks::btnAlignClick() {
         ui_.prompts.error(e.message());
     }
     if (job)
-        openPreview(std::move(job));
+        printedIds_ = selected_;
+    openPreview(std::move(job));
 }
 
 // A new template starts empty in the editor; when the editor closes it is
@@ -490,6 +517,7 @@ void TfrmPrintChecks::btnPrintClick() {
         reloadChecks();
         return;
     }
+    printedIds_ = selected_;
     openPreview(std::move(job));
 }
 
@@ -497,11 +525,17 @@ void TfrmPrintChecks::showPreview(std::shared_ptr<ReportJob> job) {
     auto* preview = new TQRStandardPreview(ui_, std::move(job), nullptr, this);
     connect(preview, &TQRStandardPreview::previewClosed, this,
             &TfrmPrintChecks::ReportPrinterDialog1AfterPreview);
+    delivered_ = false;
+    connect(preview, &TQRStandardPreview::delivered, this, [this] { delivered_ = true; });
     preview->showPreview(false);
 }
 
 void TfrmPrintChecks::ReportPrinterDialog1AfterPreview() {
     reloadChecks();
+    if (delivered_) {
+        delivered_ = false;
+        confirmPrinted(printedIds_);
+    }
 }
 
 void TfrmPrintChecks::btnDeleteClick() {

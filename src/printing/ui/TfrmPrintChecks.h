@@ -79,6 +79,9 @@ public:
     void miExportClick();
     void ReportPrinterDialog1AfterPreview();
     void btnPositivePayClick();
+    // After checks went to the printer or a file: asks which printed right and
+    // applies the choice for the others, printing again those it says to.
+    void confirmPrinted(const QStringList& ids);
 
     // The register rows chosen in the grid, in the order they were chosen.
     const QStringList& selectedIds() const { return selected_; }
@@ -106,4 +109,7 @@ private:
     std::vector<CheckTemplates::Entry> templates_;
     QStringList selected_;
     bool editDesign_ = false;
+    // The checks of the last print run, and whether its preview delivered them.
+    QStringList printedIds_;
+    bool delivered_ = false;
 };
