@@ -188,32 +188,36 @@ void widenToVersion3(const Database& db, const QString& table) {
 
 const QString ImportIdTable = QString::fromLatin1(Database::OwnTablePrefix) + u"importid";
 
-void addImportIdTable(const Database& db) {
+namespace {
+
+// Makes one of the program's own tables at version 1.0 unless the engine's
+// catalog has it there already.
+void addOwnTable(const Database& db, const QString& table, const QString& columns) {
     const TableVersion v1{1, 0};
-    if (db.tableVersion(ImportIdTable) == v1)
+    if (db.tableVersion(table) == v1)
         return;
     Transaction tx(db);
-    // Identifiers compare exactly: banks tell transactions apart by case too.
-    db.exec(u"CREATE TABLE IF NOT EXISTS " + ImportIdTable +
-            u" (FileID VARCHAR(8) NOT NULL, FitID TEXT NOT NULL, RegisterID VARCHAR(8) NOT NULL, "
-            u"PRIMARY KEY (FileID, FitID)) WITHOUT ROWID");
-    db.setTableVersion(ImportIdTable, v1);
+    db.exec(u"CREATE TABLE IF NOT EXISTS " + table + u' ' + columns);
+    db.setTableVersion(table, v1);
     tx.commit();
+}
+
+} // namespace
+
+void addImportIdTable(const Database& db) {
+    // Identifiers compare exactly: banks tell transactions apart by case too.
+    addOwnTable(db, ImportIdTable,
+                QStringLiteral("(FileID VARCHAR(8) NOT NULL, FitID TEXT NOT NULL, RegisterID "
+                               "VARCHAR(8) NOT NULL, PRIMARY KEY (FileID, FitID)) WITHOUT ROWID"));
 }
 
 const QString BankTable = QString::fromLatin1(Database::OwnTablePrefix) + u"bank";
 
 void addBankTable(const Database& db) {
-    const TableVersion v1{1, 0};
-    if (db.tableVersion(BankTable) == v1)
-        return;
-    Transaction tx(db);
-    db.exec(u"CREATE TABLE IF NOT EXISTS " + BankTable +
-            u" (FileID VARCHAR(8) NOT NULL PRIMARY KEY, Holder TEXT, HolderAddress TEXT, "
-            u"BankName TEXT, BankAddress TEXT, FractionalRouting TEXT, RoutingNumber TEXT, "
-            u"AccountNumber TEXT)");
-    db.setTableVersion(BankTable, v1);
-    tx.commit();
+    addOwnTable(db, BankTable,
+                QStringLiteral("(FileID VARCHAR(8) NOT NULL PRIMARY KEY, Holder TEXT, HolderAddress "
+                               "TEXT, BankName TEXT, BankAddress TEXT, FractionalRouting TEXT, "
+                               "RoutingNumber TEXT, AccountNumber TEXT)"));
 }
 
 QStringList tableNames() {
