@@ -55,7 +55,9 @@ TfrmPositivePay::TfrmPositivePay(UiContext& ui, const Database& db, QString file
     moves->addStretch();
     order->addWidget(lstColumns);
     order->addLayout(moves);
-    form->addRow(QStringLiteral("&Columns"), order);
+    auto* columns = new QLabel(QStringLiteral("&Columns"), this);
+    columns->setBuddy(lstColumns);
+    form->addRow(columns, order);
     form->addRow(QStringLiteral("&Date Form"), cboDateFormat);
 
     auto* buttons = new QDialogButtonBox(this);

@@ -138,6 +138,13 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
     edtStartLabel->setValue(1);
     Hint::set(edtStartLabel, QStringLiteral("Start Label Number"));
     edtStartLabel->setGeometry(458, 4, 56, 24);
+    // At the right end of the bar, where hiding New leaves it in place.
+    btnPositivePay = new QPushButton(QStringLiteral("Positive &Pay..."), topBar);
+    btnPositivePay->setObjectName(QStringLiteral("btnPositivePay"));
+    btnPositivePay->setGeometry(528, 4, 106, 24);
+    Hint::set(btnPositivePay, QStringLiteral("Positive Pay|Writes the file of issued checks that "
+                                             "the bank checks presented checks against"));
+    connect(btnPositivePay, &QPushButton::clicked, this, &TfrmPrintChecks::btnPositivePayClick);
 
     model_ = new Model(ui.regional, this);
     gridPrintChecks = new QTableView(this);
@@ -227,12 +234,6 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
     bottom->addWidget(show);
     bottom->addWidget(align);
     bottom->addStretch();
-    btnPositivePay = new QPushButton(QStringLiteral("Positive &Pay..."), this);
-    btnPositivePay->setObjectName(QStringLiteral("btnPositivePay"));
-    Hint::set(btnPositivePay, QStringLiteral("Positive Pay|Writes the file of issued checks that "
-                                             "the bank checks presented checks against"));
-    connect(btnPositivePay, &QPushButton::clicked, this, &TfrmPrintChecks::btnPositivePayClick);
-    bottom->addWidget(btnPositivePay, 0, Qt::AlignBottom);
     bottom->addWidget(btnOk, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 8);
