@@ -141,3 +141,24 @@ TEST_F(IssuedChecksTest, AuditFindsTheGapTheDuplicateAndTheVoid) {
     EXPECT_EQ(texts.count(QStringLiteral("Duplicate")), 2);
     EXPECT_TRUE(texts.contains(QStringLiteral("103")));
 }
+
+TEST(CheckAuditRange, TypedRanges) {
+    const struct {
+        const char* text;
+        std::optional<std::pair<qint64, qint64>> range;
+    } cases[] = {{"1001-1050", std::pair<qint64, qint64>{1001, 1050}},
+                 {" 7 - 9 ", std::pair<qint64, qint64>{7, 9}},
+                 {"12", std::pair<qint64, qint64>{12, 12}},
+                 {"9-7", std::nullopt},
+                 {"1-2-3", std::nullopt},
+                 {"a-b", std::nullopt},
+                 {"", std::nullopt}};
+    for (const auto& c : cases) {
+        const auto r = CheckAudit::parseRange(QString::fromLatin1(c.text));
+        ASSERT_EQ(r.has_value(), c.range.has_value()) << c.text;
+        if (r) {
+            EXPECT_EQ(r->first, c.range->first) << c.text;
+            EXPECT_EQ(r->last, c.range->second) << c.text;
+        }
+    }
+}

@@ -81,6 +81,22 @@ Result run(const Database& db, const QString& fileId, std::optional<qint64> firs
     return r;
 }
 
+std::optional<Range> parseRange(const QString& text) {
+    const QStringList parts = text.split(u'-');
+    if (parts.size() > 2)
+        return std::nullopt;
+    bool ok1 = false, ok2 = false;
+    const qint64 first = parts[0].trimmed().toLongLong(&ok1);
+    const qint64 last = parts.size() == 2 ? parts[1].trimmed().toLongLong(&ok2) : first;
+    if (!ok1 || (parts.size() == 2 && !ok2) || first < 0 || last < first)
+        return std::nullopt;
+    return Range{first, last};
+}
+
+QString rangeText(const Result& result) {
+    return QStringLiteral("%1-%2").arg(result.first).arg(result.last);
+}
+
 ReportRows rows(const Result& result) {
     ReportRows rows({QStringLiteral("CheckNo"), QStringLiteral("Finding"),
                      QStringLiteral("TransDate"), QStringLiteral("Payee"),

@@ -51,6 +51,18 @@ struct Result {
 Result run(const Database& db, const QString& fileId, std::optional<qint64> first = std::nullopt,
            std::optional<qint64> last = std::nullopt);
 
+// A range typed as "first-last" (blanks allowed) or a single number; none
+// when it is not one, or first is above last.
+struct Range {
+    qint64 first;
+    qint64 last;
+};
+std::optional<Range> parseRange(const QString& text);
+QString rangeText(const Result& result);
+inline const QString RangePrompt = QStringLiteral("Check numbers to audit (first-last):");
+inline const QString RangeRefused =
+    QStringLiteral("Enter the check numbers as first-last, such as 1001-1050.");
+
 // The printed report: the file and range at the top, one line per finding,
 // the counts at the end.
 ReportDescription description(const QString& fileName, const Result& result);

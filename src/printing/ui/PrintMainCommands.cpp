@@ -69,11 +69,24 @@ void runChoice(MainWindowHost& main, TfrmReportList::Choice choice) {
         return;
     }
     if (choice == TfrmReportList::CheckNumberAudit) {
-        // The whole run of the file's numbers; a clean run still shows its
-        // counts, a file without numbered checks has nothing to show.
-        const CheckAudit::Result audit = CheckAudit::run(main.database(), main.currentFileId());
-        const bool none = audit.lines.empty() && audit.first == 0 && audit.last == 0;
-        preview(main, none ? nullptr : CheckAudit::job(fileName, audit, regional));
+        // The file's whole run of numbers is offered; a clean run still
+        // shows its counts, a file without numbered checks has nothing to show.
+        CheckAudit::Result audit = CheckAudit::run(main.database(), main.currentFileId());
+        if (audit.lines.empty() && audit.first == 0 && audit.last == 0) {
+            preview(main, nullptr);
+            return;
+        }
+        const auto typed = main.ui().prompts.input(CheckAudit::Title, CheckAudit::RangePrompt,
+                                                   CheckAudit::rangeText(audit));
+        if (!typed)
+            return;
+        const auto range = CheckAudit::parseRange(*typed);
+        if (!range) {
+            main.ui().prompts.error(CheckAudit::RangeRefused);
+            return;
+        }
+        audit = CheckAudit::run(main.database(), main.currentFileId(), range->first, range->last);
+        preview(main, CheckAudit::job(fileName, audit, regional));
         return;
     }
     TfrmDateRange dates(main.ui(), main.window());
