@@ -87,8 +87,8 @@ ReportDescription registerListing() {
 }
 
 std::unique_ptr<ReportJob> start(const BenchDatabase& b) {
-    const auto source =
-        ReportDataSource::open(b.dir, QString::fromLatin1(BenchDatabase::Password));
+    const auto source = ReportDataSource::open(
+        b.dir, QString::fromLatin1(BenchDatabase::Password), ReportDataSource::Limits::program());
     return ReportJob::run(registerListing(), *source, {{QStringLiteral("FileID"), b.fileId}}, {},
                           Regional::defaults());
 }

@@ -24,7 +24,8 @@ BenchDatabase& bench(int n) {
 
 void BM_SummaryReport(benchmark::State& state, SummaryKind kind) {
     BenchDatabase& b = bench(int(state.range(0)));
-    const auto source = ReportDataSource::open(b.dir, QString::fromLatin1(BenchDatabase::Password));
+    const auto source = ReportDataSource::open(b.dir, QString::fromLatin1(BenchDatabase::Password),
+                                               ReportDataSource::Limits::program());
     const SummaryReport report(kind);
     const SummaryReport::Heading heading{QStringLiteral("Bench"), QStringLiteral("Checking"),
                                          QDate(1990, 1, 1), QDate(2100, 1, 1)};

@@ -122,9 +122,11 @@ int printIds(CliContext& c, const UserFile& target, const QStringList& ids, QStr
     words.setRegional(c.regional);
     try {
         const auto source = ReportDataSource::open(c.dataDir, DataStore::tablePassword(c.settings));
-        const auto job = CheckPrinting::run(db, *source, request, c.regional, words);
-        job->renderAll();
-        pdf->write(job->report(), out);
+        // The checks are marked only once their PDF is in place.
+        const auto job = CheckPrinting::run(db, *source, request, c.regional, words,
+                                            [&](const ReportJob& done) {
+                                                pdf->write(done.report(), out);
+                                            });
         c.out << "Checks printed: " << out << " (" << ids.size()
               << (ids.size() == 1 ? " check, " : " checks, ") << job->pageCount()
               << (job->pageCount() == 1 ? " page)" : " pages)") << Qt::endl;
@@ -193,8 +195,7 @@ int printChecks(CliContext& c, const QStringList& args) {
     }
     if (numbers.isEmpty() || out.isEmpty())
         return c.usage(kChecksUsage);
-    // Checks are marked as their rows are read: a folder that cannot take the
-    // file is refused before that.
+    // A folder that cannot take the file is refused before any work.
     if (!checkPdfOut(c, out))
         return CliFailed;
     const auto target = requireUserFile(c, fileName);

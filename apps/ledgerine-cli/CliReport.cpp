@@ -166,7 +166,8 @@ int runReport(CliContext& c, const QStringList& args) {
         } else {
             const SummaryReport report(summaryKinds().value(kind));
             const auto source =
-                ReportDataSource::open(c.dataDir, DataStore::tablePassword(c.settings));
+                ReportDataSource::open(c.dataDir, DataStore::tablePassword(c.settings),
+                                       ReportDataSource::Limits::program());
             job = report.run(*source, report.allFiles() ? target->userId : target->fileId,
                              {userName, fileName, from, to}, c.regional);
         }

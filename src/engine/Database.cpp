@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <cstdio>
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,11 +61,83 @@ sqlite3* openHandle(const QString& path, int flags) {
     return db;
 }
 
+// The functions a report's query may call: the ordinary ones over texts,
+// numbers, dates and totals. Anything else (reaching files, the engine's own
+// state, making large values out of nothing) is refused, including functions
+// a later engine adds.
+const QSet<QString>& readingFunctions() {
+    static const QSet<QString> names{
+        QStringLiteral("abs"),      QStringLiteral("avg"),       QStringLiteral("char"),
+        QStringLiteral("coalesce"), QStringLiteral("count"),     QStringLiteral("date"),
+        QStringLiteral("datetime"), QStringLiteral("glob"),      QStringLiteral("group_concat"),
+        QStringLiteral("ifnull"),   QStringLiteral("instr"),     QStringLiteral("julianday"),
+        QStringLiteral("length"),   QStringLiteral("like"),      QStringLiteral("likelihood"),
+        QStringLiteral("likely"),   QStringLiteral("lower"),     QStringLiteral("ltrim"),
+        QStringLiteral("max"),      QStringLiteral("min"),       QStringLiteral("nullif"),
+        QStringLiteral("printf"),   QStringLiteral("replace"),   QStringLiteral("round"),
+        QStringLiteral("rtrim"),    QStringLiteral("strftime"),  QStringLiteral("substr"),
+        QStringLiteral("sum"),      QStringLiteral("time"),      QStringLiteral("total"),
+        QStringLiteral("trim"),     QStringLiteral("typeof"),    QStringLiteral("unicode"),
+        QStringLiteral("unlikely"), QStringLiteral("upper"),
+    };
+    return names;
+}
+
+// The engine calls the work counter after this many of its instructions, and
+// the counter looks at the process's size every so many calls (reading it is
+// a system call: about a thousand times a second).
+constexpr int kStepsPerCall = 1000;
+constexpr int kCallsPerSizeCheck = 100;
+
+// Resident size of the process in bytes; 0 when it cannot be read.
+qint64 residentBytes() {
+    static const long pageSize = sysconf(_SC_PAGESIZE);
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char buffer[128];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (n <= 0)
+        return 0;
+    buffer[n] = 0;
+    long long size = 0, resident = 0;
+    if (std::sscanf(buffer, "%lld %lld", &size, &resident) != 2)
+        return 0;
+    return qint64(resident) * pageSize;
+}
+
 } // namespace
 
 struct Database::ReadGuard {
-    QSet<QString> tables; // lower case
-    QString reason;       // why the last refusal happened
+    QSet<QString> tables;        // lower case
+    QSet<QString> hiddenColumns; // "table.column", lower case
+    QString reason;              // why the last refusal happened
+    qint64 workBudget = 0;       // instructions a statement may take; 0: any
+    qint64 memoryBudget = 0;     // bytes the process may grow by; 0: any
+    qint64 workDone = 0;
+    qint64 sizeAtStart = 0;
+    bool stoppedForMemory = false;
+
+    void start() {
+        workDone = 0;
+        stoppedForMemory = false;
+        sizeAtStart = memoryBudget > 0 ? residentBytes() : 0;
+    }
+
+    static int countWork(void* self) {
+        auto* g = static_cast<ReadGuard*>(self);
+        g->workDone += kStepsPerCall;
+        if (g->workBudget > 0 && g->workDone > g->workBudget)
+            return 1;
+        if (g->memoryBudget > 0 && g->sizeAtStart > 0 &&
+            g->workDone % (qint64(kStepsPerCall) * kCallsPerSizeCheck) == 0 &&
+            residentBytes() - g->sizeAtStart > g->memoryBudget) {
+            g->stoppedForMemory = true;
+            return 1;
+        }
+        return 0;
+    }
 
     static int authorize(void* self, int action, const char* a, const char* b,
                          const char* database, const char*) {
@@ -75,16 +150,15 @@ struct Database::ReadGuard {
             return SQLITE_OK;
         case SQLITE_READ:
             if (qstrcmp(database, "main") == 0 && g->tables.contains(first.toLower()))
-                return SQLITE_OK;
+                return g->hiddenColumns.contains((first + u'.' + second).toLower())
+                           ? SQLITE_IGNORE
+                           : SQLITE_OK;
             g->reason = QStringLiteral("The query may not read \"%1\": only the program's tables "
                                        "can be read.")
                             .arg(first);
             return SQLITE_DENY;
         case SQLITE_FUNCTION:
-            // Functions that reach outside the query's own rows.
-            if (second.compare(u"load_extension", Qt::CaseInsensitive) != 0 &&
-                second.compare(u"sqlcipher_export", Qt::CaseInsensitive) != 0 &&
-                second.compare(u"fts3_tokenizer", Qt::CaseInsensitive) != 0)
+            if (readingFunctions().contains(second.toLower()))
                 return SQLITE_OK;
             g->reason = QStringLiteral("The query may not call the function %1.").arg(second);
             return SQLITE_DENY;
@@ -109,21 +183,36 @@ struct Database::ReadGuard {
     }
 };
 
-void Database::allowOnlyReading(const QStringList& tables) {
+void Database::allowOnlyReading(const QStringList& tables, const QStringList& hiddenColumns) {
     // The rule is checked when SQL is prepared: statements prepared before it
     // are not reused under it.
     cache_ = std::make_shared<StatementCache>();
     auto guard = std::make_unique<ReadGuard>();
     for (const QString& t : tables)
         guard->tables.insert(t.toLower());
+    for (const QString& c : hiddenColumns)
+        guard->hiddenColumns.insert(c.toLower());
     sqlite3_set_authorizer(db_, &ReadGuard::authorize, guard.get());
+    sqlite3_progress_handler(db_, kStepsPerCall, &ReadGuard::countWork, guard.get());
     guard_ = std::move(guard);
 }
+
+void Database::limitWork(qint64 workSteps, qint64 memoryBytes, int valueBytes) {
+    if (!guard_)
+        throw EngineError(QStringLiteral("The connection does not restrict queries."));
+    guard_->workBudget = qMax<qint64>(0, workSteps);
+    guard_->memoryBudget = qMax<qint64>(0, memoryBytes);
+    if (valueBytes > 0)
+        sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, valueBytes);
+}
+
+bool Database::stoppedForMemory() const { return guard_ && guard_->stoppedForMemory; }
 
 Statement Database::prepareRestricted(const QString& sql) const {
     if (!guard_)
         throw EngineError(QStringLiteral("The connection does not restrict queries."));
     guard_->reason.clear();
+    guard_->start();
     try {
         return Statement(db_, sql, true);
     } catch (const EngineError& e) {
@@ -184,6 +273,7 @@ Database::Database(sqlite3* db, QString directory)
 Database::~Database() {
     cache_.reset();
     sqlite3_set_authorizer(db_, nullptr, nullptr);
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
     sqlite3_close_v2(db_);
 }
 

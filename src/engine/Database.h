@@ -50,13 +50,25 @@ public:
 
     // SQL from outside the program (a report description's dataset): from now
     // on this connection allows only reading the given tables of the main
-    // database and calling ordinary functions. Everything else (writes, ATTACH,
-    // PRAGMA, other tables including the engine's own, loading extensions) is
-    // refused when the SQL is prepared, before any row is read.
-    void allowOnlyReading(const QStringList& tables);
+    // database and calling the ordinary functions of reading (texts, numbers,
+    // dates, totals). Everything else (writes, ATTACH, PRAGMA, other tables
+    // including the engine's own, any other function) is refused when the SQL
+    // is prepared, before any row is read. The hidden columns ("table.column")
+    // read as NULL.
+    void allowOnlyReading(const QStringList& tables, const QStringList& hiddenColumns = {});
     // One statement prepared under that rule; a refusal, a second statement or
     // bad SQL throws EngineError with a message that names the reason.
     Statement prepareRestricted(const QString& sql) const;
+    // Bounds what one restricted statement may take, counted from its
+    // preparation: after about workSteps of the engine's instructions, or once
+    // the process has grown by memoryBytes (a sort in memory, rows its caller
+    // keeps), it stops with EngineError code WorkStopped; a text or blob
+    // longer than valueBytes stops it with code ValueTooLong. 0: no bound.
+    void limitWork(qint64 workSteps, qint64 memoryBytes, int valueBytes);
+    // Why the last restricted statement was stopped: its memory, else its work.
+    bool stoppedForMemory() const;
+    static constexpr int WorkStopped = 9;   // the engine's "interrupted"
+    static constexpr int ValueTooLong = 18; // the engine's "too big"
     // Runs SQL without parameters (one or more statements).
     void exec(const QString& sql) const;
     int changes() const;

@@ -45,7 +45,7 @@ TEST(CheckAlignmentTest, OffsetIsStoredOnlyWhenSetAndMovesEveryPrintedItemByExac
     EXPECT_EQ(CheckAlignment::offset(moved), (CheckAlignment::Offset{2.5, -1.5}));
     EXPECT_EQ(CheckAlignment::withOffset(moved, {}), plain);
 
-    const std::vector<PageItem> before = rendered(business());
+    const std::vector<PageItem> before = rendered(ReportTemplate::fromJson(plain));
     const std::vector<PageItem> after = rendered(ReportTemplate::fromJson(moved));
     ASSERT_EQ(before.size(), 20u); // four checks over two sheets
     ASSERT_EQ(after.size(), before.size());
@@ -57,7 +57,7 @@ TEST(CheckAlignmentTest, OffsetIsStoredOnlyWhenSetAndMovesEveryPrintedItemByExac
 
 TEST(CheckAlignmentTest, AlignmentPageHasAMillimetreGridAndEveryCheckOfTheSheetWithSampleText) {
     TNumWords words(Regional::defaults());
-    ReportDescription t = business();
+    ReportDescription t = ReportTemplate::fromJson(ReportTemplate::toJson(business())); // as stored
     t.page.offsetX = 3;
     t.page.offsetY = -2;
     const auto job = CheckAlignment::run(ReportTemplate::toJson(t), QStringLiteral("Business"),
@@ -71,7 +71,16 @@ TEST(CheckAlignmentTest, AlignmentPageHasAMillimetreGridAndEveryCheckOfTheSheetW
     int vertical = 0, horizontal = 0;
     QStringList texts;
     std::vector<QRectF> frames;
-    for (const PageItem& item : page.items) {
+    std::vector<size_t> grounds;
+    size_t lastLine = 0, noteAt = 0;
+    for (size_t i = 0; i < page.items.size(); ++i) {
+        const PageItem& item = page.items[i];
+        if (item.kind == PageItem::Kind::Line)
+            lastLine = i;
+        if (item.kind == PageItem::Kind::Box && !item.dotted)
+            grounds.push_back(i);
+        if (item.kind == PageItem::Kind::Text && item.text.startsWith(u"Alignment page of"))
+            noteAt = i;
         if (item.kind == PageItem::Kind::Line) {
             if (item.rect.width() == 0) {
                 EXPECT_EQ(item.rect.x(), vertical);
@@ -81,7 +90,8 @@ TEST(CheckAlignmentTest, AlignmentPageHasAMillimetreGridAndEveryCheckOfTheSheetW
                 ++horizontal;
             }
         } else if (item.kind == PageItem::Kind::Box) {
-            frames.push_back(item.rect);
+            if (item.dotted)
+                frames.push_back(item.rect);
         } else {
             texts << item.text;
         }
@@ -96,12 +106,28 @@ TEST(CheckAlignmentTest, AlignmentPageHasAMillimetreGridAndEveryCheckOfTheSheetW
     EXPECT_EQ(texts.count(QStringLiteral("Sample Payee")), 3);
     EXPECT_EQ(texts.count(QStringLiteral("$1,234.56")), 3);
     EXPECT_EQ(texts.count(QStringLiteral("12/31/2026")), 3);
-    EXPECT_EQ(texts.count(QStringLiteral("One Thousand, Two Hundred and Thirty Four Dollars and "
-                                         "Fifty Six Cents") +
-                          CheckPrinting::asteriskFill()),
-              3);
+    const QString spelled = QStringLiteral("One Thousand, Two Hundred and Thirty Four Dollars and "
+                                           "Fifty Six Cents");
+    const QStringList amountLines = texts.filter(spelled);
+    ASSERT_EQ(amountLines.size(), 3);
+    for (const QString& line : amountLines) {
+        EXPECT_TRUE(line.startsWith(spelled + QStringLiteral("* *"))) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(u'*')) << line.toStdString();
+        EXPECT_LT(line.size(), spelled.size() + CheckPrinting::asteriskFill().size());
+    }
+
+    // The explanation: black on a white ground laid over the grid.
+    ASSERT_EQ(grounds.size(), 1u);
+    const PageItem& ground = page.items[grounds[0]];
+    const PageItem& note = page.items[noteAt];
+    EXPECT_GT(grounds[0], lastLine);
+    EXPECT_GT(noteAt, grounds[0]);
+    EXPECT_TRUE(ground.filled);
+    EXPECT_EQ(ground.fillColor, 0xFFFFFFu);
+    EXPECT_TRUE(ground.rect.contains(note.rect));
+    EXPECT_EQ(note.color, 0x000000u);
     ASSERT_EQ(frames.size(), 15u);
     const QRectF payee = t.bands[0].elements[1].rect;
     EXPECT_EQ(frames[1], payee.translated(3, -2));
-    EXPECT_EQ(frames[6], payee.translated(3, -2 + 11 * 25.4 / 3));
+    EXPECT_EQ(frames[6], payee.translated(3, -2 + t.labels.pitchY));
 }

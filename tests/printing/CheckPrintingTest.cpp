@@ -7,11 +7,14 @@
 #include "printing/numwords/NumWords.h"
 #include "printing/numwords/NumWordsError.h"
 #include "printing/report/ReportError.h"
+#include "printing/report/ReportPainter.h"
 #include "printing/report/ReportTemplate.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -171,15 +174,27 @@ TEST_F(CheckPrintingTest, PrintingMarksExactlyTheChosenChecksAndFillsTheAmountLi
     const auto third = checkItems(*job, 1);
     EXPECT_EQ(third.value(QStringLiteral("Payee")).text, QStringLiteral("Cobalt Roofing"));
     EXPECT_EQ(third.value(QStringLiteral("AmountInCurrency")).text, QStringLiteral("$1,234.56"));
-    const QString line = third.value(QStringLiteral("AmountInWords")).text;
     const QString spelled = QStringLiteral(
         "One Thousand, Two Hundred and Thirty Four Dollars and Fifty Six Cents");
-    EXPECT_EQ(line, spelled + CheckPrinting::asteriskFill());
     EXPECT_EQ(CheckPrinting::asteriskFill().size(), 107);
     EXPECT_TRUE(CheckPrinting::asteriskFill().startsWith(u"* *"));
     EXPECT_TRUE(CheckPrinting::asteriskFill().endsWith(u"* *"));
-    EXPECT_EQ(checkItems(*job, 2).value(QStringLiteral("AmountInWords")).text,
-              QStringLiteral("no Dollars and Ten Cents") + CheckPrinting::asteriskFill());
+    // The fill runs to the end of its box in whole asterisks: one more would
+    // be cut.
+    const struct {
+        int detail;
+        QString spelled;
+    } lines[] = {{1, spelled}, {2, QStringLiteral("no Dollars and Ten Cents")}};
+    for (const auto& l : lines) {
+        const PageItem item = checkItems(*job, l.detail).value(QStringLiteral("AmountInWords"));
+        auto width = [&](const QString& text) {
+            return ReportPainter::textSize(text, item.font, item.rect.width(), false).width();
+        };
+        EXPECT_TRUE(item.text.startsWith(l.spelled + QStringLiteral("* *"))) << item.text.toStdString();
+        EXPECT_TRUE(item.text.endsWith(u'*')) << item.text.toStdString();
+        EXPECT_LE(width(item.text), item.rect.width());
+        EXPECT_GT(width(item.text + QStringLiteral(" *")), item.rect.width());
+    }
     EXPECT_EQ(checkItems(*job, 0).value(QStringLiteral("Memo")).text, QStringLiteral("Memo 101"));
 }
 
@@ -226,8 +241,98 @@ TEST_F(CheckPrintingTest, AmountThatCannotBeSpelledStopsTheRunWithItsMessage) {
     } catch (const NumWordsError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Can't express more than 999,999,999 in words"));
     }
-    // Marked as the data was fetched, before the amount was spelled.
-    EXPECT_EQ(printedNumbers(CheckList::View::Printed), QList<int>({102}));
+    EXPECT_TRUE(printedNumbers(CheckList::View::Printed).isEmpty());
+}
+
+// Whatever stops a job before it is whole (its data, its layout, its output)
+// leaves every chosen check unprinted.
+TEST_F(CheckPrintingTest, JobThatFailsAnywhereMarksNothing) {
+    using Edit = std::function<void(ReportDescription&)>;
+    auto detail = [](ReportDescription& d) -> ReportBand& {
+        for (ReportBand& b : d.bands)
+            if (b.kind == BandKind::Detail)
+                return b;
+        throw std::logic_error("no detail band");
+    };
+    const struct {
+        const char* what;
+        Edit edit;
+    } cases[] = {
+        {"a field the query lacks",
+         [&](ReportDescription& d) { detail(d).elements[1].text = QStringLiteral("Payees"); }},
+        {"a formula that cannot be read",
+         [&](ReportDescription& d) {
+             ReportElement e = detail(d).elements[1];
+             e.kind = ReportElement::Kind::Expression;
+             e.text = QStringLiteral("SUM(");
+             detail(d).elements.push_back(e);
+         }},
+        {"an engine error while the rows are read",
+         [](ReportDescription& d) {
+             d.datasets[0].sql[1] += QStringLiteral(", abs(-9223372036854775808) AS Broken");
+         }},
+    };
+    for (const auto& c : cases) {
+        ReportDescription d = ReportTemplate::fromJson(business());
+        c.edit(d);
+        EXPECT_THROW(print({101, 102}, ReportTemplate::toJson(d)), ReportError) << c.what;
+        EXPECT_TRUE(printedNumbers(CheckList::View::Printed).isEmpty()) << c.what;
+    }
+
+    // Output that cannot be written (the command line's PDF) marks nothing
+    // either; output that was written marks the checks.
+    CheckPrinting::Request request;
+    request.templateDocument = business();
+    request.registerIds = {ids[103]};
+    EXPECT_THROW(CheckPrinting::run(t.db(), *source, request, regional, words,
+                                    [](const ReportJob&) { throw ReportError(QStringLiteral("full")); }),
+                 ReportError);
+    EXPECT_TRUE(printedNumbers(CheckList::View::Printed).isEmpty());
+    int pagesWritten = 0;
+    CheckPrinting::run(t.db(), *source, request, regional, words, [&](const ReportJob& job) {
+        EXPECT_TRUE(job.finished());
+        EXPECT_TRUE(printedNumbers(CheckList::View::Printed).isEmpty());
+        pagesWritten = job.pageCount();
+    });
+    EXPECT_EQ(pagesWritten, 1);
+    EXPECT_EQ(printedNumbers(CheckList::View::Printed), QList<int>({103}));
+}
+
+// Template queries that would run until memory runs out stop, under the
+// bounds every template runs with, with a message, and mark nothing.
+TEST_F(CheckPrintingTest, TemplateQueryThatNeverEndsStopsWithAMessageAndMarksNothing) {
+    // The endless rows lead, so they stream: kept, or filtered away.
+    const QStringList head = {
+        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c)"),
+        QStringLiteral("SELECT c.x AS RegisterID, c.x AS Amount"),
+        QStringLiteral("FROM c LEFT OUTER JOIN Register ON (Register.RegisterID = c.x)"),
+        QStringLiteral("--"), QStringLiteral("--")};
+    const struct {
+        QStringList sql;
+        const char* message;
+    } cases[] = {
+        {head + QStringList{QStringLiteral("OR c.x > 0"), QStringLiteral("--")},
+         "returns more than 100000 rows"},
+        {head + QStringList{QStringLiteral("AND c.x < 0"), QStringLiteral("--")},
+         "stopped because it took too long"},
+        {{QStringLiteral("SELECT Register.RegisterID, randomblob(999999999) AS Amount"),
+          QStringLiteral("FROM Register"), QStringLiteral("--"), QStringLiteral("--"),
+          QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--")},
+         "may not call the function randomblob"},
+    };
+    for (const auto& c : cases) {
+        ReportDescription d = ReportTemplate::fromJson(business());
+        d.datasets[0].sql = c.sql;
+        for (ReportBand& b : d.bands)
+            b.elements.clear();
+        try {
+            print({101, 102}, ReportTemplate::toJson(d));
+            ADD_FAILURE() << c.message << ": no error";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.message))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(printedNumbers(CheckList::View::Printed).isEmpty()) << c.message;
+    }
 }
 
 TEST_F(CheckPrintingTest, TemplateFilesRoundTripByteForByteAndBadFilesAddNothing) {

@@ -3,6 +3,7 @@
 #include "printing/report/ReportTemplate.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -133,6 +134,18 @@ TEST_F(CliChecksTest, PrintingThreeChecksMarksThoseThreeAndSpellsTheAmount) {
 
     EXPECT_EQ(print(QStringLiteral("999"), pdf).err.split(u'\n').last(),
               u"Check number 999 is not among the checks of this file.");
+}
+
+// The checks are marked once their PDF is in place: a PDF that cannot be
+// written leaves them unprinted.
+TEST_F(CliChecksTest, ChecksWhosePdfCannotBeWrittenStayUnprinted) {
+    const QString taken = data.filePath(QStringLiteral("taken.pdf"));
+    ASSERT_TRUE(QDir().mkdir(taken));
+    const Result r = print(QStringLiteral("101,102"), taken);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(taken)) << r.err.toStdString();
+    EXPECT_EQ(listed(true).size(), 1);
+    EXPECT_EQ(listed(false).size(), 5);
 }
 
 TEST_F(CliChecksTest, ExportedTemplateImportedUnderAnotherNamePrintsTheSame) {

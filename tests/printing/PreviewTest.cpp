@@ -8,6 +8,7 @@
 #include "printing/ui/QRPreview.h"
 #include "printing/ui/TQRStandardPreview.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <deque>
 #include <gtest/gtest.h>
@@ -71,6 +73,28 @@ struct PreviewTest : ::testing::Test {
 };
 
 } // namespace
+
+// A modal preview (the print command's) blocks the window it was opened from
+// until it closes; an ordinary one leaves it free.
+TEST_F(PreviewTest, ModalPreviewBlocksTheOtherWindowsUntilItCloses) {
+    QWidget main;
+    main.show();
+    auto job = std::make_shared<ReportJob>(listReport(), listRows(5), Regional::defaults());
+    QPointer<TQRStandardPreview> modal = new TQRStandardPreview(ui, job, &printer, &main);
+    QWidget* blocking = nullptr;
+    QTimer::singleShot(0, modal, [&] {
+        blocking = QApplication::activeModalWidget();
+        modal->close();
+    });
+    modal->showPreview(true);
+    EXPECT_EQ(blocking, static_cast<QWidget*>(modal.data()));
+
+    QPointer<TQRStandardPreview> free = open(5);
+    free->showPreview(false);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    free->close();
+    QCoreApplication::processEvents();
+}
 
 TEST_F(PreviewTest, OpensOnPageOneAndPagesWithButtonsAndKeys) {
     QPointer<TQRStandardPreview> w = open(20);

@@ -157,7 +157,7 @@ TEST_F(PrintChecksWindowTest, PrintsTheChosenChecksInChoiceOrderAndRefreshesAfte
     ASSERT_EQ(previews.size(), 1u) << prompts.shown.join(u'|').toStdString();
     EXPECT_EQ(previews[0]->rows().size(), 2u);
     EXPECT_EQ(previews[0]->description().labels.firstLabel, 2);
-    // Marked as soon as the data was fetched; the list follows once the preview closes.
+    // Marked once the job stood; the list follows once the preview closes.
     EXPECT_EQ(CheckList::load(t.db(), target.fileId, CheckList::View::Printed).size(), 2u);
     EXPECT_EQ(shownPayees(*w).size(), 3);
     w->ReportPrinterDialog1AfterPreview();
@@ -165,6 +165,29 @@ TEST_F(PrintChecksWindowTest, PrintsTheChosenChecksInChoiceOrderAndRefreshesAfte
     w->rbPrinted->setChecked(true);
     EXPECT_EQ(shownPayees(*w),
               QStringList({QStringLiteral("Payee 101"), QStringLiteral("Payee 103")}));
+}
+
+// A template that cannot print the chosen checks says why, shows no preview
+// and leaves the checks in the unprinted list.
+TEST_F(PrintChecksWindowTest, TemplateThatFailsShowsItsErrorAndLeavesTheChecksUnprinted) {
+    const auto stock = CheckTemplates::find(t.db(), CheckTemplates::DefaultName);
+    ReportDescription d = ReportTemplate::fromJson(CheckTemplates::document(t.db(), stock->id));
+    for (ReportBand& b : d.bands)
+        for (ReportElement& e : b.elements)
+            if (e.text == u"Payee")
+                e.text = QStringLiteral("PayeeName");
+    CheckTemplates::update(t.db(), stock->id, ReportTemplate::toJson(d));
+    auto w = open();
+    ctrlClick(*w, 0);
+    ctrlClick(*w, 1);
+    w->btnPrintClick();
+    EXPECT_TRUE(previews.empty());
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(prompts.shown[0].contains(QStringLiteral("\"PayeeName\"")))
+        << prompts.shown[0].toStdString();
+    EXPECT_TRUE(CheckList::load(t.db(), target.fileId, CheckList::View::Printed).empty());
+    w->ReportPrinterDialog1AfterPreview();
+    EXPECT_EQ(shownPayees(*w).size(), 3);
 }
 
 TEST_F(PrintChecksWindowTest, RenamesImportsExportsAndDeletesTemplates) {

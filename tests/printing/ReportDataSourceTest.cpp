@@ -138,3 +138,113 @@ TEST_F(ReportDataSourceTest, RefusesAnythingButReadingTheProgramsTablesAndChange
                   .row(0)[0],
               ReportValue(qint64(2)));
 }
+
+// A query that never ends, makes huge values or returns rows without end stops
+// with a message that says which bound it met, and the connection reads on.
+TEST_F(ReportDataSourceTest, QueriesStopAtTheirBudgetWithAMessage) {
+    ReportDataSource small(Database::openReadOnly(t.dir(), QString::fromLatin1(TestDatabase::Password)),
+                           {2'000'000, 0, 10'000, 100});
+    const struct {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT x FROM c",
+         "more than 100 rows"},
+        {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT max(x) FROM c",
+         "stopped because it took too long"},
+        {"WITH RECURSIVE c(x) AS (SELECT 'ab' UNION ALL SELECT x || x FROM c) "
+         "SELECT length(x) FROM c",
+         "a value longer than 10000 bytes"},
+        {"SELECT replace(printf('%9000d', 1), ' ', '  ') FROM register",
+         "a value longer than 10000 bytes"},
+    };
+    for (const auto& c : cases) {
+        try {
+            small.load(dataset(QString::fromLatin1(c.sql)), {});
+            ADD_FAILURE() << c.sql << " ran";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.message)))
+                << c.sql << ": " << e.message().toStdString();
+        }
+    }
+    // A query that gathers more than it may keep in memory (here a sort)
+    // stops too, before its work runs out.
+    ReportDataSource lean(Database::openReadOnly(t.dir(), QString::fromLatin1(TestDatabase::Password)),
+                          {0, 16 << 20, 10'000, 100});
+    try {
+        lean.load(dataset(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 "
+                                         "FROM c) SELECT printf('%500d', x) AS y FROM c "
+                                         "ORDER BY y DESC")),
+                  {});
+        ADD_FAILURE() << "the sort ran";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("needed more memory than a report may use")))
+            << e.message().toStdString();
+    }
+
+    // The work is counted per query, and within the bounds everything reads.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(small.load(dataset(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                                                    "SELECT x+1 FROM c LIMIT 100) SELECT x FROM c")),
+                             {})
+                      .size(),
+                  100u);
+
+    // The program's own reports grow with the register: no bound on their work.
+    ReportDataSource own(Database::openReadOnly(t.dir(), QString::fromLatin1(TestDatabase::Password)),
+                         ReportDataSource::Limits::program());
+    EXPECT_EQ(own.load(dataset(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT "
+                                              "x+1 FROM c LIMIT 300000) SELECT max(x) FROM c")),
+                       {})
+                  .row(0)[0],
+              ReportValue(qint64(300000)));
+}
+
+// Users' password hashes (or the clear passwords of an old database) never
+// reach a report, however the query names them; only ordinary functions run.
+TEST_F(ReportDataSourceTest, PasswordsReadAsEmptyAndOnlyOrdinaryFunctionsRun) {
+    t.addUser(QStringLiteral("Bea"), QStringLiteral("secret"));
+    const char* reads[] = {
+        "SELECT \"User\", Password FROM \"user\" WHERE \"User\" = 'Bea'",
+        "SELECT * FROM \"user\" WHERE \"User\" = 'Bea'",
+        "SELECT U.\"User\", upper(U.Password) || '' AS Password FROM \"user\" U "
+        "WHERE U.\"User\" = 'Bea'",
+        "SELECT \"User\", (SELECT count(*) FROM \"user\" V WHERE V.Password IS NOT NULL) "
+        "AS Password FROM \"user\" WHERE \"User\" = 'Bea'",
+    };
+    for (const char* sql : reads) {
+        const ReportRows rows = source->load(dataset(QString::fromLatin1(sql)), {});
+        ASSERT_EQ(rows.size(), 1u) << sql;
+        EXPECT_EQ(rows.row(0)[size_t(rows.indexOf(QStringLiteral("User")))],
+                  ReportValue(QStringLiteral("Bea")))
+            << sql;
+        const ReportValue password = rows.row(0)[size_t(rows.indexOf(QStringLiteral("Password")))];
+        EXPECT_TRUE(password == ReportValue() || password == ReportValue(qint64(0))) << sql;
+    }
+
+    for (const char* sql :
+         {"SELECT randomblob(999999999) FROM register", "SELECT zeroblob(999999999)",
+          "SELECT hex(Amount) FROM register", "SELECT sqlite_version()",
+          "SELECT random() FROM register", "SELECT changes()"}) {
+        try {
+            source->load(dataset(QString::fromLatin1(sql)), {});
+            ADD_FAILURE() << sql << " ran";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("may not call the function")))
+                << sql << ": " << e.message().toStdString();
+        }
+    }
+    const ReportRows ordinary = source->load(
+        dataset(QStringLiteral(
+            "SELECT upper(substr(P.Payee, 1, 2)) AS a, count(*) AS n, sum(R.Amount) AS s, "
+            "total(R.Amount) AS t, round(avg(R.Amount)) AS v, strftime('%Y', max(R.TransDate)) AS y, "
+            "coalesce(NULL, ifnull(NULL, 'c')) AS c, printf('%05d', 7) AS f, "
+            "group_concat(trim(lower(P.Payee)), ',') AS g, length(replace('aa', 'a', 'bb')) AS l "
+            "FROM register R JOIN payee P ON P.PayeeID = R.PayeeID "
+            "WHERE P.Payee LIKE 'a%' AND date(R.TransDate) = R.TransDate GROUP BY R.FileID")),
+        {});
+    ASSERT_EQ(ordinary.size(), 1u);
+    EXPECT_EQ(ordinary.row(0)[0], ReportValue(QStringLiteral("AC")));
+    EXPECT_EQ(ordinary.row(0)[7], ReportValue(QStringLiteral("00007")));
+    EXPECT_EQ(ordinary.row(0)[8], ReportValue(QStringLiteral("acme")));
+}

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ReportBuilders;
@@ -49,6 +50,21 @@ QByteArray edited(const std::function<void(QJsonObject&)>& change) {
     return QJsonDocument(root).toJson();
 }
 
+// The document with one element of one band changed.
+QByteArray editedElement(int bandIndex, const std::function<void(QJsonObject&)>& change) {
+    return edited([&](QJsonObject& o) {
+        QJsonArray bands = o[QStringLiteral("bands")].toArray();
+        QJsonObject b = bands[bandIndex].toObject();
+        QJsonArray elements = b[QStringLiteral("elements")].toArray();
+        QJsonObject e = elements[0].toObject();
+        change(e);
+        elements[0] = e;
+        b[QStringLiteral("elements")] = elements;
+        bands[bandIndex] = b;
+        o[QStringLiteral("bands")] = bands;
+    });
+}
+
 } // namespace
 
 TEST(ReportTemplate, RoundTripKeepsEverything) {
@@ -75,17 +91,7 @@ TEST(ReportTemplate, RefusesDocumentsItCannotReadWhole) {
         {"no version", edited([](QJsonObject& o) { o.remove(QStringLiteral("version")); }),
          "no valid version"},
         {"unknown element",
-         edited([](QJsonObject& o) {
-             QJsonArray bands = o[QStringLiteral("bands")].toArray();
-             QJsonObject b = bands[2].toObject();
-             QJsonArray elements = b[QStringLiteral("elements")].toArray();
-             QJsonObject e = elements[0].toObject();
-             e[QStringLiteral("kind")] = QStringLiteral("barcode");
-             elements[0] = e;
-             b[QStringLiteral("elements")] = elements;
-             bands[2] = b;
-             o[QStringLiteral("bands")] = bands;
-         }),
+         editedElement(2, [](QJsonObject& e) { e[QStringLiteral("kind")] = QStringLiteral("barcode"); }),
          "element of unknown kind \"barcode\""},
         {"unknown band",
          edited([](QJsonObject& o) {
@@ -108,6 +114,42 @@ TEST(ReportTemplate, RefusesDocumentsItCannotReadWhole) {
              o[QStringLiteral("labels")] = QJsonObject{{QStringLiteral("columns"), 1.5e13}};
          }),
          "\"columns\""},
+        {"labels whose count overflows",
+         edited([](QJsonObject& o) {
+             o[QStringLiteral("labels")] =
+                 QJsonObject{{QStringLiteral("columns"), 70000}, {QStringLiteral("rows"), 70000}};
+         }),
+         "\"columns\" of the labels is 70000, beyond the limit of 100"},
+        {"first label far beyond any sheet",
+         edited([](QJsonObject& o) {
+             o[QStringLiteral("labels")] = QJsonObject{{QStringLiteral("firstLabel"), 2000000000}};
+         }),
+         "\"firstLabel\" of the labels is 2000000000, beyond the limit of 1000"},
+        {"paper without end",
+         edited([](QJsonObject& o) {
+             QJsonObject p = o[QStringLiteral("page")].toObject();
+             p[QStringLiteral("height")] = 1e9;
+             o[QStringLiteral("page")] = p;
+         }),
+         "\"height\" of the page is 1e+09 mm, beyond the limit of 1500 mm"},
+        {"element far off the page",
+         editedElement(0, [](QJsonObject& e) { e[QStringLiteral("width")] = -1e300; }),
+         "\"width\" of band 1 is -1e+300 mm"},
+        {"font beyond any page",
+         editedElement(0,
+                       [](QJsonObject& e) {
+                           e[QStringLiteral("font")] = QJsonObject{{QStringLiteral("size"), 1e7}};
+                       }),
+         "\"size\" of band 1 is 1e+07, beyond the limit of 500"},
+        {"band taller than any page",
+         edited([](QJsonObject& o) {
+             QJsonArray bands = o[QStringLiteral("bands")].toArray();
+             QJsonObject b = bands[0].toObject();
+             b[QStringLiteral("height")] = 5000;
+             bands[0] = b;
+             o[QStringLiteral("bands")] = bands;
+         }),
+         "\"height\" of band 1 is 5000 mm"},
         {"not JSON", QByteArray("{\"format\": "), "not valid JSON"},
         {"another document", QByteArray("{\"version\": 1}"), "not a Ledgerine report template"},
     };
@@ -120,6 +162,21 @@ TEST(ReportTemplate, RefusesDocumentsItCannotReadWhole) {
                 << c.what << ": " << e.message().toStdString();
         }
     }
+}
+
+// Lengths made by arithmetic (8.5 inches in millimetres) are written as a
+// person would write them, and read back within a hundredth of a millimetre.
+TEST(ReportTemplate, WritesLengthsToAHundredthOfAMillimetre) {
+    ReportDescription d = fullDescription();
+    d.page.paper = QSizeF(8.5 * 25.4, 11 * 25.4 / 3);
+    d.page.marginLeft = 0.1 + 0.2;
+    d.bands.front().elements.front().rect = QRectF(1.1 * 3, 0.7 * 3, 2.676, 5);
+    const QByteArray json = ReportTemplate::toJson(d);
+    for (const char* written : {"\"width\": 215.9\n", "\"height\": 93.13,", "\"left\": 0.3,",
+                                "\"x\": 3.3,", "\"y\": 2.1\n", "\"width\": 2.68,"})
+        EXPECT_TRUE(json.contains(written)) << written << "\n" << json.toStdString();
+    EXPECT_FALSE(json.contains("9999")) << json.toStdString();
+    EXPECT_NEAR(ReportTemplate::fromJson(json).page.paper.width(), 215.9, 1e-9);
 }
 
 TEST(ReportTemplate, SaveToAnUnwritablePlaceSaysWhy) {

@@ -55,7 +55,10 @@ TEST_F(TemplateEditTest, ChoosesTheElementUnderThePointerAndMovesAndResizesItIns
     ASSERT_EQ(page.items.size(), 15u); // five fields on each of three checks
     EXPECT_EQ(page.items[1].text, QStringLiteral("[Payee]"));
     EXPECT_EQ(page.items[1].rect, QRectF(0, 85.1, 215.9, 1));
-    EXPECT_EQ(page.items[6].rect, page.items[1].rect.translated(0, 11 * 25.4 / 3));
+    // The next check of the sheet, its pitch as stored (to a hundredth of a mm).
+    EXPECT_EQ(page.items[6].rect.size(), page.items[1].rect.size());
+    EXPECT_EQ(page.items[6].rect.x(), page.items[1].rect.x());
+    EXPECT_NEAR(page.items[6].rect.y() - page.items[1].rect.y(), 11 * 25.4 / 3, 0.005);
     EXPECT_NE(page.items[6].color, page.items[1].color);
 }
 

@@ -21,6 +21,8 @@ constexpr quint32 kFineLine = 0xC8DCF0;
 constexpr quint32 kHalfLine = 0x8CB4DC;
 constexpr quint32 kCentimetreLine = 0x3C78B4;
 constexpr quint32 kFrame = 0xC00000;
+constexpr quint32 kNoteText = 0x000000;
+constexpr quint32 kNoteGround = 0xFFFFFF;
 constexpr double kNumbersAt = 7;
 
 ReportElement line(QPointF from, QPointF to, quint32 color, double width) {
@@ -136,7 +138,7 @@ QString sampleText(const ReportElement& e, const Regional& regional, TNumWords& 
     const QString field = e.text.toLower();
     ReportValue v;
     if (field == u"amountinwords")
-        v = CheckPrinting::amountInWords(amount, words);
+        v = CheckPrinting::amountInWords(amount, words, e);
     else if (field == u"amountincurrency")
         v = ReportValues::toText(amount, QStringLiteral("money"), regional);
     else if (field == u"amount")
@@ -220,9 +222,17 @@ ReportDescription page(const ReportDescription& t, const QString& name, const Re
                        "a field misses its line on the check, add the distance to the offset.")
             .arg(name, QString::number(t.page.offsetX, 'f', 1),
                  QString::number(t.page.offsetY, 'f', 1)),
-        QRectF(12, size.height() - 12, qMax(10.0, size.width() - 24), 8), 6.5, kCentimetreLine);
+        QRectF(12, size.height() - 12, qMax(10.0, size.width() - 24), 8), 6.5, kNoteText);
     note.wordWrap = true;
     note.alignment = Qt::AlignLeft | Qt::AlignBottom;
+    // Black on a white ground: the grid's blues under it would drown it.
+    ReportElement ground;
+    ground.kind = ReportElement::Kind::Box;
+    ground.rect = note.rect;
+    ground.lineWidth = 0;
+    ground.filled = true;
+    ground.fillColor = kNoteGround;
+    sheet.elements.push_back(ground);
     sheet.elements.push_back(note);
     d.bands.push_back(std::move(sheet));
     return d;

@@ -5,6 +5,7 @@
 #include "platform/RegionalText.h"
 #include "printing/numwords/NumWords.h"
 #include "printing/report/ReportError.h"
+#include "printing/report/ReportPainter.h"
 #include "printing/report/ReportTemplate.h"
 
 #include <cmath>
@@ -57,6 +58,41 @@ QString amountInWords(Money amount, TNumWords& words) {
     return words.SpellAmount(amount, false) + asteriskFill();
 }
 
+QString amountInWords(Money amount, TNumWords& words, const ReportElement& shownIn) {
+    const QString spelled = words.SpellAmount(amount, false);
+    const QString fill = asteriskFill();
+    if (shownIn.wordWrap)
+        return spelled + fill;
+    auto withStars = [&](int stars) { return spelled + fill.left(qMax(0, 2 * stars - 1)); };
+    auto fits = [&](int stars) {
+        return ReportPainter::textSize(withStars(stars), shownIn.font, shownIn.rect.width(), false)
+                   .width() <= shownIn.rect.width();
+    };
+    // The most asterisks that fit, found by halving: lines are laid out a few
+    // times per check, not once per asterisk.
+    int low = 0;
+    int high = int(fill.size() + 1) / 2;
+    if (fits(high))
+        return withStars(high);
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return withStars(low);
+}
+
+std::optional<ReportElement> amountLineElement(const ReportDescription& description) {
+    std::optional<ReportElement> found;
+    for (const ReportBand& band : description.bands)
+        for (const ReportElement& e : band.elements)
+            if ((e.kind == ReportElement::Kind::CalculatedField ||
+                 e.kind == ReportElement::Kind::Field) &&
+                e.text.compare(u"AmountInWords", Qt::CaseInsensitive) == 0 &&
+                (!found || e.rect.width() < found->rect.width()))
+                found = e;
+    return found;
+}
+
 void selectRows(DatasetQuery& query, const QStringList& ids) {
     if (ids.isEmpty())
         return;
@@ -82,7 +118,8 @@ void markPrinted(const Database& db, const QStringList& ids) {
 
 std::unique_ptr<ReportJob> run(const Database& db, const ReportDataSource& source,
                                const Request& request, const Regional& regional,
-                               TNumWords& words) {
+                               TNumWords& words,
+                               const std::function<void(const ReportJob&)>& deliver) {
     if (request.registerIds.isEmpty())
         throw ReportError(NoSelectionMessage);
     ReportDescription description = ReportTemplate::fromJson(request.templateDocument);
@@ -96,14 +133,14 @@ std::unique_ptr<ReportJob> run(const Database& db, const ReportDataSource& sourc
     if (CheckBankFields::printsBankLine(description))
         CheckBankFields::micrLine(bank, std::nullopt, false);
 
+    const std::optional<ReportElement> amountLine = amountLineElement(description);
+    bool selected = false;
     ReportHooks hooks;
     hooks.beforeOpen = [&](DatasetQuery& q) {
-        if (isData(q.dataset))
+        if (isData(q.dataset)) {
             selectRows(q, request.registerIds);
-    };
-    hooks.beforeFetch = [&](const DatasetQuery& q) {
-        if (isData(q.dataset))
-            markPrinted(db, request.registerIds);
+            selected = true;
+        }
     };
     hooks.calcFields = [&](const QString& dataset, const ReportRows& rows,
                            const std::vector<ReportValue>& row,
@@ -112,12 +149,23 @@ std::unique_ptr<ReportJob> run(const Database& db, const ReportDataSource& sourc
             return;
         const int column = rows.indexOf(QStringLiteral("Amount"));
         const Money amount = column < 0 ? Money() : amountOf(row[size_t(column)]);
-        values.insert(QStringLiteral("AmountInWords"), amountInWords(amount, words));
+        values.insert(QStringLiteral("AmountInWords"),
+                      amountLine ? amountInWords(amount, words, *amountLine)
+                                 : amountInWords(amount, words));
         values.insert(QStringLiteral("AmountInCurrency"),
                       RegionalText::formatCurrency(amount, regional));
         CheckBankFields::fill(values, bank, checkNumberOf(rows, row));
     };
-    return ReportJob::run(std::move(description), source, request.parameters, hooks, regional);
+    // Taken before the rows are read, so the checks marked are the ones read.
+    Transaction tx(db);
+    auto job = ReportJob::run(std::move(description), source, request.parameters, hooks, regional);
+    job->renderAll();
+    if (deliver)
+        deliver(*job);
+    if (selected)
+        markPrinted(db, request.registerIds);
+    tx.commit();
+    return job;
 }
 
 } // namespace CheckPrinting

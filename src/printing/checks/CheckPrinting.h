@@ -8,14 +8,16 @@
 #include <QByteArray>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
 class TNumWords;
 
 // Printing checks with a template: the template's "Data" query narrowed to the
-// chosen checks, those checks marked printed as their rows are fetched, and
-// the amount in words and in currency filled for every row.
+// chosen checks, the amount in words and in currency filled for every row, and
+// those checks marked printed once their job is whole.
 namespace CheckPrinting {
 
 // What follows the amount in words: 54 asterisks one blank apart, so that
@@ -24,6 +26,12 @@ QString asteriskFill();
 
 // The amount line: the amount in words, then the fill. Throws NumWordsError.
 QString amountInWords(Money amount, TNumWords& words);
+// The same line for the element that shows it: on a single line, the fill
+// ends with the last asterisk that fits whole, so none is cut in half.
+QString amountInWords(Money amount, TNumWords& words, const ReportElement& shownIn);
+// The element of a template that shows the amount in words (the narrowest,
+// when there are several), or none.
+std::optional<ReportElement> amountLineElement(const ReportDescription& description);
 
 // Narrows a "Data" query to the register rows of ids (in the order chosen):
 // "WHERE ((Register.RegisterID = :p1)" goes in at line 5, each further row's
@@ -46,12 +54,16 @@ inline const QString NoSelectionMessage =
     QStringLiteral("No checks selected.  Use Ctrl + Click to select multiple checks.");
 
 // Runs the template over the chosen checks and returns the job to preview,
-// print or export. db is the program's own connection (it marks the rows);
-// source reads the template's data. A template that cannot be read, or whose
-// query is refused, throws ReportError before anything is marked; an amount
-// that cannot be spelled throws NumWordsError after the rows were marked.
+// print or export, every page laid out. db is the program's own connection (it
+// marks the rows); source reads the template's data. The checks are marked
+// printed only once the whole job stands: the rows read, every amount spelled,
+// every page laid out and deliver (when given: writing the output) done. They
+// are marked in one transaction with the reading, which holds other writers
+// off the register meanwhile. Anything that fails before throws (ReportError,
+// NumWordsError, or what deliver throws) and marks nothing.
 std::unique_ptr<ReportJob> run(const Database& db, const ReportDataSource& source,
                                const Request& request, const Regional& regional,
-                               TNumWords& words);
+                               TNumWords& words,
+                               const std::function<void(const ReportJob&)>& deliver = {});
 
 } // namespace CheckPrinting

@@ -90,12 +90,14 @@ QString DatasetQuery::bindValue(const QVariant& value) {
 }
 
 std::unique_ptr<ReportDataSource> ReportDataSource::open(const QString& directory,
-                                                         const QString& password) {
-    return std::make_unique<ReportDataSource>(Database::openReadOnly(directory, password));
+                                                         const QString& password, Limits limits) {
+    return std::make_unique<ReportDataSource>(Database::openReadOnly(directory, password), limits);
 }
 
-ReportDataSource::ReportDataSource(std::unique_ptr<Database> readOnly) : db_(std::move(readOnly)) {
-    db_->allowOnlyReading(Schema::tableNames());
+ReportDataSource::ReportDataSource(std::unique_ptr<Database> readOnly, Limits limits)
+    : db_(std::move(readOnly)), limits_(limits) {
+    db_->allowOnlyReading(Schema::tableNames(), {QStringLiteral("user.Password")});
+    db_->limitWork(limits_.workSteps, limits_.memoryBytes, limits_.valueBytes);
 }
 
 ReportDataSource::~ReportDataSource() = default;
@@ -155,9 +157,23 @@ ReportRows ReportDataSource::load(const ReportDataset& dataset, const QVariantMa
                     row[size_t(stored + k)] = calcValues.value(dataset.calculatedFields[k]);
             }
             rows.append(std::move(row));
+            if (limits_.rows > 0 && qint64(rows.size()) > limits_.rows)
+                throw refused(QStringLiteral("the query returns more than %1 rows, more than a "
+                                             "report may hold. Narrow it down.")
+                                  .arg(limits_.rows));
         }
         return rows;
     } catch (const EngineError& e) {
+        if (e.code() == Database::WorkStopped && db_->stoppedForMemory())
+            throw refused(QStringLiteral("the query was stopped because it needed more memory "
+                                         "than a report may use."));
+        if (e.code() == Database::WorkStopped)
+            throw refused(QStringLiteral("the query was stopped because it took too long. A "
+                                         "report's query may run for a few seconds at most."));
+        if (e.code() == Database::ValueTooLong)
+            throw refused(QStringLiteral("the query makes a value longer than %1 bytes, "
+                                         "more than a report may show.")
+                              .arg(limits_.valueBytes));
         throw refused(e.message());
     }
 }

@@ -46,12 +46,29 @@ struct ReportHooks {
 // The rows of report datasets, read on a read-only connection that allows
 // only reading the program's tables. A description's SQL comes from a file,
 // so it may neither write nor reach anything but those tables.
+// Users' passwords read as empty. A query also has a budget, so that one that
+// never ends or makes huge values stops with a message instead of holding the
+// window until memory runs out.
 class ReportDataSource {
 public:
+    struct Limits {
+        qint64 workSteps;   // the engine's instructions per query; 0: any
+        qint64 memoryBytes; // what a query and its rows may add to the process; 0: any
+        int valueBytes;     // longest text or blob
+        qint64 rows;        // rows per dataset; 0: any
+        // For descriptions from outside (templates, files): a few seconds of
+        // work on an ordinary machine.
+        static Limits outside() { return {50'000'000, 256 << 20, 1'000'000, 100'000}; }
+        // For the program's own reports, which grow with the register.
+        static Limits program() { return {0, 0, 1'000'000, 0}; }
+    };
+
     // Opens DIR's database read-only under that rule. Throws EngineError.
     static std::unique_ptr<ReportDataSource> open(const QString& directory,
-                                                  const QString& password);
-    explicit ReportDataSource(std::unique_ptr<Database> readOnly);
+                                                  const QString& password,
+                                                  Limits limits = Limits::outside());
+    explicit ReportDataSource(std::unique_ptr<Database> readOnly,
+                              Limits limits = Limits::outside());
     ~ReportDataSource();
 
     // Runs the dataset's query with the given parameters (by name without
@@ -63,4 +80,5 @@ public:
 
 private:
     std::unique_ptr<Database> db_;
+    Limits limits_;
 };

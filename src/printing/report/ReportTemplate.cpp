@@ -17,6 +17,14 @@ namespace {
 
 const QString kFormat = QStringLiteral("ledgerine-report");
 
+// Bounds on what a template may ask for, beyond anything real paper needs
+// (the largest sheets are about 1.2 m long): a crafted file must not make the
+// program lay out, draw or count without end.
+constexpr double kMaxLength = 1500;   // mm, any length or position
+constexpr double kMaxPointSize = 500; // a font's size
+constexpr int kMaxLabelCells = 100;   // label columns, and label rows
+constexpr int kMaxFirstLabel = 1000;
+
 template <typename E> struct Named {
     E value;
     const char* name;
@@ -61,6 +69,12 @@ E valueOf(const Named<E> (&table)[N], const QString& name, const QString& what) 
     refuse(QStringLiteral("it holds %1 of unknown kind \"%2\".").arg(what, name));
 }
 
+// Lengths are written to a hundredth of a millimetre, far finer than any
+// printer places ink, so a file shows 215.9 rather than 215.89999999999998.
+double mm(double length) {
+    return std::round(length * 100) / 100;
+}
+
 QString colorText(quint32 rgb) {
     return u'#' + QStringLiteral("%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
 }
@@ -78,6 +92,26 @@ public:
         if (!v.isDouble())
             wrong(key, "a number");
         return v.toDouble();
+    }
+    // A length or position in millimetres: finite and within a sheet's reach.
+    double length(const char* key, double fallback) const {
+        const double d = number(key, fallback);
+        if (!(std::abs(d) <= kMaxLength))
+            beyond(key, QString::number(d) + QStringLiteral(" mm"),
+                   QString::number(kMaxLength) + QStringLiteral(" mm"));
+        return d;
+    }
+    int integer(const char* key, int fallback, int max) const {
+        const int i = integer(key, fallback);
+        if (i > max)
+            beyond(key, QString::number(i), QString::number(max));
+        return i;
+    }
+    double number(const char* key, double fallback, double max) const {
+        const double d = number(key, fallback);
+        if (!(std::abs(d) <= max))
+            beyond(key, QString::number(d), QString::number(max));
+        return d;
     }
     int integer(const char* key, int fallback) const {
         const double d = number(key, fallback);
@@ -140,6 +174,10 @@ public:
     }
 
 private:
+    [[noreturn]] void beyond(const char* key, const QString& value, const QString& limit) const {
+        refuse(QStringLiteral("\"%1\" of %2 is %3, beyond the limit of %4.")
+                   .arg(QLatin1String(key), where_, value, limit));
+    }
     [[noreturn]] void wrong(const char* key, const char* expected) const {
         refuse(QStringLiteral("\"%1\" of %2 is not %3.")
                    .arg(QLatin1String(key), where_, QLatin1String(expected)));
@@ -159,7 +197,7 @@ ItemFont fontFrom(const QJsonObject& o, const QString& where) {
     const Reader r(o, where);
     ItemFont f;
     f.family = r.text("family", f.family);
-    f.pointSize = r.number("size", f.pointSize);
+    f.pointSize = r.number("size", f.pointSize, kMaxPointSize);
     f.bold = r.boolean("bold", false);
     f.italic = r.boolean("italic", false);
     f.underline = r.boolean("underline", false);
@@ -212,10 +250,10 @@ Qt::Alignment alignFrom(const QString& h, const QString& v, const QString& where
 QJsonObject elementJson(const ReportElement& e) {
     const ReportElement plain;
     QJsonObject o{{QStringLiteral("kind"), nameOf(kElementKinds, e.kind)},
-                  {QStringLiteral("x"), e.rect.x()},
-                  {QStringLiteral("y"), e.rect.y()},
-                  {QStringLiteral("width"), e.rect.width()},
-                  {QStringLiteral("height"), e.rect.height()}};
+                  {QStringLiteral("x"), mm(e.rect.x())},
+                  {QStringLiteral("y"), mm(e.rect.y())},
+                  {QStringLiteral("width"), mm(e.rect.width())},
+                  {QStringLiteral("height"), mm(e.rect.height())}};
     if (!e.name.isEmpty())
         o.insert(QStringLiteral("name"), e.name);
     if (!e.text.isEmpty())
@@ -227,7 +265,7 @@ QJsonObject elementJson(const ReportElement& e) {
     o.insert(QStringLiteral("align"), alignText(e.alignment));
     o.insert(QStringLiteral("valign"), valignText(e.alignment));
     o.insert(QStringLiteral("wordWrap"), e.wordWrap);
-    o.insert(QStringLiteral("lineWidth"), e.lineWidth);
+    o.insert(QStringLiteral("lineWidth"), mm(e.lineWidth));
     if (e.dotted)
         o.insert(QStringLiteral("dotted"), true);
     if (e.filled)
@@ -247,8 +285,8 @@ ReportElement elementFrom(const QJsonValue& value, const QString& where) {
     ReportElement e;
     e.kind = valueOf(kElementKinds, r.text("kind"), QStringLiteral("an element"));
     e.name = r.text("name");
-    e.rect = QRectF(r.number("x", 0), r.number("y", 0), r.number("width", 0),
-                    r.number("height", 0));
+    e.rect = QRectF(r.length("x", 0), r.length("y", 0), r.length("width", 0),
+                    r.length("height", 0));
     e.text = r.text("text");
     e.format = r.text("format");
     e.font = fontFrom(r.object("font"), where);
@@ -256,7 +294,7 @@ ReportElement elementFrom(const QJsonValue& value, const QString& where) {
     e.alignment = alignFrom(r.text("align", QStringLiteral("left")),
                             r.text("valign", QStringLiteral("top")), where);
     e.wordWrap = r.boolean("wordWrap", false);
-    e.lineWidth = r.number("lineWidth", e.lineWidth);
+    e.lineWidth = r.length("lineWidth", e.lineWidth);
     e.dotted = r.boolean("dotted", false);
     e.filled = r.boolean("filled", false);
     e.fillColor = r.color("fillColor", e.fillColor);
@@ -284,31 +322,31 @@ QByteArray toJson(const ReportDescription& d) {
         {QStringLiteral("version"), Version},
         {QStringLiteral("title"), d.title},
         {QStringLiteral("page"),
-         QJsonObject{{QStringLiteral("width"), p.paper.width()},
-                     {QStringLiteral("height"), p.paper.height()},
+         QJsonObject{{QStringLiteral("width"), mm(p.paper.width())},
+                     {QStringLiteral("height"), mm(p.paper.height())},
                      {QStringLiteral("orientation"),
                       p.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")},
-                     {QStringLiteral("margins"), QJsonObject{{QStringLiteral("left"), p.marginLeft},
-                                                             {QStringLiteral("top"), p.marginTop},
-                                                             {QStringLiteral("right"), p.marginRight},
+                     {QStringLiteral("margins"), QJsonObject{{QStringLiteral("left"), mm(p.marginLeft)},
+                                                             {QStringLiteral("top"), mm(p.marginTop)},
+                                                             {QStringLiteral("right"), mm(p.marginRight)},
                                                              {QStringLiteral("bottom"),
-                                                              p.marginBottom}}},
+                                                              mm(p.marginBottom)}}},
                      {QStringLiteral("duplex"), nameOf(kDuplex, p.duplex)}}},
     };
     // Written only when set, so a template without one keeps its exact bytes
     // and readers that do not know the member still read the rest.
     if (p.offsetX != 0 || p.offsetY != 0) {
         QJsonObject page = root.value(QStringLiteral("page")).toObject();
-        page.insert(QStringLiteral("offset"), QJsonObject{{QStringLiteral("x"), p.offsetX},
-                                                          {QStringLiteral("y"), p.offsetY}});
+        page.insert(QStringLiteral("offset"), QJsonObject{{QStringLiteral("x"), mm(p.offsetX)},
+                                                          {QStringLiteral("y"), mm(p.offsetY)}});
         root.insert(QStringLiteral("page"), page);
     }
     if (d.labels.enabled)
         root.insert(QStringLiteral("labels"),
                     QJsonObject{{QStringLiteral("columns"), d.labels.columns},
                                 {QStringLiteral("rows"), d.labels.rows},
-                                {QStringLiteral("pitchX"), d.labels.pitchX},
-                                {QStringLiteral("pitchY"), d.labels.pitchY},
+                                {QStringLiteral("pitchX"), mm(d.labels.pitchX)},
+                                {QStringLiteral("pitchY"), mm(d.labels.pitchY)},
                                 {QStringLiteral("firstLabel"), d.labels.firstLabel}});
     QJsonArray groups;
     for (const ReportGroup& g : d.groups)
@@ -317,7 +355,7 @@ QByteArray toJson(const ReportDescription& d) {
     QJsonArray bands;
     for (const ReportBand& b : d.bands) {
         QJsonObject o{{QStringLiteral("kind"), nameOf(kBandKinds, b.kind)},
-                      {QStringLiteral("height"), b.height}};
+                      {QStringLiteral("height"), mm(b.height)}};
         if (b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter)
             o.insert(QStringLiteral("group"), b.group);
         QJsonArray elements;
@@ -367,24 +405,24 @@ ReportDescription fromJson(const QByteArray& json) {
     d.title = r.text("title");
     const QJsonObject page = r.object("page");
     const Reader pr(page, QStringLiteral("the page"));
-    d.page.paper = QSizeF(pr.number("width", d.page.paper.width()),
-                          pr.number("height", d.page.paper.height()));
+    d.page.paper = QSizeF(pr.length("width", d.page.paper.width()),
+                          pr.length("height", d.page.paper.height()));
     const QString orientation = pr.text("orientation", QStringLiteral("portrait"));
     if (orientation != u"portrait" && orientation != u"landscape")
         refuse(QStringLiteral("the orientation \"%1\" is unknown.").arg(orientation));
     d.page.landscape = orientation == u"landscape";
     const QJsonObject margins = pr.object("margins");
     const Reader mr(margins, QStringLiteral("the margins"));
-    d.page.marginLeft = mr.number("left", d.page.marginLeft);
-    d.page.marginTop = mr.number("top", d.page.marginTop);
-    d.page.marginRight = mr.number("right", d.page.marginRight);
-    d.page.marginBottom = mr.number("bottom", d.page.marginBottom);
+    d.page.marginLeft = mr.length("left", d.page.marginLeft);
+    d.page.marginTop = mr.length("top", d.page.marginTop);
+    d.page.marginRight = mr.length("right", d.page.marginRight);
+    d.page.marginBottom = mr.length("bottom", d.page.marginBottom);
     d.page.duplex = valueOf(kDuplex, pr.text("duplex", QStringLiteral("none")),
                             QStringLiteral("a duplex mode"));
     const QJsonObject offset = pr.object("offset");
     const Reader offsetReader(offset, QStringLiteral("the offset"));
-    d.page.offsetX = offsetReader.number("x", 0);
-    d.page.offsetY = offsetReader.number("y", 0);
+    d.page.offsetX = offsetReader.length("x", 0);
+    d.page.offsetY = offsetReader.length("y", 0);
     const QRectF area = d.page.printable();
     if (d.page.paper.width() <= 0 || d.page.paper.height() <= 0 || area.width() <= 0 ||
         area.height() <= 0)
@@ -394,11 +432,11 @@ ReportDescription fromJson(const QByteArray& json) {
         const QJsonObject labels = r.object("labels");
         const Reader lr(labels, QStringLiteral("the labels"));
         d.labels.enabled = true;
-        d.labels.columns = lr.integer("columns", 1);
-        d.labels.rows = lr.integer("rows", 1);
-        d.labels.pitchX = lr.number("pitchX", 0);
-        d.labels.pitchY = lr.number("pitchY", 0);
-        d.labels.firstLabel = lr.integer("firstLabel", 1);
+        d.labels.columns = lr.integer("columns", 1, kMaxLabelCells);
+        d.labels.rows = lr.integer("rows", 1, kMaxLabelCells);
+        d.labels.pitchX = lr.length("pitchX", 0);
+        d.labels.pitchY = lr.length("pitchY", 0);
+        d.labels.firstLabel = lr.integer("firstLabel", 1, kMaxFirstLabel);
         if (d.labels.columns < 1 || d.labels.rows < 1 || d.labels.firstLabel < 1)
             refuse(QStringLiteral("its label layout needs at least one column, one row and a "
                                   "first label of 1 or more."));
@@ -417,7 +455,7 @@ ReportDescription fromJson(const QByteArray& json) {
         const Reader br(o, where);
         ReportBand b;
         b.kind = valueOf(kBandKinds, br.text("kind"), QStringLiteral("a band"));
-        b.height = br.number("height", b.height);
+        b.height = br.length("height", b.height);
         b.group = br.integer("group", 0);
         if ((b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter) &&
             (b.group < 0 || size_t(b.group) >= d.groups.size()))

@@ -93,8 +93,10 @@ void runChoice(MainWindowHost& main, TfrmReportList::Choice choice) {
     if (main.ui().modal.run(dates) != QDialog::Accepted)
         return;
     const SummaryReport report(summaryKind(choice));
+    // The program's own query: it may take as long as the register needs.
     const auto source =
-        ReportDataSource::open(main.dataDirectory(), DataStore::tablePassword(main.ui().settings));
+        ReportDataSource::open(main.dataDirectory(), DataStore::tablePassword(main.ui().settings),
+                               ReportDataSource::Limits::program());
     preview(main,
             report.run(*source, report.allFiles() ? main.currentUserId() : main.currentFileId(),
                        {userName, fileName, dates.range().begin, dates.range().end}, regional));

@@ -114,6 +114,9 @@ TQRStandardPreview::TQRStandardPreview(UiContext& ui, std::shared_ptr<ReportJob>
 TQRStandardPreview::~TQRStandardPreview() = default;
 
 void TQRStandardPreview::showPreview(bool modal) {
+    // A modal preview blocks every other window, as a modal dialog does, so
+    // that no command runs behind it while its caller waits.
+    setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     show();
     raise();
     activateWindow();

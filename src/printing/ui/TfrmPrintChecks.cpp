@@ -23,6 +23,7 @@
 #include "printing/ui/TfrmPositivePay.h"
 #include "printing/ui/TfrmTemplateName.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
@@ -496,26 +498,31 @@ void TfrmPrintChecks::btnPrintClick() {
         return;
     }
     std::shared_ptr<ReportJob> job;
-    try {
-        CheckPrinting::Request request;
-        request.templateDocument = CheckTemplates::document(db_, chosen->id);
-        request.registerIds = selected_;
-        request.startLabel = edtStartLabel->value();
-        request.parameters.insert(QStringLiteral("UserID"), target_.userId);
-        request.parameters.insert(QStringLiteral("FileID"), target_.fileId);
-        const auto source =
-            ReportDataSource::open(target_.dataDirectory, DataStore::tablePassword(ui_.settings));
-        job = CheckPrinting::run(db_, *source, request, ui_.regional, words_);
-    } catch (const ReportError& e) {
-        ui_.prompts.error(e.message());
-    } catch (const NumWordsError& e) {
-        ui_.prompts.error(e.message());
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
+    QString failure;
+    {
+        // A template's query may take a few seconds before its budget stops it.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        try {
+            CheckPrinting::Request request;
+            request.templateDocument = CheckTemplates::document(db_, chosen->id);
+            request.registerIds = selected_;
+            request.startLabel = edtStartLabel->value();
+            request.parameters.insert(QStringLiteral("UserID"), target_.userId);
+            request.parameters.insert(QStringLiteral("FileID"), target_.fileId);
+            const auto source = ReportDataSource::open(target_.dataDirectory,
+                                                       DataStore::tablePassword(ui_.settings));
+            job = CheckPrinting::run(db_, *source, request, ui_.regional, words_);
+        } catch (const ReportError& e) {
+            failure = e.message();
+        } catch (const NumWordsError& e) {
+            failure = e.message();
+        } catch (const EngineError& e) {
+            failure = e.message();
+        }
     }
     if (!job) {
-        // Rows fetched before a failure stay marked: show the list as it is.
-        reloadChecks();
+        ui_.prompts.error(failure); // nothing was marked
         return;
     }
     printedIds_ = selected_;
