@@ -5,20 +5,34 @@
 // to a PDF file and marks them printed, as the Print Checks window does.
 // checks align --template NAME --out FILE.pdf: the template's alignment page
 // (sample fields over a millimetre grid).
+// checks confirm --file NAME --spoiled N[,N...] --reprint same|next|unprinted
+// [--template NAME --out FILE.pdf]: printed checks that came out wrong are
+// printed again with their numbers (same), under the next numbers with a Void
+// check left under each spoiled number (next), or go back among the unprinted
+// checks; with --out, those to print again are printed there at once.
+// checks positive-pay --file NAME --from yyyy-mm-dd --to yyyy-mm-dd --out
+// FILE.csv: the issued-check file for the bank, in the column order and date
+// form last chosen in the Print Checks window.
 // templates list | export NAME FILE.ctf | import FILE.ctf --name NAME: the check
 // templates of the database and their files.
 // templates offset NAME [--x MM] [--y MM]: shows or sets a template's printer
 // offset (millimetres right and down).
+// templates signature NAME --image FILE.png|--clear: keeps a signature picture
+// in the template, standing on its signature line, or removes it.
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliSession.h"
 
 #include "data/DataStore.h"
+#include "engine/EngineError.h"
 #include "platform/RegionalText.h"
 #include "printing/checks/CheckAlignment.h"
+#include "printing/checks/CheckConfirmation.h"
 #include "printing/checks/CheckList.h"
 #include "printing/checks/CheckPrinting.h"
+#include "printing/checks/CheckSignature.h"
 #include "printing/checks/CheckTemplates.h"
+#include "printing/checks/PositivePay.h"
 #include "printing/numwords/NumWords.h"
 #include "printing/numwords/NumWordsError.h"
 #include "printing/report/ReportError.h"
@@ -26,7 +40,9 @@
 #include "printing/report/exporters/ExportError.h"
 #include "printing/report/exporters/ExportFilters.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <optional>
 
 namespace {
@@ -34,10 +50,12 @@ namespace {
 const QString kChecksUsage =
     QStringLiteral("checks list --file NAME [--printed] | print --file NAME --checkno N[,N...] "
                    "[--template NAME] [--start-label N] --out FILE.pdf | align --template NAME "
-                   "--out FILE.pdf");
+                   "--out FILE.pdf | positive-pay --file NAME --from yyyy-mm-dd --to yyyy-mm-dd "
+                   "--out FILE.csv | confirm --file NAME --spoiled N[,N...] --reprint "
+                   "same|next|unprinted [--template NAME --out FILE.pdf]");
 const QString kTemplatesUsage =
     QStringLiteral("templates list | export NAME FILE.ctf | import FILE.ctf --name NAME | "
-                   "offset NAME [--x MM] [--y MM]");
+                   "offset NAME [--x MM] [--y MM] | signature NAME --image FILE.png|--clear");
 
 // A PDF file name whose folder can take it; empty with the message shown.
 bool checkPdfOut(CliContext& c, const QString& out) {
@@ -81,6 +99,74 @@ int listChecks(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
+// Prints the checks ids (register rows of target's file, in that order) to the
+// PDF out and marks them printed; then asks whether they all came out right.
+int printIds(CliContext& c, const UserFile& target, const QStringList& ids, QString templateName,
+             int startLabel, const QString& out) {
+    const Database& db = c.database();
+    const ReportExporter* pdf = ExportFilters::forFileName(out);
+    if (templateName.isEmpty())
+        templateName = c.settings.readString(QStringLiteral("General"), QStringLiteral("Template"),
+                                             CheckTemplates::DefaultName);
+    const auto chosen = CheckTemplates::find(db, templateName);
+    if (!chosen)
+        return c.fail(QStringLiteral("There is no check template named \"%1\".").arg(templateName));
+
+    CheckPrinting::Request request;
+    request.templateDocument = CheckTemplates::document(db, chosen->id);
+    request.registerIds = ids;
+    request.startLabel = startLabel;
+    request.parameters.insert(QStringLiteral("UserID"), target.userId);
+    request.parameters.insert(QStringLiteral("FileID"), target.fileId);
+    TNumWords& words = TNumWords::instance();
+    words.setRegional(c.regional);
+    try {
+        const auto source = ReportDataSource::open(c.dataDir, DataStore::tablePassword(c.settings));
+        // The checks are marked only once their PDF is in place.
+        const auto job = CheckPrinting::run(db, *source, request, c.regional, words,
+                                            [&](const ReportJob& done) {
+                                                pdf->write(done.report(), out);
+                                            });
+        c.out << "Checks printed: " << out << " (" << ids.size()
+              << (ids.size() == 1 ? " check, " : " checks, ") << job->pageCount()
+              << (job->pageCount() == 1 ? " page)" : " pages)") << Qt::endl;
+        c.err << CheckConfirmation::Question
+              << " If one did not: checks confirm --file NAME --spoiled N[,N...] --reprint "
+                 "same|next|unprinted"
+              << Qt::endl;
+        return CliOk;
+    } catch (const ReportError& e) {
+        return c.fail(e.message());
+    } catch (const NumWordsError& e) {
+        return c.fail(e.message());
+    } catch (const ExportError& e) {
+        return c.fail(e.message());
+    }
+}
+
+// The register rows of the comma-separated check numbers among checks, in the
+// order given; says so when one is not there.
+int idsOf(CliContext& c, const std::vector<CheckListRow>& checks, const QString& numbers,
+          const QString& among, QStringList& ids) {
+    for (const QString& n : numbers.split(u',')) {
+        bool ok = false;
+        const int number = n.trimmed().toInt(&ok);
+        if (!ok)
+            return c.usage(kChecksUsage);
+        QString id;
+        for (const CheckListRow& r : checks)
+            if (r.checkNo == number)
+                id = r.registerId;
+        if (id.isEmpty())
+            return c.fail(QStringLiteral("Check number %1 is not among the %2 of this file.")
+                              .arg(number)
+                              .arg(among));
+        if (!ids.contains(id))
+            ids << id;
+    }
+    return CliOk;
+}
+
 int printChecks(CliContext& c, const QStringList& args) {
     QString fileName, numbers, templateName, out;
     int startLabel = 1;
@@ -112,61 +198,62 @@ int printChecks(CliContext& c, const QStringList& args) {
     // A folder that cannot take the file is refused before any work.
     if (!checkPdfOut(c, out))
         return CliFailed;
-    const ReportExporter* pdf = ExportFilters::forFileName(out);
     const auto target = requireUserFile(c, fileName);
     if (!target)
         return CliFailed;
-    const Database& db = c.database();
-    const std::vector<CheckListRow> checks = CheckList::load(db, target->fileId);
     QStringList ids;
-    for (const QString& n : numbers.split(u',')) {
-        bool ok = false;
-        const int number = n.trimmed().toInt(&ok);
-        if (!ok)
-            return c.usage(kChecksUsage);
-        QString id;
-        for (const CheckListRow& r : checks)
-            if (r.checkNo == number)
-                id = r.registerId;
-        if (id.isEmpty())
-            return c.fail(QStringLiteral("Check number %1 is not among the checks of this file.")
-                              .arg(number));
-        if (!ids.contains(id))
-            ids << id;
-    }
-    if (templateName.isEmpty())
-        templateName = c.settings.readString(QStringLiteral("General"), QStringLiteral("Template"),
-                                             CheckTemplates::DefaultName);
-    const auto chosen = CheckTemplates::find(db, templateName);
-    if (!chosen)
-        return c.fail(QStringLiteral("There is no check template named \"%1\".").arg(templateName));
+    if (const int status = idsOf(c, CheckList::load(c.database(), target->fileId), numbers,
+                                 QStringLiteral("checks"), ids);
+        status != CliOk)
+        return status;
+    return printIds(c, *target, ids, templateName, startLabel, out);
+}
 
-    CheckPrinting::Request request;
-    request.templateDocument = CheckTemplates::document(db, chosen->id);
-    request.registerIds = ids;
-    request.startLabel = startLabel;
-    request.parameters.insert(QStringLiteral("UserID"), target->userId);
-    request.parameters.insert(QStringLiteral("FileID"), target->fileId);
-    TNumWords& words = TNumWords::instance();
-    words.setRegional(c.regional);
+int confirmChecks(CliContext& c, const QStringList& args) {
+    QMap<QString, QString> options;
+    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
+        if (!QStringList{QStringLiteral("--file"), QStringLiteral("--spoiled"),
+                         QStringLiteral("--reprint"), QStringLiteral("--template"),
+                         QStringLiteral("--out")}
+                 .contains(args[i]))
+            return c.usage(kChecksUsage);
+        options.insert(args[i], args[i + 1]);
+    }
+    const auto reprint =
+        CheckConfirmation::reprintFrom(options.value(QStringLiteral("--reprint")));
+    if (args.size() % 2 != 0 || !reprint || options.value(QStringLiteral("--spoiled")).isEmpty())
+        return c.usage(kChecksUsage);
+    const QString out = options.value(QStringLiteral("--out"));
+    if (!out.isEmpty() && !checkPdfOut(c, out))
+        return CliFailed;
+    const auto target = requireUserFile(c, options.value(QStringLiteral("--file")));
+    if (!target)
+        return CliFailed;
+    const Database& db = c.database();
+    QStringList spoiled;
+    if (const int status =
+            idsOf(c, CheckList::load(db, target->fileId, CheckList::View::Printed),
+                  options.value(QStringLiteral("--spoiled")), QStringLiteral("printed checks"),
+                  spoiled);
+        status != CliOk)
+        return status;
+    QStringList again;
     try {
-        const auto source = ReportDataSource::open(c.dataDir, DataStore::tablePassword(c.settings));
-        // The checks are marked only once their PDF is in place.
-        const auto job = CheckPrinting::run(db, *source, request, c.regional, words,
-                                            [&](const ReportJob& done) {
-                                                pdf->write(done.report(), out);
-                                            });
-        c.out << "Checks printed: " << out << " (" << ids.size()
-              << (ids.size() == 1 ? " check, " : " checks, ") << job->pageCount()
-              << (job->pageCount() == 1 ? " page)" : " pages)") << Qt::endl;
-        return CliOk;
-    } catch (const ReportError& e) {
-        return c.fail(e.message());
-    } catch (const NumWordsError& e) {
-        return c.fail(e.message());
-    } catch (const ExportError& e) {
+        again = CheckConfirmation::apply(db, target->fileId, spoiled, *reprint);
+    } catch (const EngineError& e) {
         return c.fail(e.message());
     }
+    QStringList numbers;
+    for (const CheckListRow& r : CheckList::load(db, target->fileId, CheckList::View::Unprinted))
+        if (again.contains(r.registerId))
+            numbers << QString::number(r.checkNo.value_or(0));
+    c.out << (again.isEmpty() ? "Back among the unprinted checks: "
+                              : "To print again: ")
+          << (again.isEmpty() ? options.value(QStringLiteral("--spoiled")) : numbers.join(u','))
+          << Qt::endl;
+    if (again.isEmpty() || out.isEmpty())
+        return CliOk;
+    return printIds(c, *target, again, options.value(QStringLiteral("--template")), 1, out);
 }
 
 int alignChecks(CliContext& c, const QStringList& args) {
@@ -203,11 +290,43 @@ int alignChecks(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
+int positivePay(CliContext& c, const QStringList& args) {
+    QMap<QString, QString> options;
+    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
+        if (!QStringList{QStringLiteral("--file"), QStringLiteral("--from"), QStringLiteral("--to"),
+                         QStringLiteral("--out")}
+                 .contains(args[i]))
+            return c.usage(kChecksUsage);
+        options.insert(args[i], args[i + 1]);
+    }
+    if (args.size() % 2 != 0 || options.size() != 4)
+        return c.usage(kChecksUsage);
+    QDate from, to;
+    if (!readDateOption(c, options, QStringLiteral("--from"), from) ||
+        !readDateOption(c, options, QStringLiteral("--to"), to))
+        return CliFailed;
+    const auto target = requireUserFile(c, options.value(QStringLiteral("--file")));
+    if (!target)
+        return CliFailed;
+    const QString out = options.value(QStringLiteral("--out"));
+    try {
+        const int n = PositivePay::write(c.database(), target->fileId, from, to,
+                                         PositivePay::Layout::read(c.settings), out);
+        c.out << "Positive Pay file written: " << out << " (" << n
+              << (n == 1 ? " check)" : " checks)") << Qt::endl;
+    } catch (const PositivePayError& e) {
+        return c.fail(e.message());
+    }
+    return CliOk;
+}
+
 int runChecks(CliContext& c, const QStringList& args) {
     return runSubcommand(c, args, kChecksUsage,
                          {{QStringLiteral("list"), listChecks},
                           {QStringLiteral("print"), printChecks},
-                          {QStringLiteral("align"), alignChecks}});
+                          {QStringLiteral("align"), alignChecks},
+                          {QStringLiteral("positive-pay"), positivePay},
+                          {QStringLiteral("confirm"), confirmChecks}});
 }
 
 int listTemplates(CliContext& c, const QStringList& args) {
@@ -287,12 +406,40 @@ int templateOffset(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
+int templateSignature(CliContext& c, const QStringList& args) {
+    const bool clear = args.size() == 2 && args[1] == QLatin1String("--clear");
+    if (!clear && (args.size() != 3 || args[1] != QLatin1String("--image")))
+        return c.usage(kTemplatesUsage);
+    const auto chosen = CheckTemplates::find(c.database(), args[0]);
+    if (!chosen)
+        return c.fail(QStringLiteral("There is no check template named \"%1\".").arg(args[0]));
+    QByteArray picture;
+    if (!clear) {
+        QFile file(args[2]);
+        if (!file.open(QIODevice::ReadOnly))
+            return c.fail(QStringLiteral("Cannot read %1: %2").arg(args[2], file.errorString()));
+        picture = file.readAll();
+    }
+    try {
+        CheckTemplates::update(
+            c.database(), chosen->id,
+            CheckSignature::withPicture(CheckTemplates::document(c.database(), chosen->id),
+                                        picture));
+    } catch (const ReportError& e) {
+        return c.fail(e.message());
+    }
+    c.out << (clear ? "Signature removed from " : "Signature kept in ") << chosen->name
+          << Qt::endl;
+    return CliOk;
+}
+
 int runTemplates(CliContext& c, const QStringList& args) {
     return runSubcommand(c, args, kTemplatesUsage,
                          {{QStringLiteral("list"), listTemplates},
                           {QStringLiteral("export"), exportTemplate},
                           {QStringLiteral("import"), importTemplate},
-                          {QStringLiteral("offset"), templateOffset}});
+                          {QStringLiteral("offset"), templateOffset},
+                          {QStringLiteral("signature"), templateSignature}});
 }
 
 const CliRegistration checksReg(QStringLiteral("checks"), {kChecksUsage, runChecks});

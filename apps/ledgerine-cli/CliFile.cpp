@@ -2,11 +2,16 @@
 // user, with the file dialog's rules for missing values.
 // file delete NAME [--yes]: deletes a register file with its transactions,
 // recurring and due items; a user left without files gets "Untitled".
+// file bank NAME [--holder TEXT] [--holder-address TEXT] [--bank TEXT]
+// [--bank-address TEXT] [--fractional TEXT] [--routing N] [--account N]:
+// sets the bank details given (for checks on blank stock), keeping the others,
+// and shows them with the account number masked; without options, only shows.
 // files: the user's register files with their balances as CSV.
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliSession.h"
 #include "platform/RegionalText.h"
+#include "users/BankDetails.h"
 #include "users/FileStore.h"
 #include "users/UserStore.h"
 
@@ -17,7 +22,9 @@
 namespace {
 
 const QString kFileUsage =
-    QStringLiteral("file add NAME [--date yyyy-mm-dd] [--begin AMOUNT] | file delete NAME [--yes]");
+    QStringLiteral("file add NAME [--date yyyy-mm-dd] [--begin AMOUNT] | file delete NAME [--yes] "
+                   "| file bank NAME [--holder TEXT] [--holder-address TEXT] [--bank TEXT] "
+                   "[--bank-address TEXT] [--fractional TEXT] [--routing N] [--account N]");
 
 int addFile(CliContext& c, const QStringList& args) {
     FileEntry entry;
@@ -103,10 +110,55 @@ int deleteFile(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
+int bankDetails(CliContext& c, const QStringList& args) {
+    if (args.isEmpty() || args[0].startsWith(QLatin1String("--")))
+        return c.usage(kFileUsage);
+    const auto target = requireUserFile(c, args[0]);
+    if (!target)
+        return CliFailed;
+    const BankDetailsStore store(c.database());
+    BankDetails d = store.load(target->fileId);
+    const std::map<QString, QString BankDetails::*> options = {
+        {QStringLiteral("--holder"), &BankDetails::holder},
+        {QStringLiteral("--holder-address"), &BankDetails::holderAddress},
+        {QStringLiteral("--bank"), &BankDetails::bankName},
+        {QStringLiteral("--bank-address"), &BankDetails::bankAddress},
+        {QStringLiteral("--fractional"), &BankDetails::fractionalRouting},
+        {QStringLiteral("--routing"), &BankDetails::routingNumber},
+        {QStringLiteral("--account"), &BankDetails::accountNumber}};
+    bool changed = false;
+    for (qsizetype i = 1; i < args.size(); i += 2) {
+        const auto option = options.find(args[i]);
+        if (option == options.end() || i + 1 >= args.size())
+            return c.usage(kFileUsage);
+        d.*(option->second) = args[i + 1];
+        changed = true;
+    }
+    if (changed) {
+        try {
+            store.save(target->fileId, d);
+        } catch (const BankDetailsError& e) {
+            return c.fail(e.message());
+        }
+        d = store.load(target->fileId);
+    }
+    c.out << csvLine({QStringLiteral("Holder"), QStringLiteral("Holder Address"),
+                      QStringLiteral("Bank"), QStringLiteral("Bank Address"),
+                      QStringLiteral("Fractional"), QStringLiteral("Routing"),
+                      QStringLiteral("Account")})
+          << '\n'
+          << csvLine({d.holder, d.holderAddress, d.bankName, d.bankAddress, d.fractionalRouting,
+                      d.routingNumber, BankNumbers::masked(d.accountNumber)})
+          << Qt::endl;
+    return CliOk;
+}
+
 int runFile(CliContext& c, const QStringList& args) {
     return runSubcommand(
         c, args, kFileUsage,
-        {{QStringLiteral("add"), addFile}, {QStringLiteral("delete"), deleteFile}});
+        {{QStringLiteral("add"), addFile},
+         {QStringLiteral("delete"), deleteFile},
+         {QStringLiteral("bank"), bankDetails}});
 }
 
 int runFiles(CliContext& c, const QStringList& args) {

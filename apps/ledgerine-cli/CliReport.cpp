@@ -3,6 +3,9 @@
 // written through the export filter that FILE's extension names. The register
 // report follows --sort and --filter as the main window would; the summary
 // reports need the date range.
+// report check-audit --file NAME [--first N] [--last N] [--out FILE]: the
+// check number audit (missing, duplicate and void numbers) as CSV, or printed
+// to FILE.
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliReportOutput.h"
@@ -11,6 +14,8 @@
 #include "data/RegisterView.h"
 
 #include "data/DataStore.h"
+#include "platform/RegionalText.h"
+#include "printing/checks/CheckAudit.h"
 #include "printing/report/ReportError.h"
 #include "printing/report/exporters/ExportError.h"
 #include "printing/reports/SummaryReport.h"
@@ -24,7 +29,8 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "report KIND --file NAME [--from yyyy-mm-dd --to yyyy-mm-dd] [--sort SETTING] "
-    "[--filter COLUMN=VALUE]... --out FILE.pdf|.xml|.xlsx|.htm|.wmf|.csv|.txt|.rtf");
+    "[--filter COLUMN=VALUE]... --out FILE.pdf|.xml|.xlsx|.htm|.wmf|.csv|.txt|.rtf | "
+    "report check-audit --file NAME [--first N] [--last N] [--out FILE]");
 
 const QMap<QString, SummaryKind>& summaryKinds() {
     static const QMap<QString, SummaryKind> kinds = {
@@ -40,13 +46,70 @@ const QMap<QString, SummaryKind>& summaryKinds() {
     return kinds;
 }
 
+int checkAudit(CliContext& c, const QStringList& args) {
+    QMap<QString, QString> options;
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        if (!QStringList{QStringLiteral("--file"), QStringLiteral("--first"),
+                         QStringLiteral("--last"), QStringLiteral("--out")}
+                 .contains(args[i]))
+            return c.usage(kUsage);
+        options.insert(args[i], args[i + 1]);
+    }
+    if (args.size() % 2 != 1)
+        return c.usage(kUsage);
+    auto number = [&](const QString& option, std::optional<qint64>& value) {
+        if (!options.contains(option))
+            return true;
+        bool ok = false;
+        value = options.value(option).toLongLong(&ok);
+        return ok && *value >= 0;
+    };
+    std::optional<qint64> first, last;
+    if (!number(QStringLiteral("--first"), first) || !number(QStringLiteral("--last"), last))
+        return c.usage(kUsage);
+    const QString out = options.value(QStringLiteral("--out"));
+    const ReportExporter* filter = out.isEmpty() ? nullptr : requireExportFilter(c, out);
+    if (!out.isEmpty() && !filter)
+        return CliFailed;
+    const auto target = requireUserFile(c, options.value(QStringLiteral("--file")));
+    if (!target)
+        return CliFailed;
+    const CheckAudit::Result result = CheckAudit::run(c.database(), target->fileId, first, last);
+    if (filter) {
+        try {
+            const auto file = FileStore(c.database()).file(target->fileId);
+            const auto job = CheckAudit::job(file ? file->fileName : QString(), result, c.regional);
+            return writeReport(c, *job, *filter, out);
+        } catch (const ReportError& e) {
+            return c.fail(e.message());
+        } catch (const ExportError& e) {
+            return c.fail(e.message());
+        }
+    }
+    c.out << csvLine({QStringLiteral("Chk #"), QStringLiteral("Finding"), QStringLiteral("Date"),
+                      QStringLiteral("Payee"), QStringLiteral("Amount")})
+          << '\n';
+    for (const CheckAudit::Line& l : result.lines) {
+        const bool missing = l.finding == CheckAudit::Finding::Missing;
+        c.out << csvLine({l.numberText(), CheckAudit::findingText(l.finding),
+                          missing ? QString() : RegionalText::isoDate(l.date),
+                          missing ? QString() : l.payee,
+                          missing ? QString() : l.amount.toPlainString(2)})
+              << '\n';
+    }
+    c.out.flush();
+    return CliOk;
+}
+
 int runReport(CliContext& c, const QStringList& args) {
     if (args.isEmpty())
         return c.usage(kUsage);
     const QString kind = args.first();
+    if (kind == QLatin1String("check-audit"))
+        return checkAudit(c, args);
     const bool isRegister = kind == QLatin1String("register");
     if (!isRegister && !summaryKinds().contains(kind)) {
-        c.err << QStringLiteral("\"%1\" is not a report: register, %2.")
+        c.err << QStringLiteral("\"%1\" is not a report: register, check-audit, %2.")
                      .arg(kind, summaryKinds().keys().join(QStringLiteral(", ")))
               << Qt::endl;
         return c.usage(kUsage);

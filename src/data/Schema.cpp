@@ -188,37 +188,50 @@ void widenToVersion3(const Database& db, const QString& table) {
 
 const QString ImportIdTable = QString::fromLatin1(Database::OwnTablePrefix) + u"importid";
 
-void addImportIdTable(const Database& db) {
+namespace {
+
+// Makes one of the program's own tables at version 1.0 unless the engine's
+// catalog has it there already.
+void addOwnTable(const Database& db, const QString& table, const QString& columns) {
     const TableVersion v1{1, 0};
-    if (db.tableVersion(ImportIdTable) == v1)
+    if (db.tableVersion(table) == v1)
         return;
     Transaction tx(db);
-    // Identifiers compare exactly: banks tell transactions apart by case too.
-    db.exec(u"CREATE TABLE IF NOT EXISTS " + ImportIdTable +
-            u" (FileID VARCHAR(8) NOT NULL, FitID TEXT NOT NULL, RegisterID VARCHAR(8) NOT NULL, "
-            u"PRIMARY KEY (FileID, FitID)) WITHOUT ROWID");
-    db.setTableVersion(ImportIdTable, v1);
+    db.exec(u"CREATE TABLE IF NOT EXISTS " + table + u' ' + columns);
+    db.setTableVersion(table, v1);
     tx.commit();
+}
+
+} // namespace
+
+void addImportIdTable(const Database& db) {
+    // Identifiers compare exactly: banks tell transactions apart by case too.
+    addOwnTable(db, ImportIdTable,
+                QStringLiteral("(FileID VARCHAR(8) NOT NULL, FitID TEXT NOT NULL, RegisterID "
+                               "VARCHAR(8) NOT NULL, PRIMARY KEY (FileID, FitID)) WITHOUT ROWID"));
+}
+
+const QString BankTable = QString::fromLatin1(Database::OwnTablePrefix) + u"bank";
+
+void addBankTable(const Database& db) {
+    addOwnTable(db, BankTable,
+                QStringLiteral("(FileID VARCHAR(8) NOT NULL PRIMARY KEY, Holder TEXT, HolderAddress "
+                               "TEXT, BankName TEXT, BankAddress TEXT, FractionalRouting TEXT, "
+                               "RoutingNumber TEXT, AccountNumber TEXT)"));
 }
 
 const QString CsvMapTable = QString::fromLatin1(Database::OwnTablePrefix) + u"csvmap";
 const QString PayeeRuleTable = QString::fromLatin1(Database::OwnTablePrefix) + u"payeerule";
 
 void addImportRuleTables(const Database& db) {
-    const TableVersion v1{1, 0};
-    if (db.tableVersion(CsvMapTable) == v1 && db.tableVersion(PayeeRuleTable) == v1)
-        return;
-    Transaction tx(db);
-    db.exec(u"CREATE TABLE IF NOT EXISTS " + CsvMapTable +
-            u" (Name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, Header TEXT NOT NULL, "
-            u"Roles TEXT NOT NULL, Settings TEXT NOT NULL)");
-    db.exec(u"CREATE TABLE IF NOT EXISTS " + PayeeRuleTable +
-            u" (RuleID VARCHAR(8) NOT NULL PRIMARY KEY, UserID VARCHAR(8) NOT NULL, "
-            u"Position INTEGER NOT NULL, MatchKind TEXT NOT NULL, MatchText TEXT NOT NULL, "
-            u"Payee TEXT NOT NULL, Memo TEXT NOT NULL, PayType TEXT NOT NULL)");
-    db.setTableVersion(CsvMapTable, v1);
-    db.setTableVersion(PayeeRuleTable, v1);
-    tx.commit();
+    addOwnTable(db, CsvMapTable,
+                QStringLiteral("(Name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, Header TEXT NOT "
+                               "NULL, Roles TEXT NOT NULL, Settings TEXT NOT NULL)"));
+    addOwnTable(db, PayeeRuleTable,
+                QStringLiteral("(RuleID VARCHAR(8) NOT NULL PRIMARY KEY, UserID VARCHAR(8) NOT "
+                               "NULL, Position INTEGER NOT NULL, MatchKind TEXT NOT NULL, MatchText "
+                               "TEXT NOT NULL, Payee TEXT NOT NULL, Memo TEXT NOT NULL, PayType TEXT "
+                               "NOT NULL)"));
 }
 
 QStringList tableNames() {
@@ -306,6 +319,7 @@ void createNew(const Database& db) {
     }
     addImportIdTable(db);
     addImportRuleTables(db);
+    addBankTable(db);
     tx.commit();
 }
 
@@ -322,6 +336,7 @@ void UpgradeSchema(const Database& db) {
     widenToVersion3(db, QStringLiteral("memo"));
     addImportIdTable(db);
     addImportRuleTables(db);
+    addBankTable(db);
     refreshIndex(db, QString::fromLatin1(kRegisterFileIndex));
 }
 

@@ -44,10 +44,19 @@ extern const QString PayeeRuleTable;
 // Makes them when the database lacks them (version 1.0 in the engine's catalog).
 void addImportRuleTables(const Database& db);
 
+// The program's own table of bank details for printing on blank check stock:
+// one row per register file. Kept apart from the ten tables so that check
+// template queries, which may read only those, never reach the account number.
+extern const QString BankTable;
+// Makes that table when the database lacks it (version 1.0 in the engine's
+// catalog); a database at that version is left alone.
+void addBankTable(const Database& db);
+
 // Brings a database of an earlier version up to date: adds file.Balance and
 // user.FileID when missing (errors ignored), widens payee.Payee and memo.Memo
-// to 100 characters once (table version 3.0) and adds the table of statement
-// transaction identifiers and the tables of column maps and payee rules. Errors of those last three steps are thrown as
+// to 100 characters once (table version 3.0) and adds the program's own tables
+// (statement transaction identifiers, column maps, payee rules, bank details).
+// Errors of those last steps are thrown as
 // EngineError. Last, the register file index is made again when it was made to
 // an older definition (left as it is when that fails).
 void UpgradeSchema(const Database& db);

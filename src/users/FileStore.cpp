@@ -1,6 +1,7 @@
 #include "users/FileStore.h"
 
 #include "data/RecordId.h"
+#include "users/BankDetails.h"
 #include "engine/Database.h"
 
 namespace {
@@ -83,6 +84,7 @@ void FileStore::deleteFile(const QString& fileId) const {
     db_.prepare(QStringLiteral("DELETE FROM reoccur WHERE reoccur.FileID = ?1"))
         .bind(1, fileId)
         .exec();
+    BankDetailsStore(db_).remove(fileId);
     db_.prepare(QStringLiteral("DELETE FROM \"file\" WHERE FileID = ?1")).bind(1, fileId).exec();
     t.commit();
 }

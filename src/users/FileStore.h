@@ -57,8 +57,8 @@ public:
                     const QDate& today = QDate::currentDate()) const;
     void updateFile(const QString& fileId, const FileEntry& entry,
                     const QDate& today = QDate::currentDate()) const;
-    // Deletes the file with its transactions, due and recurring items, in one
-    // transaction.
+    // Deletes the file with its transactions, due and recurring items and bank
+    // details, in one transaction.
     void deleteFile(const QString& fileId) const;
 
     // Beginning balance less expenses plus incomes, leaving out "Void" rows.

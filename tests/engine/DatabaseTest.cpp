@@ -16,6 +16,7 @@ TEST(Database, NewDatabaseHasTheTenTablesAndPayTypes) {
                            QStringLiteral("register"), QStringLiteral("reoccur"),
                            QStringLiteral("user")}));
     EXPECT_EQ(t.db().tableVersion(Schema::ImportIdTable), (TableVersion{1, 0}));
+    EXPECT_EQ(t.db().tableVersion(Schema::BankTable), (TableVersion{1, 0}));
     EXPECT_EQ(t.count(QStringLiteral("user")), 0);
     Statement s = t.db().prepare(
         QStringLiteral("SELECT PayType FROM paytype WHERE \"Default\" = 1"));
@@ -147,6 +148,9 @@ TEST(Database, UpgradeWidensOldTablesOnceKeepingRowsAndIndexes) {
         EXPECT_FALSE(db->tables().contains(table));
     }
     EXPECT_TRUE(db->hasColumn(Schema::PayeeRuleTable, QStringLiteral("UserID")));
+    // So does the table of bank details.
+    EXPECT_EQ(db->tableVersion(Schema::BankTable), (TableVersion{1, 0}));
+    EXPECT_TRUE(db->hasColumn(Schema::BankTable, QStringLiteral("AccountNumber")));
     EXPECT_TRUE(db->indexes(QStringLiteral("payee")).contains(QStringLiteral("payee_PayeeIdx")));
     Statement s = db->prepare(QStringLiteral("SELECT PayeeID, Payee, Expense FROM payee"));
     ASSERT_TRUE(s.step());

@@ -106,13 +106,18 @@ TEST_F(CheckPrintingTest, NewDatabaseHasTheStockTemplatesOnceAndGetsThemBackWhen
         return n;
     };
     const QStringList stock{QStringLiteral("Business 3 Per Pg Laser"),
-                            QStringLiteral("Personal Wallet Single")};
+                            QStringLiteral("Personal Wallet Single"),
+                            QStringLiteral("Voucher - Check on Top"),
+                            QStringLiteral("Voucher - Check in Middle"),
+                            QStringLiteral("Voucher - Check at Bottom"),
+                            QStringLiteral("Blank Business Check"),
+                            QStringLiteral("Blank Personal Check")};
     EXPECT_EQ(names(), stock);
     for (const auto& e : CheckTemplates::list(t.db())) {
         const ReportDescription d = ReportTemplate::fromJson(CheckTemplates::document(t.db(), e.id));
         ASSERT_EQ(d.datasets.size(), 1u);
         EXPECT_EQ(d.datasets[0].name, QStringLiteral("Data"));
-        EXPECT_EQ(d.datasets[0].calculatedFields,
+        EXPECT_EQ(d.datasets[0].calculatedFields.mid(0, 2),
                   QStringList({QStringLiteral("AmountInWords"), QStringLiteral("AmountInCurrency")}));
     }
     const ReportDescription b = ReportTemplate::fromJson(business());

@@ -1,3 +1,5 @@
+#include "printing/checks/PositivePay.h"
+#include "printing/checks/StockCheckTemplates.h"
 #include "printing/report/ReportTemplate.h"
 
 #include <QCoreApplication>
@@ -156,9 +158,11 @@ TEST_F(CliChecksTest, ExportedTemplateImportedUnderAnotherNamePrintsTheSame) {
         run(QStringList{QStringLiteral("templates"), QStringLiteral("import"), ctf,
                         QStringLiteral("--name"), QStringLiteral("My Copy")});
     ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
-    EXPECT_EQ(run("templates list").out.split(u'\n', Qt::SkipEmptyParts),
-              QStringList({QStringLiteral("Name"), QStringLiteral("Business 3 Per Pg Laser"),
-                           QStringLiteral("Personal Wallet Single"), QStringLiteral("My Copy")}));
+    QStringList names{QStringLiteral("Name")};
+    for (const auto& s : StockCheckTemplates::all())
+        names << s.name;
+    names << QStringLiteral("My Copy");
+    EXPECT_EQ(run("templates list").out.split(u'\n', Qt::SkipEmptyParts), names);
     const QString again = data.filePath(QStringLiteral("again.ctf"));
     ASSERT_EQ(run(QStringList{QStringLiteral("templates"), QStringLiteral("export"),
                               QStringLiteral("My Copy"), again})
@@ -202,7 +206,8 @@ TEST_F(CliChecksTest, TemplatesThatAreNotTemplatesOrReachBeyondTheTablesAreRefus
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.startsWith(u'"' + notes + QStringLiteral("\" is not a check template: ")))
         << r.err.toStdString();
-    EXPECT_EQ(run("templates list").out.count(u'\n'), 3);
+    // The title line and the stock templates: nothing was added.
+    EXPECT_EQ(run("templates list").out.count(u'\n'), 1 + qsizetype(StockCheckTemplates::all().size()));
 
     // A template whose query writes: refused before a row is read or marked.
     const QString ctf = data.filePath(QStringLiteral("business.ctf"));
@@ -299,4 +304,67 @@ TEST_F(CliChecksTest, OffsetMovesEveryPrintedWordAndTheAlignmentPageShowsGridAnd
                   .err.split(u'\n')
                   .last(),
               QStringLiteral("There is no check template named \"Nope\"."));
+}
+
+TEST_F(CliChecksTest, PositivePayAndCheckNumberAudit) {
+    // 101 to 104 in February; a void 106 and a second 102 in March: 105 is
+    // missing and 102 used twice.
+    for (const char* line : {"add --file Checking --date 2024-03-02 --payee Spoiled --amount 1 "
+                             "--paytype Void --checkno 106",
+                             "add --file Checking --date 2024-03-03 --payee Again --amount 2 "
+                             "--paytype Check --checkno 102"})
+        ASSERT_EQ(run(line).status, 0);
+    const QString csv = data.filePath(QStringLiteral("march.csv"));
+    const QStringList pp{QStringLiteral("checks"),     QStringLiteral("positive-pay"),
+                         QStringLiteral("--file"),     QStringLiteral("Checking"),
+                         QStringLiteral("--from"),     QStringLiteral("2024-03-01"),
+                         QStringLiteral("--to"),       QStringLiteral("2024-03-31"),
+                         QStringLiteral("--out"),      csv};
+    const Result refused = run(pp);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.endsWith(PositivePay::NoAccountMessage)) << refused.err.toStdString();
+    ASSERT_EQ(run("file bank Checking --account 4321").status, 0);
+    const Result written = run(pp);
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.out.contains(QStringLiteral("(2 checks)")));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().split('\n').mid(1),
+              QList<QByteArray>({"\"4321\",\"102\",\"03/03/2024\",\"2.00\",\"Again\",\"\"\r",
+                                 "\"4321\",\"106\",\"03/02/2024\",\"1.00\",\"Spoiled\",\"V\"\r",
+                                 ""}));
+
+    const Result audit = run("report check-audit --file Checking");
+    ASSERT_EQ(audit.status, 0) << audit.err.toStdString();
+    EXPECT_EQ(audit.out, QStringLiteral("Chk #,Finding,Date,Payee,Amount\n"
+                                        "102,Duplicate,2024-02-02,Bolt Hardware,7.25\n"
+                                        "102,Duplicate,2024-03-03,Again,2.00\n"
+                                        "105,Missing,,,\n"
+                                        "106,Void,2024-03-02,Spoiled,1.00\n"));
+    EXPECT_EQ(run("report check-audit --file Checking --first 105 --last 105").out,
+              QStringLiteral("Chk #,Finding,Date,Payee,Amount\n105,Missing,,,\n"));
+}
+
+TEST_F(CliChecksTest, ConfirmReprintsASpoiledCheckUnderTheNextNumber) {
+    const QString first = data.filePath(QStringLiteral("first.pdf"));
+    const QString again = data.filePath(QStringLiteral("again.pdf"));
+    ASSERT_EQ(print(QStringLiteral("101,102,103"), first).status, 0);
+    // Only printed checks can be spoiled; the choice must be one of three.
+    EXPECT_EQ(run("checks confirm --file Checking --spoiled 104 --reprint next").status, 1);
+    EXPECT_EQ(run("checks confirm --file Checking --spoiled 102 --reprint later").status, 2);
+    const Result r = run(QStringList{QStringLiteral("checks"), QStringLiteral("confirm"),
+                                     QStringLiteral("--file"), QStringLiteral("Checking"),
+                                     QStringLiteral("--spoiled"), QStringLiteral("102"),
+                                     QStringLiteral("--reprint"), QStringLiteral("next"),
+                                     QStringLiteral("--out"), again});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("To print again: 105\n"))) << r.out.toStdString();
+    EXPECT_EQ(listed(true).mid(1),
+              QStringList({QStringLiteral("2024-02-01,101,Acme Market,40.00,True"),
+                           QStringLiteral("2024-02-03,103,Cobalt Roofing,1234.56,True"),
+                           QStringLiteral("2024-02-02,105,Bolt Hardware,7.25,True")}));
+    EXPECT_TRUE(pdfText(again).contains(QStringLiteral("Bolt Hardware")));
+    // The spoiled number stays in the register as a Void check.
+    EXPECT_TRUE(run("report check-audit --file Checking")
+                    .out.contains(QStringLiteral("\n102,Void,2024-02-02,Bolt Hardware,7.25\n")));
 }

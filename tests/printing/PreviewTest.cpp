@@ -237,6 +237,9 @@ TEST_F(PreviewTest, PrintsTheChosenRangeWithCopiesThenResetsTheDialog) {
 
 TEST_F(PreviewTest, ExportUsesTheChosenTypeWhateverTheExtension) {
     QPointer<TQRStandardPreview> w = open(3);
+    // Only an export that was written counts as delivered.
+    int delivered = 0;
+    QObject::connect(w.data(), &TQRStandardPreview::delivered, [&] { ++delivered; });
     const QString out = dir.filePath(QStringLiteral("report.txt"));
     prompts.files = {out};
     prompts.fileTypes = {6}; // comma-separated
@@ -251,6 +254,7 @@ TEST_F(PreviewTest, ExportUsesTheChosenTypeWhateverTheExtension) {
     w->btnExportClick();
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_TRUE(prompts.shown.first().contains(QStringLiteral("report.csv")));
+    EXPECT_EQ(delivered, 1);
     delete w.data();
 }
 

@@ -7,11 +7,16 @@
 #include "printing/checks/CheckAlignment.h"
 #include "printing/checks/CheckList.h"
 #include "printing/checks/CheckTemplates.h"
+#include "printing/checks/StockCheckTemplates.h"
 #include "printing/numwords/NumWords.h"
 #include "printing/report/ReportJob.h"
 #include "printing/report/ReportTemplate.h"
 #include "printing/ui/TReportDesignerForm.h"
+#include "printing/ui/TfrmConfirmChecks.h"
+#include "printing/ui/TfrmPositivePay.h"
 #include "printing/ui/TfrmPrintChecks.h"
+#include "users/BankDetails.h"
+#include "users/ui/DateBox.h"
 #include "printing/ui/TfrmTemplateName.h"
 
 #include <QComboBox>
@@ -23,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +42,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The stock templates every database starts with.
+const int kStock = int(StockCheckTemplates::all().size());
 
 class PrintChecksWindowTest : public ::testing::Test {
 protected:
@@ -105,7 +114,7 @@ TEST_F(PrintChecksWindowTest, OpensOnTheUnprintedChecksAndTheTemplateChosenLastT
               QStringList({QStringLiteral("Payee 101"), QStringLiteral("Payee 102"),
                            QStringLiteral("Payee 103")}));
     EXPECT_EQ(w->cboCheck->currentText(), QStringLiteral("Personal Wallet Single"));
-    EXPECT_EQ(w->cboCheck->count(), 2);
+    EXPECT_EQ(w->cboCheck->count(), kStock);
     EXPECT_EQ(w->edtStartLabel->minimum(), 1);
     EXPECT_EQ(w->edtStartLabel->maximum(), 100);
     EXPECT_EQ(w->edtStartLabel->value(), 1);
@@ -221,7 +230,7 @@ TEST_F(PrintChecksWindowTest, RenamesImportsExportsAndDeletesTemplates) {
     EXPECT_TRUE(
         prompts.shown.last().startsWith(u'"' + bad + QStringLiteral("\" is not a check template")))
         << prompts.shown.last().toStdString();
-    EXPECT_EQ(w->cboCheck->count(), 2);
+    EXPECT_EQ(w->cboCheck->count(), kStock);
 
     prompts.files.push_back(ctf);
     scripts.push_back([](QDialog& d) {
@@ -230,7 +239,7 @@ TEST_F(PrintChecksWindowTest, RenamesImportsExportsAndDeletesTemplates) {
         return true;
     });
     w->miImportClick();
-    ASSERT_EQ(w->cboCheck->count(), 3);
+    ASSERT_EQ(w->cboCheck->count(), kStock + 1);
     EXPECT_EQ(w->cboCheck->currentText(), QStringLiteral("Imported"));
     EXPECT_EQ(CheckTemplates::document(t.db(), w->currentTemplate()->id),
               CheckTemplates::document(
@@ -238,11 +247,11 @@ TEST_F(PrintChecksWindowTest, RenamesImportsExportsAndDeletesTemplates) {
 
     prompts.answers.push_back(Prompts::Button::No);
     w->btnDeleteClick();
-    EXPECT_EQ(w->cboCheck->count(), 3);
+    EXPECT_EQ(w->cboCheck->count(), kStock + 1);
     prompts.answers.push_back(Prompts::Button::Yes);
     w->btnDeleteClick();
     EXPECT_EQ(prompts.shown.last(), QStringLiteral("Delete Check Template?"));
-    EXPECT_EQ(w->cboCheck->count(), 2);
+    EXPECT_EQ(w->cboCheck->count(), kStock);
     EXPECT_FALSE(CheckTemplates::find(t.db(), QStringLiteral("Imported")).has_value());
 }
 
@@ -327,7 +336,7 @@ TEST_F(PrintChecksWindowTest, NewTemplateIsStoredUnderTheNameAskedForWhenTheEdit
     prompts.inputs.push_back(QStringLiteral("Side Job"));
     w->btnNewClick();
     EXPECT_EQ(prompts.shown.last(), QStringLiteral("Enter Template Name"));
-    ASSERT_EQ(w->cboCheck->count(), 3);
+    ASSERT_EQ(w->cboCheck->count(), kStock + 1);
     EXPECT_EQ(w->cboCheck->currentText(), QStringLiteral("Side Job"));
     const ReportDescription made =
         ReportTemplate::fromJson(CheckTemplates::document(t.db(), w->currentTemplate()->id));
@@ -411,4 +420,66 @@ TEST_F(PrintChecksWindowTest, EditorMovesAndResizesWithMouseAndKeys) {
     mouse(QEvent::MouseButtonPress, px(100, 60));
     EXPECT_EQ(editor.model().selected(), nullptr);
     EXPECT_FALSE(editor.btnBold->isEnabled());
+}
+
+TEST_F(PrintChecksWindowTest, BlankStockTemplatesSayWhatThePrinterNeeds) {
+    auto w = open();
+    EXPECT_TRUE(w->lblBlankStock->isHidden());
+    w->cboCheck->setCurrentText(QStringLiteral("Blank Business Check"));
+    EXPECT_FALSE(w->lblBlankStock->isHidden());
+    EXPECT_TRUE(w->lblBlankStock->text().contains(QStringLiteral("MICR toner")));
+    w->cboCheck->setCurrentText(QStringLiteral("Voucher - Check on Top"));
+    EXPECT_TRUE(w->lblBlankStock->isHidden());
+}
+
+TEST_F(PrintChecksWindowTest, PositivePayButtonWritesTheFileInTheChosenLayoutAndRemembersIt) {
+    BankDetails bank;
+    bank.accountNumber = QStringLiteral("555");
+    BankDetailsStore(t.db()).save(target.fileId, bank);
+    const QString path = t.dir() + QStringLiteral("/pp.csv");
+    prompts.files.push_back(path);
+    scripts.push_back([](QDialog& d) {
+        auto& pp = static_cast<TfrmPositivePay&>(d);
+        pp.edtFrom->setDate(QDate(2024, 1, 1));
+        pp.edtTo->setDate(QDate(2024, 1, 31));
+        pp.lstColumns->setCurrentRow(1); // Check Number first
+        pp.btnUpClick();
+        pp.cboDateFormat->setCurrentText(QStringLiteral("yyyy-mm-dd"));
+        pp.btnOkClick();
+        return false;
+    });
+    open()->btnPositivePay->click();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 5); // titles, three checks, the end of the last line
+    EXPECT_EQ(lines[0], QByteArray("\"Check Number\",\"Account Number\",\"Issue Date\","
+                                   "\"Amount\",\"Payee\",\"Void\"\r"));
+    EXPECT_EQ(lines[1], QByteArray("\"101\",\"555\",\"2024-01-01\",\"101.00\",\"Payee 101\",\"\"\r"));
+    EXPECT_EQ(PositivePay::Layout::read(settings).dateFormat, QStringLiteral("yyyy-mm-dd"));
+    EXPECT_EQ(PositivePay::Layout::read(settings).columns.first(), PositivePay::CheckColumn);
+}
+
+TEST_F(PrintChecksWindowTest, SpoiledCheckIsPrintedAgainUnderTheNextNumber) {
+    auto w = open();
+    for (int row : {0, 1, 2})
+        ctrlClick(*w, row);
+    w->btnPrintClick();
+    ASSERT_EQ(previews.size(), 1u);
+    scripts.push_back([](QDialog& d) {
+        auto& confirm = static_cast<TfrmConfirmChecks&>(d);
+        EXPECT_EQ(confirm.lstChecks->count(), 3);
+        confirm.lstChecks->item(1)->setCheckState(Qt::Unchecked); // 102 came out wrong
+        confirm.rbNext->click();
+        confirm.btnOk->click();
+        return true;
+    });
+    w->confirmPrinted(w->selectedIds());
+    EXPECT_EQ(previews.size(), 2u); // printed again at once
+    QStringList printed;
+    for (const CheckListRow& r : CheckList::load(t.db(), target.fileId, CheckList::View::Printed))
+        printed << QStringLiteral("%1 %2").arg(*r.checkNo).arg(r.payee);
+    EXPECT_EQ(printed, QStringList({QStringLiteral("101 Payee 101"),
+                                    QStringLiteral("103 Payee 103"),
+                                    QStringLiteral("104 Payee 102")}));
 }

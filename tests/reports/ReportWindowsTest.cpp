@@ -140,9 +140,11 @@ TEST_F(ReportWindowsTest, DateRangeShowsEachBoxWithItsCalendarButtonAndItsShortc
     }
 }
 
-TEST_F(ReportWindowsTest, ReportListOffersTenChoicesWithTheRegisterChosen) {
+TEST_F(ReportWindowsTest, ReportListOffersElevenChoicesWithTheRegisterChosen) {
     TfrmReportList list;
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Report List"));
+    EXPECT_EQ(list.buttons[TfrmReportList::CheckNumberAudit]->text(),
+              QStringLiteral("Check Number Audit"));
     EXPECT_EQ(list.buttons[TfrmReportList::PrintChecks]->text(),
               QStringLiteral("Print Checks / Design Checks"));
     EXPECT_EQ(list.buttons[TfrmReportList::MemoIncomeAll]->objectName(),

@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "users/BankDetails.h"
 #include "users/FileStore.h"
 
 #include <QFile>
@@ -75,6 +76,23 @@ TEST_F(CliUsersTest, FilesWithBalancesAndTheNeverWithoutAFileRule) {
 
 // The import command is the CLI's too: a ".qfx" statement reads as OFX, a type
 // without a reader fails with a message.
+TEST_F(CliUsersTest, BankDetailsAreCheckedKeptAndShownMasked) {
+    ASSERT_EQ(run(args({"user", "add", "Ann"}), {}, "\n").status, 0);
+    ASSERT_EQ(run(args({"file", "add", "Operating"})).status, 0);
+    const Result wrong = run(args({"file", "bank", "Operating", "--holder", "Ann Smith",
+                                   "--routing", "021000012", "--account", "123456789"}));
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_EQ(wrong.err, BankNumbers::RoutingRefused);
+    const Result set = run(args({"file", "bank", "Operating", "--holder", "Ann Smith",
+                                 "--routing", "021000021", "--account", "123456789"}));
+    ASSERT_EQ(set.status, 0) << set.err.toStdString();
+    // A later call changes only what it names.
+    EXPECT_EQ(run(args({"file", "bank", "Operating", "--bank", "First Bank"})).out,
+              QStringLiteral("Holder,Holder Address,Bank,Bank Address,Fractional,Routing,"
+                             "Account\nAnn Smith,,First Bank,,,021000021,*****6789\n"));
+    EXPECT_EQ(run(args({"file", "bank", "Operating", "--account"})).status, 2);
+}
+
 TEST_F(CliUsersTest, ImportReadsQfxAndRefusesTypesWithoutAReader) {
     ASSERT_EQ(run(args({"user", "add", "Ann"}), {}, "\n").status, 0);
     ASSERT_EQ(run(args({"file", "add", "Checking", "--date", "2024-01-02"})).status, 0);

@@ -1,9 +1,11 @@
 #include "printing/checks/CheckAlignment.h"
 
 #include "data/Money.h"
+#include "printing/checks/CheckBankFields.h"
 #include "printing/checks/CheckPrinting.h"
 #include "printing/checks/CheckTemplates.h"
 #include "printing/report/BandLayout.h"
+#include "printing/report/MicrShapes.h"
 #include "printing/report/ReportJob.h"
 #include "printing/report/ReportTemplate.h"
 #include "printing/report/ReportValue.h"
@@ -69,6 +71,42 @@ void addGrid(std::vector<ReportElement>& out, QSizeF sheet) {
             label(QString::number(y), QRectF(kNumbersAt, y + 0.5, 9, 3), 6, kCentimetreLine));
 }
 
+// Sample bank details: a routing number with a right check digit.
+BankDetails sampleBank() {
+    BankDetails b;
+    b.holder = QStringLiteral("Sample Holder");
+    b.holderAddress = QStringLiteral("1 Sample Street, Sample Town");
+    b.bankName = QStringLiteral("Sample Bank");
+    b.bankAddress = QStringLiteral("2 Bank Street, Sample Town");
+    b.fractionalRouting = QStringLiteral("12-3456/7890");
+    b.routingNumber = QStringLiteral("123456780");
+    b.accountNumber = QStringLiteral("12345678");
+    return b;
+}
+
+// The bank line's band, framed and named, with a sample line in it, so the
+// user sees where the magnetic characters fall on the stock.
+void addBankLine(std::vector<ReportElement>& out, const QRectF& band, const QString& sample) {
+    ReportElement frame;
+    frame.kind = ReportElement::Kind::Box;
+    frame.rect = band;
+    frame.color = kFrame;
+    frame.lineWidth = 0.15;
+    frame.dotted = true;
+    out.push_back(frame);
+    out.push_back(label(QStringLiteral("Bank line band (MICR): keep clear"),
+                        QRectF(band.left(), band.top() - 3, 60, 3), 5.5, kFrame));
+    for (const QRectF& r : MicrShapes::line(sample, band)) {
+        ReportElement shape;
+        shape.kind = ReportElement::Kind::Box;
+        shape.rect = r;
+        shape.filled = true;
+        shape.fillColor = 0x000000;
+        shape.lineWidth = 0;
+        out.push_back(shape);
+    }
+}
+
 } // namespace
 
 Offset offset(const QByteArray& document) {
@@ -115,8 +153,18 @@ QString sampleText(const ReportElement& e, const Regional& regional, TNumWords& 
         v = QStringLiteral("Sample Memo");
     else if (field == u"paytype")
         v = QStringLiteral("Check");
-    else
+    else if (field == u"filename")
+        v = QStringLiteral("Sample File");
+    else if (CheckBankFields::names().contains(e.text, Qt::CaseInsensitive)) {
+        QHash<QString, ReportValue> bank;
+        CheckBankFields::fill(bank, sampleBank(), 1001);
+        for (auto it = bank.cbegin(); it != bank.cend(); ++it)
+            if (it.key().compare(e.text, Qt::CaseInsensitive) == 0)
+                v = it.value();
+    } else
         v = e.text;
+    if (e.format == MicrShapes::Format)
+        return ReportValues::toText(v, {}, regional);
     return ReportValues::toText(v, e.format, regional);
 }
 
@@ -143,6 +191,13 @@ ReportDescription page(const ReportDescription& t, const QString& name, const Re
             for (const ReportElement& e : band.elements) {
                 ReportElement shown = e;
                 shown.rect = e.rect.translated(origin + shift);
+                if (e.format == MicrShapes::Format &&
+                    (e.kind == ReportElement::Kind::Field ||
+                     e.kind == ReportElement::Kind::CalculatedField)) {
+                    addBankLine(sheet.elements, shown.rect,
+                                sampleText(e, regional, words));
+                    continue;
+                }
                 if (e.kind == ReportElement::Kind::Field ||
                     e.kind == ReportElement::Kind::CalculatedField ||
                     e.kind == ReportElement::Kind::Expression) {

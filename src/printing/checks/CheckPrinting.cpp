@@ -1,6 +1,7 @@
 #include "printing/checks/CheckPrinting.h"
 
 #include "engine/Database.h"
+#include "printing/checks/CheckBankFields.h"
 #include "platform/RegionalText.h"
 #include "printing/numwords/NumWords.h"
 #include "printing/report/ReportError.h"
@@ -30,6 +31,18 @@ Money amountOf(const ReportValue& v) {
     if (const double* d = std::get_if<double>(&v))
         return Money::fromRaw(std::llround(*d));
     return {};
+}
+
+std::optional<qint64> checkNumberOf(const ReportRows& rows, const std::vector<ReportValue>& row) {
+    const int column = rows.indexOf(QStringLiteral("CheckNo"));
+    if (column < 0)
+        return std::nullopt;
+    const ReportValue& v = row[size_t(column)];
+    if (const qint64* i = std::get_if<qint64>(&v))
+        return *i;
+    if (const double* d = std::get_if<double>(&v))
+        return std::llround(*d);
+    return std::nullopt;
 }
 
 } // namespace
@@ -111,6 +124,14 @@ std::unique_ptr<ReportJob> run(const Database& db, const ReportDataSource& sourc
         throw ReportError(NoSelectionMessage);
     ReportDescription description = ReportTemplate::fromJson(request.templateDocument);
     description.labels.firstLabel = qMax(1, request.startLabel);
+    const BankDetails bank =
+        BankDetailsStore(db).load(request.parameters.value(QStringLiteral("FileID")).toString());
+    if (CheckBankFields::printsBankLine(description) && !bank.hasBankLine())
+        throw ReportError(CheckBankFields::NoBankLineMessage);
+    // An account number too long for its field is refused before any check is
+    // marked printed.
+    if (CheckBankFields::printsBankLine(description))
+        CheckBankFields::micrLine(bank, std::nullopt, false);
 
     const std::optional<ReportElement> amountLine = amountLineElement(description);
     bool selected = false;
@@ -133,6 +154,7 @@ std::unique_ptr<ReportJob> run(const Database& db, const ReportDataSource& sourc
                                  : amountInWords(amount, words));
         values.insert(QStringLiteral("AmountInCurrency"),
                       RegionalText::formatCurrency(amount, regional));
+        CheckBankFields::fill(values, bank, checkNumberOf(rows, row));
     };
     // Taken before the rows are read, so the checks marked are the ones read.
     Transaction tx(db);

@@ -1,5 +1,6 @@
 #include "printing/report/ReportRenderer.h"
 
+#include "printing/report/MicrShapes.h"
 #include "printing/report/ReportError.h"
 
 namespace {
@@ -199,6 +200,11 @@ void ReportRenderer::place(RenderedReport& report, const PreparedBand& band, QPo
         item.band = kind;
         item.bandIndex = index;
         item.name = e.name;
+        if (p.column >= 0 && e.format == MicrShapes::Format) {
+            placeMicr(page, item, row < rows_.size() ? rows_.row(row)[size_t(p.column)]
+                                                     : ReportValue());
+            continue;
+        }
         switch (e.kind) {
         case ReportElement::Kind::Line: item.kind = PageItem::Kind::Line; break;
         case ReportElement::Kind::Box: item.kind = PageItem::Kind::Box; break;
@@ -228,6 +234,24 @@ void ReportRenderer::place(RenderedReport& report, const PreparedBand& band, QPo
         }
         }
         page.items.push_back(std::move(item));
+    }
+}
+
+void ReportRenderer::placeMicr(RenderedPage& page, const PageItem& band, const ReportValue& v) {
+    const QString line = ReportValues::toText(v, {}, regional_);
+    if (!MicrShapes::printable(line))
+        throw ReportError(QStringLiteral("The bank line \"%1\" holds characters that cannot be "
+                                         "printed in magnetic ink.")
+                              .arg(line));
+    for (const QRectF& r : MicrShapes::line(line, band.rect)) {
+        PageItem shape = band;
+        shape.kind = PageItem::Kind::Box;
+        shape.rect = r;
+        shape.filled = true;
+        shape.fillColor = band.color;
+        shape.lineWidth = 0;
+        shape.dotted = false;
+        page.items.push_back(std::move(shape));
     }
 }
 

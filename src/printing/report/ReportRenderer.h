@@ -47,6 +47,9 @@ private:
     void addRowToTotals(size_t row);
     void place(RenderedReport& report, const PreparedBand& band, QPointF origin, size_t row,
                const Scope& scope);
+    // A field in the "micr" format: its value drawn as the bank line in the
+    // item's rectangle. Throws ReportError for a character without a form.
+    void placeMicr(RenderedPage& page, const PageItem& band, const ReportValue& value);
     QString groupKeyText(size_t group, size_t row) const;
 
     const ReportDescription& description_;

@@ -5,7 +5,9 @@
 #include "engine/EngineError.h"
 #include "platform/ui/MainWindowHost.h"
 #include "platform/ui/UiContext.h"
+#include "printing/checks/CheckAudit.h"
 #include "printing/report/ReportError.h"
+#include "printing/report/ReportJob.h"
 #include "printing/reports/SummaryReport.h"
 #include "printing/reports/TrptCheckbookRegister.h"
 #include "printing/ui/PrintCheckCommands.h"
@@ -64,6 +66,27 @@ void runChoice(MainWindowHost& main, TfrmReportList::Choice choice) {
     }
     if (choice == TfrmReportList::PrintChecks) {
         PrintCheckCommands::openPrintChecks(main);
+        return;
+    }
+    if (choice == TfrmReportList::CheckNumberAudit) {
+        // The file's whole run of numbers is offered; a clean run still
+        // shows its counts, a file without numbered checks has nothing to show.
+        CheckAudit::Result audit = CheckAudit::run(main.database(), main.currentFileId());
+        if (audit.lines.empty() && audit.first == 0 && audit.last == 0) {
+            preview(main, nullptr);
+            return;
+        }
+        const auto typed = main.ui().prompts.input(CheckAudit::Title, CheckAudit::RangePrompt,
+                                                   CheckAudit::rangeText(audit));
+        if (!typed)
+            return;
+        const auto range = CheckAudit::parseRange(*typed);
+        if (!range) {
+            main.ui().prompts.error(CheckAudit::RangeRefused);
+            return;
+        }
+        audit = CheckAudit::run(main.database(), main.currentFileId(), range->first, range->last);
+        preview(main, CheckAudit::job(fileName, audit, regional));
         return;
     }
     TfrmDateRange dates(main.ui(), main.window());

@@ -238,7 +238,9 @@ void TQRStandardPreview::btnPrintClick() {
                               ReportPrinting::pageOrder(count, from, to, copies, collate));
     } catch (const ReportError& e) {
         ui_.prompts.error(e.message());
+        return;
     }
+    emit delivered();
 }
 
 void TQRStandardPreview::btnExportClick() {
@@ -275,7 +277,9 @@ void TQRStandardPreview::btnExportClick() {
         filter->write(job_->report(), choice->fileName);
     } catch (const ExportError& e) {
         ui_.prompts.error(e.message());
+        return;
     }
+    emit delivered();
 }
 
 bool TQRStandardPreview::handleKey(QKeyEvent* e) {

@@ -59,6 +59,8 @@ public:
 signals:
     // The preview has closed (after the report's own after-preview call).
     void previewClosed();
+    // The report went to a printer or into an export file.
+    void delivered();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "printing/ui/TfrmPrintChecks.h"
 
+#include "printing/checks/CheckBankFields.h"
+
 #include "app/ui/AppIcons.h"
 #include "data/DataStore.h"
 #include "engine/EngineError.h"
@@ -9,12 +11,16 @@
 #include "platform/ui/RowTableModel.h"
 #include "platform/ui/UiContext.h"
 #include "printing/checks/CheckAlignment.h"
+#include "printing/checks/CheckBankFields.h"
 #include "printing/checks/CheckPrinting.h"
 #include "printing/numwords/NumWordsError.h"
 #include "printing/report/ReportError.h"
 #include "printing/report/ReportJob.h"
+#include "printing/report/ReportTemplate.h"
 #include "printing/ui/TQRStandardPreview.h"
 #include "printing/ui/TReportDesignerForm.h"
+#include "printing/ui/TfrmConfirmChecks.h"
+#include "printing/ui/TfrmPositivePay.h"
 #include "printing/ui/TfrmTemplateName.h"
 
 #include <QApplication>
@@ -134,6 +140,13 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
     edtStartLabel->setValue(1);
     Hint::set(edtStartLabel, QStringLiteral("Start Label Number"));
     edtStartLabel->setGeometry(458, 4, 56, 24);
+    // At the right end of the bar, where hiding New leaves it in place.
+    btnPositivePay = new QPushButton(QStringLiteral("Positive &Pay..."), topBar);
+    btnPositivePay->setObjectName(QStringLiteral("btnPositivePay"));
+    btnPositivePay->setGeometry(528, 4, 106, 24);
+    Hint::set(btnPositivePay, QStringLiteral("Positive Pay|Writes the file of issued checks that "
+                                             "the bank checks presented checks against"));
+    connect(btnPositivePay, &QPushButton::clicked, this, &TfrmPrintChecks::btnPositivePayClick);
 
     model_ = new Model(ui.regional, this);
     gridPrintChecks = new QTableView(this);
@@ -228,6 +241,12 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
     layout->setContentsMargins(4, 4, 4, 8);
     layout->addWidget(topBar);
     layout->addWidget(gridPrintChecks, 1);
+    lblBlankStock = new QLabel(BankNumbers::BlankStockNotice, this);
+    lblBlankStock->setObjectName(QStringLiteral("lblBlankStock"));
+    lblBlankStock->setWordWrap(true);
+    lblBlankStock->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+    lblBlankStock->hide();
+    layout->addWidget(lblBlankStock);
     layout->addLayout(bottom);
     setFixedSize(640, 420);
 
@@ -237,6 +256,8 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
     connect(btnEdit, &QToolButton::clicked, this, &TfrmPrintChecks::btnEditClick);
     connect(btnAlign, &QPushButton::clicked, this, &TfrmPrintChecks::btnAlignClick);
     connect(cboCheck, &QComboBox::currentIndexChanged, this, &TfrmPrintChecks::showOffset);
+    connect(cboCheck, &QComboBox::currentIndexChanged, this,
+            &TfrmPrintChecks::showBlankStockNote);
     connect(edtOffsetX, &QDoubleSpinBox::valueChanged, this, &TfrmPrintChecks::edtOffsetChange);
     connect(edtOffsetY, &QDoubleSpinBox::valueChanged, this, &TfrmPrintChecks::edtOffsetChange);
 
@@ -253,6 +274,7 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
         if (e.name == last && lastId.isEmpty())
             lastId = e.id;
     reloadTemplates(lastId);
+    showBlankStockNote();
     editDesign_ =
         ui.settings.readBool(QStringLiteral("Designer"), QStringLiteral("EditDesign"), false);
     btnNew->setVisible(editDesign_);
@@ -325,6 +347,47 @@ void TfrmPrintChecks::showOffset() {
         w->setEnabled(chosen != nullptr);
 }
 
+void TfrmPrintChecks::confirmPrinted(const QStringList& ids) {
+    std::vector<CheckListRow> checks;
+    for (CheckListRow& r : CheckList::load(db_, target_.fileId, CheckList::View::Printed))
+        if (ids.contains(r.registerId))
+            checks.push_back(std::move(r));
+    if (checks.empty())
+        return;
+    TfrmConfirmChecks dialog(checks, ui_.regional, this);
+    if (ui_.modal.run(dialog) != QDialog::Accepted || dialog.spoiled().isEmpty())
+        return;
+    QStringList again;
+    try {
+        again = CheckConfirmation::apply(db_, target_.fileId, dialog.spoiled(), dialog.reprint());
+    } catch (const EngineError& e) {
+        ui_.prompts.error(e.message());
+        return;
+    }
+    rbUnprinted->setChecked(true);
+    reloadChecks();
+    if (again.isEmpty())
+        return;
+    selected_ = again;
+    btnPrintClick();
+}
+
+void TfrmPrintChecks::btnPositivePayClick() {
+    TfrmPositivePay::run(ui_, db_, target_.fileId, this);
+}
+
+void TfrmPrintChecks::showBlankStockNote() {
+    bool blank = false;
+    if (const CheckTemplates::Entry* chosen = currentTemplate()) {
+        try {
+            blank = CheckBankFields::printsBankLine(
+                ReportTemplate::fromJson(CheckTemplates::document(db_, chosen->id)));
+        } catch (const ReportError&) {
+        }
+    }
+    lblBlankStock->setVisible(blank);
+}
+
 void TfrmPrintChecks::edtOffsetChange() {
     const CheckTemplates::Entry* chosen = currentTemplate();
     if (!chosen)
@@ -354,7 +417,8 @@ void TfrmPrintChecks::btnAlignClick() {
         ui_.prompts.error(e.message());
     }
     if (job)
-        openPreview(std::move(job));
+        printedIds_ = selected_;
+    openPreview(std::move(job));
 }
 
 // A new template starts empty in the editor; when the editor closes it is
@@ -461,6 +525,7 @@ void TfrmPrintChecks::btnPrintClick() {
         ui_.prompts.error(failure); // nothing was marked
         return;
     }
+    printedIds_ = selected_;
     openPreview(std::move(job));
 }
 
@@ -468,11 +533,17 @@ void TfrmPrintChecks::showPreview(std::shared_ptr<ReportJob> job) {
     auto* preview = new TQRStandardPreview(ui_, std::move(job), nullptr, this);
     connect(preview, &TQRStandardPreview::previewClosed, this,
             &TfrmPrintChecks::ReportPrinterDialog1AfterPreview);
+    delivered_ = false;
+    connect(preview, &TQRStandardPreview::delivered, this, [this] { delivered_ = true; });
     preview->showPreview(false);
 }
 
 void TfrmPrintChecks::ReportPrinterDialog1AfterPreview() {
     reloadChecks();
+    if (delivered_) {
+        delivered_ = false;
+        confirmPrinted(printedIds_);
+    }
 }
 
 void TfrmPrintChecks::btnDeleteClick() {

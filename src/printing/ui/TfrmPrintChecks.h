@@ -58,6 +58,9 @@ public:
     QPushButton* btnAlign;
     QMenu* gridMenu;
     QMenu* cboMenu;
+    // Shown while the chosen template prints the bank line (blank stock).
+    QLabel* lblBlankStock;
+    QPushButton* btnPositivePay;
 
     // Shows a finished run; the program opens the print preview. Tests
     // replace it to look at the run.
@@ -75,6 +78,10 @@ public:
     void miImportClick();
     void miExportClick();
     void ReportPrinterDialog1AfterPreview();
+    void btnPositivePayClick();
+    // After checks went to the printer or a file: asks which printed right and
+    // applies the choice for the others, printing again those it says to.
+    void confirmPrinted(const QStringList& ids);
 
     // The register rows chosen in the grid, in the order they were chosen.
     const QStringList& selectedIds() const { return selected_; }
@@ -91,6 +98,7 @@ private:
     void selectionChanged();
     void showPreview(std::shared_ptr<ReportJob> job);
     void showOffset();
+    void showBlankStockNote();
 
     UiContext& ui_;
     const Database& db_;
@@ -101,4 +109,7 @@ private:
     std::vector<CheckTemplates::Entry> templates_;
     QStringList selected_;
     bool editDesign_ = false;
+    // The checks of the last print run, and whether its preview delivered them.
+    QStringList printedIds_;
+    bool delivered_ = false;
 };

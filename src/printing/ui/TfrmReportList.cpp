@@ -17,6 +17,7 @@ TfrmReportList::TfrmReportList(QWidget* parent) : QDialog(parent) {
         {"rbMemoExpenseAll", "Memo Expense Report All Files"},
         {"rbMemoIncomeAll", "Memo Income Report All Files"},
         {"rbMemoIncomeOpen", "Memo Income Report Open File"},
+        {"rbCheckNumberAudit", "Check Number Audit"},
         {"rbPrintChecks", "Print Checks / Design Checks"},
     };
     auto* layout = new QVBoxLayout(this);

@@ -4,8 +4,8 @@
 
 class QRadioButton;
 
-// "Report List": the nine reports and the check printing window, the
-// checkbook register chosen at every opening.
+// "Report List": the nine reports, the check number audit and the check
+// printing window, the checkbook register chosen at every opening.
 class TfrmReportList : public QDialog {
     Q_OBJECT
 public:
@@ -19,6 +19,7 @@ public:
         MemoExpenseAll,
         MemoIncomeAll,
         MemoIncomeOpen,
+        CheckNumberAudit,
         PrintChecks,
         ChoiceCount
     };

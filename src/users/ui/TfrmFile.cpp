@@ -49,6 +49,14 @@ TfrmFile::TfrmFile(UiContext& ui, const FileEntry& entry, QWidget* parent)
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     connect(OkBtn, &QPushButton::clicked, this, &TfrmFile::OkBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TfrmFile::CancelBtnClick);
+    btnBank = buttons->addButton(QStringLiteral("Bank &Details..."), QDialogButtonBox::ActionRole);
+    btnBank->setObjectName(QStringLiteral("btnBank"));
+    Hint::set(btnBank, QStringLiteral("Bank details for checks printed on blank stock"));
+    btnBank->hide();
+    connect(btnBank, &QPushButton::clicked, this, [this] {
+        if (bankDetails_)
+            bankDetails_(this);
+    });
     noDefaultButtons();
 
     auto* layout = new QVBoxLayout(this);
@@ -81,14 +89,21 @@ void TfrmFile::OkBtnClick() {
     accept();
 }
 
+void TfrmFile::setBankDetails(std::function<void(QWidget*)> open) {
+    bankDetails_ = std::move(open);
+    btnBank->setVisible(bool(bankDetails_));
+}
+
 void TfrmFile::CancelBtnClick() {
     QDialog::reject();
 }
 
 std::optional<FileEntry> TfrmFile::run(UiContext& ui, const FileEntry& entry, QWidget* parent,
-                                       const QString& caption) {
+                                       const QString& caption,
+                                       std::function<void(QWidget*)> bankDetails) {
     TfrmFile dialog(ui, entry, parent);
     dialog.setWindowTitle(caption);
+    dialog.setBankDetails(std::move(bankDetails));
     if (ui.modal.run(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.entry();

@@ -3,6 +3,7 @@
 #include "users/FileStore.h"
 #include "users/ui/EnterFocusDialog.h"
 
+#include <functional>
 #include <optional>
 
 class DateBox;
@@ -19,9 +20,11 @@ public:
     TfrmFile(UiContext& ui, const FileEntry& entry, QWidget* parent = nullptr);
 
     // Shows the dialog over entry; the completed entry after OK, empty after
-    // Cancel.
+    // Cancel. With bankDetails (an existing file's properties), the button
+    // "Bank Details..." opens the file's bank details over the dialog.
     static std::optional<FileEntry> run(UiContext& ui, const FileEntry& entry, QWidget* parent,
-                                        const QString& caption = QStringLiteral("File"));
+                                        const QString& caption = QStringLiteral("File"),
+                                        std::function<void(QWidget*)> bankDetails = {});
 
     // What the boxes hold, completed by OK.
     const FileEntry& entry() const { return entry_; }
@@ -37,4 +40,9 @@ private:
     QLineEdit* edtBeginBalance = nullptr;
     QPushButton* OkBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
+    QPushButton* btnBank = nullptr; // shown for an existing file only
+    std::function<void(QWidget*)> bankDetails_;
+
+public:
+    void setBankDetails(std::function<void(QWidget*)> open);
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/UiContext.h"
 #include "users/UserStore.h"
 #include "users/ui/FilesModel.h"
+#include "users/ui/TfrmBankDetails.h"
 #include "users/ui/TfrmFile.h"
 
 #include <QAction>
@@ -48,7 +49,7 @@ QString colorName(quint32 value) {
 
 TfrmFiles::TfrmFiles(UiContext& ui, const Database& db, const QString& userId,
                      const QString& userName, const QString& openFileId, QWidget* parent)
-    : QDialog(parent), ui_(ui), list_(db, userId, openFileId) {
+    : QDialog(parent), ui_(ui), db_(db), list_(db, userId, openFileId) {
     setObjectName(QStringLiteral("TfrmFiles"));
     setWindowTitle(u"Files for " + userName);
 
@@ -201,7 +202,10 @@ void TfrmFiles::btnEditClick() {
         return;
     const FileRecord& f = list_.files()[static_cast<size_t>(row)];
     const std::optional<FileEntry> entry =
-        TfrmFile::run(ui_, FileEntry{f.fileName, f.fileDate, f.beginBal}, this);
+        TfrmFile::run(ui_, FileEntry{f.fileName, f.fileDate, f.beginBal}, this,
+                      QStringLiteral("File"), [this, fileId](QWidget* over) {
+                          TfrmBankDetails::run(ui_, db_, fileId, over);
+                      });
     if (!entry)
         return;
     try {

@@ -52,6 +52,7 @@ private:
     void showError(const QString& message);
 
     UiContext& ui_;
+    const Database& db_;
     FileList list_;
     std::optional<QString> fileToOpen_;
     bool finished_ = false;
