@@ -25,4 +25,13 @@ std::optional<LastStatement> read(const IniFile& settings, const QString& fileId
 // Throws IniError when the settings file cannot be written.
 void write(IniFile& settings, const QString& fileId, const LastStatement& statement);
 
+// The ending balance of the last bank file imported into the file, with the
+// date of its last transaction: offered at the next reconciliation when it is
+// newer than the statement reconciled last.
+std::optional<LastStatement> readImported(const IniFile& settings, const QString& fileId);
+void writeImported(IniFile& settings, const QString& fileId, const LastStatement& statement);
+// What the reconcile window starts from: the imported statement when it is the
+// newer one, else the one reconciled last.
+std::optional<LastStatement> offered(const IniFile& settings, const QString& fileId);
+
 } // namespace StatementMemory

@@ -300,7 +300,7 @@ QChar decimalOf(const CsvLayout& layout, const CsvColumnMap& map, qsizetype end,
 // The first line where the statement's balance does not follow from the one
 // before and the amount, in whichever direction (oldest or newest first) more
 // of the rows agree with.
-QString balanceBreak(const QList<ReadRow>& rows, std::optional<Money>* ending) {
+QString balanceBreak(const QList<ReadRow>& rows, std::optional<Money>* ending, QDate* endDate) {
     QList<const ReadRow*> with;
     for (const ReadRow& r : rows)
         if (r.problem.isEmpty() && r.balance)
@@ -320,6 +320,7 @@ QString balanceBreak(const QList<ReadRow>& rows, std::optional<Money>* ending) {
     if (newestFirst)
         std::reverse(with.begin(), with.end());
     *ending = with.last()->balance;
+    *endDate = with.last()->date;
     // Walked oldest first, the first row whose balance does not follow is
     // the one that breaks the chain.
     for (qsizetype i = 1; i < with.size(); ++i) {
@@ -501,7 +502,7 @@ ImportReadResult CsvReader::read(const CsvLayout& layout, const CsvColumnMap& ma
         if (balances)
             rows << std::move(r);
     }
-    result.balanceBreak = balanceBreak(rows, &result.endingBalance);
+    result.balanceBreak = balanceBreak(rows, &result.endingBalance, &result.endingDate);
     return result;
 }
 

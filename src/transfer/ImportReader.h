@@ -61,6 +61,7 @@ struct ImportReadResult {
     QStringList leftOut;
     QString balanceBreak;
     std::optional<Money> endingBalance;
+    QDate endingDate;
     // The column map the file was read with.
     std::optional<CsvColumnMap> csvMap;
     bool ok() const { return error.isEmpty(); }

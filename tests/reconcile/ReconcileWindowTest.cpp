@@ -108,6 +108,17 @@ TEST_F(ReconcileWindowTest, ThreeTickedRowsMatchingTheStatementAreClearedOnFinis
     EXPECT_TRUE(again->lblLastStatement->text().contains(QStringLiteral("$1,344.50")));
 }
 
+TEST_F(ReconcileWindowTest, StartsFromAnImportedStatementNewerThanTheLastReconciled) {
+    StatementMemory::write(settings, file, {{2024, 2, 29}, m(500)});
+    StatementMemory::writeImported(settings, file, {kStatement, m(1284.5)});
+    TfrmReconcile w(ui, t.db(), file);
+    w.openQuery();
+    EXPECT_EQ(w.edtStatementDate->date(), kStatement);
+    EXPECT_EQ(w.edtStatementBalance->text(), QStringLiteral("1284.50"));
+    EXPECT_TRUE(w.lblLastStatement->text().startsWith(QStringLiteral("Last statement: 2/29/2024")))
+        << w.lblLastStatement->text().toStdString();
+}
+
 TEST_F(ReconcileWindowTest, CancelChangesNothing) {
     auto w = open(QStringLiteral("03/31/2024"), QStringLiteral("1344.50"));
     w->btnTickAll->click();

@@ -158,3 +158,38 @@ TEST(StatementMemoryTest, KeepsTheLastStatementPerFile) {
     EXPECT_EQ(b->balance, m(-5));
     EXPECT_FALSE(StatementMemory::read(settings, QStringLiteral("other123")));
 }
+
+// The reconcile window starts from an imported bank file's ending balance only
+// while it is newer than the statement reconciled last.
+TEST(StatementMemoryTest, ImportedEndingBalanceIsOfferedWhileItIsTheNewer) {
+    const QString file = QStringLiteral("abcDEF12");
+    struct Case {
+        std::optional<LastStatement> reconciled, imported, offered;
+    };
+    const LastStatement march{{2024, 3, 31}, m(1234.56)};
+    const LastStatement april{{2024, 4, 30}, m(99)};
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, std::nullopt},
+        {march, std::nullopt, march},
+        {std::nullopt, april, april},
+        {march, april, april},
+        {april, march, april},
+        {march, march, march},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        IniFile settings(dir.filePath(QStringLiteral("ledgerine.ini")));
+        if (c.reconciled)
+            StatementMemory::write(settings, file, *c.reconciled);
+        if (c.imported)
+            StatementMemory::writeImported(settings, file, *c.imported);
+        const auto offered = StatementMemory::offered(settings, file);
+        ASSERT_EQ(offered.has_value(), c.offered.has_value());
+        if (offered) {
+            EXPECT_EQ(offered->date, c.offered->date);
+            EXPECT_EQ(offered->balance, c.offered->balance);
+        }
+        // The last reconciled statement itself is never replaced by an import.
+        EXPECT_EQ(StatementMemory::read(settings, file).has_value(), c.reconciled.has_value());
+    }
+}

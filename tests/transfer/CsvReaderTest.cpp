@@ -1,5 +1,6 @@
 #include "ImportTestSupport.h"
 #include "TestDatabase.h"
+#include "TestValues.h"
 
 #include "data/Schema.h"
 #include "engine/EngineError.h"
@@ -32,10 +33,6 @@ Totals totalsOf(const StagingTable& table, const Regional& r) {
             t.withdrawals += *w;
     }
     return t;
-}
-
-Money money(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
 }
 
 ImportReadResult readWith(const char* name, const ImportOptions& o) {

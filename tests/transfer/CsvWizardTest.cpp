@@ -27,6 +27,9 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include "TestValues.h"
+#include "reconcile/StatementMemory.h"
+
 #include <gtest/gtest.h>
 
 using namespace importtest;
@@ -165,7 +168,7 @@ TEST_F(CsvWizardTest, RowsThatDoNotReadStayUnselectedAndTheWizardSaysHowMany) {
                                                 "(blank)\nLine 7: Total |  | 1.00")));
 }
 
-TEST_F(CsvWizardTest, BalanceBreakAndEndingBalanceAreShownBeforeAnythingIsPosted) {
+TEST_F(CsvWizardTest, BalanceBreakAndEndingBalanceAreShownBeforeAnythingIsPostedAndOfferedAfter) {
     read("csv-balance-broken-line.csv");
     ASSERT_FALSE(prompts.shown.isEmpty());
     EXPECT_TRUE(prompts.shown.last().startsWith(
@@ -173,8 +176,15 @@ TEST_F(CsvWizardTest, BalanceBreakAndEndingBalanceAreShownBeforeAnythingIsPosted
         << prompts.shown.last().toStdString();
     EXPECT_EQ(t.count(QStringLiteral("register")), 0);
     read("csv-quoted-dollars-checks-balance-newest-first.csv");
-    EXPECT_EQ(prompts.shown.last(), s("The statement ends with the balance 2345.67: use it as "
-                                      "the ending balance when you reconcile."));
+    EXPECT_EQ(prompts.shown.last(), s("The statement ends with the balance 2345.67: it is offered "
+                                      "as the ending balance when you next reconcile this file."));
+    // Kept for the next reconciliation only once the rows are posted.
+    EXPECT_FALSE(StatementMemory::readImported(settings, fileId));
+    wizard.btnFinish->click();
+    const auto offered = StatementMemory::readImported(settings, fileId);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->date, QDate(2024, 1, 31));
+    EXPECT_EQ(offered->balance, money("2345.67"));
 }
 
 // A payee typed over the bank's text in the grid is offered as a rule; the

@@ -209,15 +209,18 @@ TfrmReconcile::~TfrmReconcile() = default;
 
 void TfrmReconcile::openQuery() {
     const auto last = StatementMemory::read(ui_.settings, fileId_);
-    if (last) {
+    if (last)
         lblLastStatement->setText(
             QStringLiteral("Last statement: %1, ending balance %2")
                 .arg(RegionalText::formatDate(last->date, ui_.regional),
                      RegionalText::formatCurrency(last->balance, ui_.regional)));
-        edtStatementDate->setDate(last->date);
-        edtStatementBalance->setText(RegionalText::formatNumber(last->balance, ui_.regional));
-    } else {
+    else
         lblLastStatement->setText(QStringLiteral("No statement reconciled in this file yet."));
+    // A bank file imported since then brings its own ending balance.
+    if (const auto offered = StatementMemory::offered(ui_.settings, fileId_)) {
+        edtStatementDate->setDate(offered->date);
+        edtStatementBalance->setText(RegionalText::formatNumber(offered->balance, ui_.regional));
+    } else {
         edtStatementDate->setDate(QDate::currentDate());
     }
     reload();

@@ -1,6 +1,7 @@
 #include "transfer/ui/TfrmImport.h"
 
 #include "engine/EngineError.h"
+#include "platform/IniError.h"
 #include "platform/LastFolder.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"
@@ -394,7 +395,17 @@ void TfrmImport::SelectTransactionsFinishButtonClick() {
     postedIds_ = result.registerIds;
     if (!result.ok())
         ui_.prompts.error(result.error);
+    else if (statementEnd_)
+        offerStatementEnd();
     accept();
+}
+
+void TfrmImport::offerStatementEnd() {
+    try {
+        StatementMemory::writeImported(ui_.settings, fileId_, *statementEnd_);
+    } catch (const IniError& e) {
+        ui_.prompts.error(e.message());
+    }
 }
 
 void TfrmImport::prepareReading(ImportOptions& options) {
@@ -417,8 +428,11 @@ void TfrmImport::prepareReading(ImportOptions& options) {
 }
 
 void TfrmImport::reportReading(const ImportReadResult& read) {
+    statementEnd_.reset();
     if (!read.ok())
         return;
+    if (read.endingBalance && read.endingDate.isValid())
+        statementEnd_ = LastStatement{read.endingDate, *read.endingBalance};
     QStringList notes;
     if (!read.badRows.isEmpty())
         notes << QStringLiteral("%1 rows could not be read and are not selected:\n%2")
@@ -430,8 +444,8 @@ void TfrmImport::reportReading(const ImportReadResult& read) {
     if (!read.balanceBreak.isEmpty())
         notes << read.balanceBreak;
     if (read.endingBalance)
-        notes << QStringLiteral("The statement ends with the balance %1: use it as the ending "
-                                "balance when you reconcile.")
+        notes << QStringLiteral("The statement ends with the balance %1: it is offered as the "
+                                "ending balance when you next reconcile this file.")
                      .arg(read.endingBalance->toPlainString(2));
     if (!notes.isEmpty())
         ui_.prompts.message(notes.join(QStringLiteral("\n\n")),

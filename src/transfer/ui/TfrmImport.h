@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/CsvColumnMap.h"
+#include "reconcile/StatementMemory.h"
 #include "transfer/ImportReader.h"
 
 #include <QColor>
@@ -107,6 +108,8 @@ private:
     // Says what a bank file's reading left out, could not read or found in its
     // balance column.
     void reportReading(const ImportReadResult& read);
+    // Keeps the bank file's ending balance for the next reconciliation.
+    void offerStatementEnd();
 
     UiContext& ui_;
     const Database& db_;
@@ -121,6 +124,9 @@ private:
     int skippedDuplicates_ = 0;
     QString userId_;
     std::optional<CsvColumnMap> csvMap_;
+    // The bank file's own ending balance, offered at the next reconciliation
+    // once its rows are posted.
+    std::optional<LastStatement> statementEnd_;
     // The map the mapping page gave, used for the next reading.
     std::optional<CsvColumnMap> chosenMap_;
 };
