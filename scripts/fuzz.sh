@@ -22,13 +22,14 @@ declare -A seeds=(
   [txt]="*.txt"
   [lrk]="*.lrk"
   [lr3]="*.lr3"
+  [csv]="*.csv"
   [archive]="*.001"
   [settings]="*.ini"
   [template]="*.json *.ctf"
 )
 status=0
 mkdir -p "$build/findings"
-for t in qif ofx txt lrk lr3 archive settings template; do
+for t in qif ofx txt lrk lr3 csv archive settings template; do
   corpus=$build/corpus/$t
   mkdir -p "$corpus"
   (cd "$fixtures" && for p in ${seeds[$t]}; do [ -f "$p" ] && cp -n "$p" "$here/$corpus/" 2>/dev/null || true; done)
