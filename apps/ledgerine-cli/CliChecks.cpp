@@ -24,7 +24,6 @@
 #include "CliSession.h"
 
 #include "data/DataStore.h"
-#include "engine/EngineError.h"
 #include "platform/RegionalText.h"
 #include "printing/checks/CheckAlignment.h"
 #include "printing/checks/CheckConfirmation.h"
@@ -33,11 +32,9 @@
 #include "printing/checks/CheckSignature.h"
 #include "printing/checks/CheckTemplates.h"
 #include "printing/checks/PositivePay.h"
+#include "printing/checks/PrintFailure.h"
 #include "printing/numwords/NumWords.h"
-#include "printing/numwords/NumWordsError.h"
-#include "printing/report/ReportError.h"
 #include "printing/report/ReportJob.h"
-#include "printing/report/exporters/ExportError.h"
 #include "printing/report/exporters/ExportFilters.h"
 
 #include <QFile>
@@ -120,28 +117,24 @@ int printIds(CliContext& c, const UserFile& target, const QStringList& ids, QStr
     request.parameters.insert(QStringLiteral("FileID"), target.fileId);
     TNumWords& words = TNumWords::instance();
     words.setRegional(c.regional);
-    try {
-        const auto source = ReportDataSource::open(c.dataDir, DataStore::tablePassword(c.settings));
-        // The checks are marked only once their PDF is in place.
-        const auto job = CheckPrinting::run(db, *source, request, c.regional, words,
-                                            [&](const ReportJob& done) {
-                                                pdf->write(done.report(), out);
-                                            });
-        c.out << "Checks printed: " << out << " (" << ids.size()
-              << (ids.size() == 1 ? " check, " : " checks, ") << job->pageCount()
-              << (job->pageCount() == 1 ? " page)" : " pages)") << Qt::endl;
-        c.err << CheckConfirmation::Question
-              << " If one did not: checks confirm --file NAME --spoiled N[,N...] --reprint "
-                 "same|next|unprinted"
-              << Qt::endl;
-        return CliOk;
-    } catch (const ReportError& e) {
-        return c.fail(e.message());
-    } catch (const NumWordsError& e) {
-        return c.fail(e.message());
-    } catch (const ExportError& e) {
-        return c.fail(e.message());
-    }
+    std::shared_ptr<ReportJob> job;
+    if (const auto failure = PrintFailure::messageOf([&] {
+            const auto source =
+                ReportDataSource::open(c.dataDir, DataStore::tablePassword(c.settings));
+            // The checks are marked only once their PDF is in place.
+            job =
+                CheckPrinting::run(db, *source, request, c.regional, words,
+                                   [&](const ReportJob& done) { pdf->write(done.report(), out); });
+        }))
+        return c.fail(*failure);
+    c.out << "Checks printed: " << out << " (" << ids.size()
+          << (ids.size() == 1 ? " check, " : " checks, ") << job->pageCount()
+          << (job->pageCount() == 1 ? " page)" : " pages)") << Qt::endl;
+    c.err << CheckConfirmation::Question
+          << " If one did not: checks confirm --file NAME --spoiled N[,N...] --reprint "
+             "same|next|unprinted"
+          << Qt::endl;
+    return CliOk;
 }
 
 // The register rows of the comma-separated check numbers among checks, in the
@@ -238,11 +231,10 @@ int confirmChecks(CliContext& c, const QStringList& args) {
         status != CliOk)
         return status;
     QStringList again;
-    try {
-        again = CheckConfirmation::apply(db, target->fileId, spoiled, *reprint);
-    } catch (const EngineError& e) {
-        return c.fail(e.message());
-    }
+    if (const auto failure = PrintFailure::messageOf([&] {
+            again = CheckConfirmation::apply(db, target->fileId, spoiled, *reprint);
+        }))
+        return c.fail(*failure);
     QStringList numbers;
     for (const CheckListRow& r : CheckList::load(db, target->fileId, CheckList::View::Unprinted))
         if (again.contains(r.registerId))
@@ -275,17 +267,12 @@ int alignChecks(CliContext& c, const QStringList& args) {
         return c.fail(QStringLiteral("There is no check template named \"%1\".").arg(templateName));
     TNumWords& words = TNumWords::instance();
     words.setRegional(c.regional);
-    try {
-        const auto job = CheckAlignment::run(CheckTemplates::document(c.database(), chosen->id),
-                                             chosen->name, c.regional, words);
-        ExportFilters::forFileName(out)->write(job->report(), out);
-    } catch (const ReportError& e) {
-        return c.fail(e.message());
-    } catch (const NumWordsError& e) {
-        return c.fail(e.message());
-    } catch (const ExportError& e) {
-        return c.fail(e.message());
-    }
+    if (const auto failure = PrintFailure::messageOf([&] {
+            const auto job = CheckAlignment::run(CheckTemplates::document(c.database(), chosen->id),
+                                                 chosen->name, c.regional, words);
+            ExportFilters::forFileName(out)->write(job->report(), out);
+        }))
+        return c.fail(*failure);
     c.out << "Alignment page printed: " << out << Qt::endl;
     return CliOk;
 }
@@ -344,11 +331,10 @@ int exportTemplate(CliContext& c, const QStringList& args) {
     const auto chosen = CheckTemplates::find(c.database(), args[0]);
     if (!chosen)
         return c.fail(QStringLiteral("There is no check template named \"%1\".").arg(args[0]));
-    try {
-        CheckTemplates::exportFile(c.database(), chosen->id, args[1]);
-    } catch (const ReportError& e) {
-        return c.fail(e.message());
-    }
+    if (const auto failure = PrintFailure::messageOf([&] {
+            CheckTemplates::exportFile(c.database(), chosen->id, args[1]);
+        }))
+        return c.fail(*failure);
     c.out << "Template exported: " << args[1] << Qt::endl;
     return CliOk;
 }
@@ -358,11 +344,10 @@ int importTemplate(CliContext& c, const QStringList& args) {
         return c.usage(kTemplatesUsage);
     if (args[2].trimmed().isEmpty())
         return c.fail(QStringLiteral("'Template' Name cannot be blank."));
-    try {
-        CheckTemplates::importFile(c.database(), args[0], args[2]);
-    } catch (const ReportError& e) {
-        return c.fail(e.message());
-    }
+    if (const auto failure = PrintFailure::messageOf([&] {
+            CheckTemplates::importFile(c.database(), args[0], args[2]);
+        }))
+        return c.fail(*failure);
     c.out << "Template imported: " << args[2].left(30) << Qt::endl;
     return CliOk;
 }
@@ -391,18 +376,17 @@ int templateOffset(CliContext& c, const QStringList& args) {
     const auto chosen = CheckTemplates::find(c.database(), args[0]);
     if (!chosen)
         return c.fail(QStringLiteral("There is no check template named \"%1\".").arg(args[0]));
-    try {
-        CheckAlignment::Offset offset =
-            CheckAlignment::offset(CheckTemplates::document(c.database(), chosen->id));
-        if (x || y) {
-            offset = {x.value_or(offset.x), y.value_or(offset.y)};
-            CheckAlignment::setOffset(c.database(), chosen->id, offset);
-        }
-        c.out << "Offset of " << chosen->name << ": " << QString::number(offset.x, 'f', 1)
-              << " mm right, " << QString::number(offset.y, 'f', 1) << " mm down" << Qt::endl;
-    } catch (const ReportError& e) {
-        return c.fail(e.message());
-    }
+    if (const auto failure = PrintFailure::messageOf([&] {
+            CheckAlignment::Offset offset =
+                CheckAlignment::offset(CheckTemplates::document(c.database(), chosen->id));
+            if (x || y) {
+                offset = {x.value_or(offset.x), y.value_or(offset.y)};
+                CheckAlignment::setOffset(c.database(), chosen->id, offset);
+            }
+            c.out << "Offset of " << chosen->name << ": " << QString::number(offset.x, 'f', 1)
+                  << " mm right, " << QString::number(offset.y, 'f', 1) << " mm down" << Qt::endl;
+        }))
+        return c.fail(*failure);
     return CliOk;
 }
 
@@ -420,14 +404,13 @@ int templateSignature(CliContext& c, const QStringList& args) {
             return c.fail(QStringLiteral("Cannot read %1: %2").arg(args[2], file.errorString()));
         picture = file.readAll();
     }
-    try {
-        CheckTemplates::update(
-            c.database(), chosen->id,
-            CheckSignature::withPicture(CheckTemplates::document(c.database(), chosen->id),
-                                        picture));
-    } catch (const ReportError& e) {
-        return c.fail(e.message());
-    }
+    if (const auto failure = PrintFailure::messageOf([&] {
+            CheckTemplates::update(
+                c.database(), chosen->id,
+                CheckSignature::withPicture(CheckTemplates::document(c.database(), chosen->id),
+                                            picture));
+        }))
+        return c.fail(*failure);
     c.out << (clear ? "Signature removed from " : "Signature kept in ") << chosen->name
           << Qt::endl;
     return CliOk;

@@ -14,12 +14,7 @@ namespace CheckPrinting {
 
 namespace {
 
-const QString kDataset = QStringLiteral("Data");
 const QString kWhere = QStringLiteral("WHERE ((Register.RegisterID =");
-
-bool isData(const QString& dataset) {
-    return dataset.compare(kDataset, Qt::CaseInsensitive) == 0;
-}
 
 // Amount as the template's query delivered it: money when the template
 // declares the column so, else the stored ten-thousandths.
@@ -46,6 +41,10 @@ std::optional<qint64> checkNumberOf(const ReportRows& rows, const std::vector<Re
 }
 
 } // namespace
+
+bool isData(const QString& dataset) {
+    return dataset.compare(QStringLiteral("Data"), Qt::CaseInsensitive) == 0;
+}
 
 QString asteriskFill() {
     QString fill = QStringLiteral("*");

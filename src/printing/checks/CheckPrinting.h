@@ -33,6 +33,10 @@ QString amountInWords(Money amount, TNumWords& words, const ReportElement& shown
 // when there are several), or none.
 std::optional<ReportElement> amountLineElement(const ReportDescription& description);
 
+// Whether dataset names a template's "Data" query, the one printing narrows
+// to the chosen checks and fills the amounts of (names compare without case).
+bool isData(const QString& dataset);
+
 // Narrows a "Data" query to the register rows of ids (in the order chosen):
 // "WHERE ((Register.RegisterID = :p1)" goes in at line 5, each further row's
 // "OR (Register.RegisterID = :pN)" at line 6, and ")" ahead of the last two

@@ -1,5 +1,6 @@
 #include "printing/checks/TemplateEditModel.h"
 
+#include "printing/checks/CheckPrinting.h"
 #include "printing/checks/StockCheckTemplates.h"
 #include "printing/report/BandLayout.h"
 #include "printing/report/ReportError.h"
@@ -18,10 +19,6 @@ double tenth(double mm) {
 
 QRectF rounded(const QRectF& r) {
     return QRectF(tenth(r.x()), tenth(r.y()), tenth(r.width()), tenth(r.height()));
-}
-
-bool isData(const ReportDataset& ds) {
-    return ds.name.compare(QStringLiteral("Data"), Qt::CaseInsensitive) == 0;
 }
 
 PageItem::Kind itemKind(ReportElement::Kind kind) {
@@ -378,14 +375,14 @@ bool TemplateEditModel::setBandHeight(int band, double height) {
 
 QStringList TemplateEditModel::dataSql() const {
     for (const ReportDataset& ds : d_.datasets)
-        if (isData(ds))
+        if (CheckPrinting::isData(ds.name))
             return ds.sql;
     return {};
 }
 
 bool TemplateEditModel::setDataSql(const QStringList& lines) {
     for (ReportDataset& ds : d_.datasets)
-        if (isData(ds)) {
+        if (CheckPrinting::isData(ds.name)) {
             if (ds.sql == lines)
                 return false;
             ds.sql = lines;

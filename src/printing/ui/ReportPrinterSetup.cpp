@@ -25,4 +25,38 @@ QPrinter& printer() {
     return holder->printer;
 }
 
+QPrinter::DuplexMode printerDuplex(DuplexMode mode) {
+    switch (mode) {
+    case DuplexMode::LongSide:
+        return QPrinter::DuplexLongSide;
+    case DuplexMode::ShortSide:
+        return QPrinter::DuplexShortSide;
+    case DuplexMode::None:
+        break;
+    }
+    return QPrinter::DuplexNone;
+}
+
+void apply(QPrinter& printer, const PrintPolicy::Setup& setup) {
+    if (setup.paper) {
+        printer.setPageSize(setup.paper->size);
+        printer.setPageOrientation(setup.paper->orientation);
+    }
+    printer.setDuplex(printerDuplex(setup.duplex));
+    printer.setFullPage(true);
+    printer.setDocName(setup.docName);
+}
+
+PrintPolicy::Choice choiceOf(const QPrinter& printer) {
+    PrintPolicy::Choice choice;
+    choice.range = printer.printRange() == QPrinter::AllPages      ? PrintPolicy::Range::All
+                   : printer.printRange() == QPrinter::CurrentPage ? PrintPolicy::Range::Current
+                                                                   : PrintPolicy::Range::Pages;
+    choice.from = printer.fromPage();
+    choice.to = printer.toPage();
+    choice.copies = printer.copyCount();
+    choice.collate = printer.collateCopies();
+    return choice;
+}
+
 } // namespace ReportPrinterSetup

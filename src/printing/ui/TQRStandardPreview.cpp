@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -151,15 +150,15 @@ void TQRStandardPreview::renderMore() {
 }
 
 void TQRStandardPreview::QRPreviewPageAvailable() {
-    statusPanels[1]->setText(
-        QStringLiteral("Page %1 of %2").arg(currentPage()).arg(pageCount()));
     // Texts that show the page count change once the last page exists.
     if (job_->finished())
         preview->redraw();
-    updateButtons();
+    showPosition();
 }
 
-void TQRStandardPreview::updateButtons() {
+void TQRStandardPreview::showPosition() {
+    statusPanels[1]->setText(
+        QStringLiteral("Page %1 of %2").arg(currentPage()).arg(pageCount()));
     btnPrior->setEnabled(currentPage() > 1);
     btnNext->setEnabled(currentPage() < pageCount());
 }
@@ -170,9 +169,7 @@ void TQRStandardPreview::showPage(int page) {
     preview->setPageNumber(page);
     preview->horizontalScrollBar()->setValue(preview->horizontalScrollBar()->minimum());
     preview->verticalScrollBar()->setValue(preview->verticalScrollBar()->minimum());
-    statusPanels[1]->setText(
-        QStringLiteral("Page %1 of %2").arg(currentPage()).arg(pageCount()));
-    updateButtons();
+    showPosition();
 }
 
 void TQRStandardPreview::btnZoomInClick() { preview->setZoom(preview->zoom() + 10); }
@@ -190,21 +187,7 @@ void TQRStandardPreview::btnPrintClick() {
     const RenderedReport& report = job_->report();
     const int count = pageCount();
     QPrinter& printer = *printer_;
-
-    // The report's own paper, orientation and duplex on the chosen printer.
-    if (!report.pages.empty()) {
-        // Paper sizes are named upright; a wide sheet is upright paper turned.
-        const QSizeF sheet = report.pages.front().size;
-        const bool wide = sheet.width() > sheet.height();
-        printer.setPageSize(QPageSize(wide ? sheet.transposed() : sheet, QPageSize::Millimeter,
-                                      QString(), QPageSize::FuzzyMatch));
-        printer.setPageOrientation(wide ? QPageLayout::Landscape : QPageLayout::Portrait);
-    }
-    printer.setDuplex(report.duplex == DuplexMode::LongSide    ? QPrinter::DuplexLongSide
-                      : report.duplex == DuplexMode::ShortSide ? QPrinter::DuplexShortSide
-                                                               : QPrinter::DuplexNone);
-    printer.setFullPage(true);
-    printer.setDocName(report.title.isEmpty() ? windowTitle() : report.title);
+    ReportPrinterSetup::apply(printer, PrintPolicy::setupFor(report, windowTitle()));
 
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -221,21 +204,12 @@ void TQRStandardPreview::btnPrintClick() {
     if (ui_.modal.run(dialog) != QDialog::Accepted)
         return;
 
-    int from = printer.fromPage();
-    int to = printer.toPage();
-    if (printer.printRange() == QPrinter::AllPages || from == 0) {
-        from = 1;
-        to = count;
-    } else if (printer.printRange() == QPrinter::CurrentPage) {
-        from = to = currentPage();
-    }
-    const int copies = printer.copyCount();
-    const bool collate = printer.collateCopies();
+    const std::vector<int> order =
+        PrintPolicy::pagesToPrint(ReportPrinterSetup::choiceOf(printer), count, currentPage());
     // Copies are drawn here, so every printer (and a PDF) gets them all.
     printer.setCopyCount(1);
     try {
-        ReportPrinting::print(printer, report,
-                              ReportPrinting::pageOrder(count, from, to, copies, collate));
+        ReportPrinting::print(printer, report, order);
     } catch (const ReportError& e) {
         ui_.prompts.error(e.message());
         return;

@@ -70,7 +70,9 @@ protected:
 
 private:
     void showPage(int page);
-    void updateButtons();
+    // The page shown and the page count in the status bar, and the buttons
+    // that can move from there.
+    void showPosition();
     void renderMore();
     bool handleKey(QKeyEvent* event);
 

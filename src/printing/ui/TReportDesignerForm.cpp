@@ -8,7 +8,7 @@
 #include "printing/checks/CheckTemplates.h"
 #include "printing/numwords/NumWordsError.h"
 #include "printing/report/ReportError.h"
-#include "printing/report/ReportPainter.h"
+#include "printing/ui/TemplateCanvas.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -16,12 +16,9 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFontComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -30,16 +27,12 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtMath>
 
 namespace {
 
 const QString kPlacementSection = QStringLiteral("Check Template Editor");
 // How far the format controls move left when the element chooser is hidden.
 constexpr int kElementChooserWidth = 260;
-// Grey paper around the sheet, in pixels.
-constexpr int kPaperMargin = 12;
-constexpr int kHandle = 7;
 
 struct KindChoice {
     ReportElement::Kind kind;
@@ -68,170 +61,6 @@ QString mm(double v) {
 
 } // namespace
 
-class TReportDesignerForm::Canvas : public QWidget {
-public:
-    explicit Canvas(TReportDesignerForm& form) : QWidget(form.scroll), form_(form) {
-        setObjectName(QStringLiteral("canvas"));
-        setFocusPolicy(Qt::StrongFocus);
-        setMouseTracking(false);
-    }
-
-    double scale() const {
-        return ReportPainter::unitsPerMm(*this) * form_.edtZoom->value() / 100.0;
-    }
-    QPointF toMm(QPointF px) const { return (px - QPointF(kPaperMargin, kPaperMargin)) / scale(); }
-    QRectF toPx(const QRectF& mmRect) const {
-        const double s = scale();
-        return QRectF(mmRect.x() * s + kPaperMargin, mmRect.y() * s + kPaperMargin,
-                      mmRect.width() * s, mmRect.height() * s);
-    }
-    void fit() {
-        const QSizeF sheet = form_.model_.description().page.size();
-        resize(qCeil(sheet.width() * scale()) + 2 * kPaperMargin,
-               qCeil(sheet.height() * scale()) + 2 * kPaperMargin);
-        update();
-    }
-    int lastBand = -1;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), palette().color(QPalette::Dark));
-        const TemplateEditModel& m = form_.model_;
-        const ReportDescription& d = m.description();
-        const QRectF sheet = toPx(QRectF(QPointF(0, 0), d.page.size()));
-        p.fillRect(sheet, Qt::white);
-
-        // Bands: dashed outlines and their names, under the elements.
-        const std::vector<QRectF> bands = m.bandRects();
-        QFont small = font();
-        small.setPointSizeF(7);
-        p.setFont(small);
-        for (size_t b = 0; b < bands.size(); ++b) {
-            const QRectF r = toPx(bands[b]);
-            p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1, Qt::DashLine));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r);
-            p.setPen(QColor(0x90, 0x90, 0x90));
-            p.drawText(r.adjusted(3, 1, -3, -1), Qt::AlignRight | Qt::AlignTop,
-                       TemplateEditModel::bandName(d.bands[b].kind));
-        }
-
-        p.save();
-        p.translate(kPaperMargin, kPaperMargin);
-        const RenderedPage page =
-            m.designPage([this](const ReportElement& e) { return form_.sampleOf(e); });
-        painter_.drawPage(p, page, scale());
-        p.restore();
-
-        // Each element's box, faintly, so that empty fields and alignment show.
-        p.setPen(QPen(QColor(0xC8, 0xC8, 0xC8), 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        for (size_t b = 0; b < d.bands.size(); ++b)
-            for (size_t e = 0; e < d.bands[b].elements.size(); ++e)
-                p.drawRect(toPx(m.elementRect({int(b), int(e)})));
-
-        if (const auto sel = m.selection()) {
-            const QRectF r = toPx(m.elementRect(*sel)).adjusted(-1, -1, 1, 1);
-            p.setPen(QPen(QColor(0x20, 0x60, 0xD0), 1));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r);
-            p.fillRect(handle(r), QColor(0x20, 0x60, 0xD0));
-        }
-    }
-
-    void mousePressEvent(QMouseEvent* event) override {
-        setFocus(Qt::MouseFocusReason);
-        if (event->button() != Qt::LeftButton)
-            return;
-        TemplateEditModel& m = form_.model_;
-        const QPointF at = toMm(event->position());
-        pressMm_ = at;
-        lastBand = m.bandAt(at);
-        mode_ = Mode::None;
-        if (const auto sel = m.selection();
-            sel && handle(toPx(m.elementRect(*sel)).adjusted(-1, -1, 1, 1))
-                       .adjusted(-2, -2, 2, 2)
-                       .contains(event->position())) {
-            mode_ = Mode::Resize;
-        } else {
-            m.select(m.elementAt(at));
-            if (m.selection())
-                mode_ = Mode::Move;
-        }
-        if (const ReportElement* e = m.selected()) {
-            startRect_ = e->rect;
-            lastBand = m.selection()->band;
-        }
-        form_.showSelection();
-        update();
-    }
-
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (mode_ == Mode::None || !(event->buttons() & Qt::LeftButton))
-            return;
-        const QPointF delta = toMm(event->position()) - pressMm_;
-        QRectF r = startRect_;
-        if (mode_ == Mode::Move)
-            r.translate(delta);
-        else {
-            r.setWidth(r.width() + delta.x());
-            r.setHeight(r.height() + delta.y());
-        }
-        form_.changed(form_.model_.setRect(r));
-    }
-
-    void mouseReleaseEvent(QMouseEvent*) override { mode_ = Mode::None; }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        const double step = event->modifiers() & Qt::ControlModifier ? 0.1 : 1.0;
-        double dx = 0, dy = 0;
-        switch (event->key()) {
-        case Qt::Key_Left:
-            dx = -step;
-            break;
-        case Qt::Key_Right:
-            dx = step;
-            break;
-        case Qt::Key_Up:
-            dy = -step;
-            break;
-        case Qt::Key_Down:
-            dy = step;
-            break;
-        case Qt::Key_Delete:
-            if (form_.editDesign_) {
-                form_.btnDeleteElementClick();
-                return;
-            }
-            QWidget::keyPressEvent(event);
-            return;
-        default:
-            QWidget::keyPressEvent(event);
-            return;
-        }
-        TemplateEditModel& m = form_.model_;
-        if (!m.selection()) {
-            QWidget::keyPressEvent(event);
-            return;
-        }
-        form_.changed(event->modifiers() & Qt::ShiftModifier ? m.resizeBy(dx, dy)
-                                                             : m.moveBy(dx, dy));
-    }
-
-private:
-    enum class Mode { None, Move, Resize };
-    static QRectF handle(const QRectF& r) {
-        return QRectF(r.right() - kHandle / 2.0, r.bottom() - kHandle / 2.0, kHandle, kHandle);
-    }
-
-    TReportDesignerForm& form_;
-    ReportPainter painter_;
-    Mode mode_ = Mode::None;
-    QPointF pressMm_;
-    QRectF startRect_;
-};
-
 TReportDesignerForm::TReportDesignerForm(UiContext& ui, bool editDesign, TNumWords& words,
                                          QWidget* parent)
     : QDialog(parent), ui_(ui), words_(words), editDesign_(editDesign) {
@@ -244,7 +73,13 @@ TReportDesignerForm::TReportDesignerForm(UiContext& ui, bool editDesign, TNumWor
     scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("scroll"));
     scroll->setBackgroundRole(QPalette::Dark);
-    canvas_ = new Canvas(*this);
+    canvas_ = new TemplateCanvas(model_, scroll);
+    canvas_->setZoom(edtZoom->value());
+    canvas_->sampleOf = [this](const ReportElement& e) { return sampleOf(e); };
+    canvas_->selectionChanged = [this] { showSelection(); };
+    canvas_->edited = [this](bool didChange) { changed(didChange); };
+    if (editDesign_)
+        canvas_->deleteElement = [this] { btnDeleteElementClick(); };
     canvas = canvas_;
     scroll->setWidget(canvas_);
     statusBar = new QStatusBar(this);
@@ -458,7 +293,7 @@ void TReportDesignerForm::buildFormatBar() {
                 changed(model_.setHorizontalAlignment(a));
             showSelection();
         });
-    connect(edtZoom, &QSpinBox::valueChanged, this, [this] { canvas_->fit(); });
+    connect(edtZoom, &QSpinBox::valueChanged, this, [this](int zoom) { canvas_->setZoom(zoom); });
 }
 
 QString TReportDesignerForm::sampleOf(const ReportElement& e) const {

@@ -15,6 +15,7 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class TemplateCanvas;
 class TNumWords;
 struct UiContext;
 
@@ -93,7 +94,6 @@ protected:
     void done(int result) override;
 
 private:
-    class Canvas;
     void buildFormatBar();
     void buildToolBars();
     void showSelection();
@@ -106,7 +106,7 @@ private:
     TNumWords& words_;
     bool editDesign_;
     TemplateEditModel model_;
-    Canvas* canvas_;
+    TemplateCanvas* canvas_;
     QString fileName_;
     bool updating_ = false;
 };

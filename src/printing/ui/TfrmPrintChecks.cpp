@@ -1,10 +1,7 @@
 #include "printing/ui/TfrmPrintChecks.h"
 
-#include "printing/checks/CheckBankFields.h"
-
 #include "app/ui/AppIcons.h"
 #include "data/DataStore.h"
-#include "engine/EngineError.h"
 #include "platform/RegionalText.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Hint.h"
@@ -13,10 +10,11 @@
 #include "printing/checks/CheckAlignment.h"
 #include "printing/checks/CheckBankFields.h"
 #include "printing/checks/CheckPrinting.h"
-#include "printing/numwords/NumWordsError.h"
+#include "printing/checks/PrintFailure.h"
 #include "printing/report/ReportError.h"
 #include "printing/report/ReportJob.h"
 #include "printing/report/ReportTemplate.h"
+#include "printing/ui/PrinterOffsetGroup.h"
 #include "printing/ui/TQRStandardPreview.h"
 #include "printing/ui/TReportDesignerForm.h"
 #include "printing/ui/TfrmConfirmChecks.h"
@@ -26,7 +24,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -206,35 +203,14 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
 
     // Printer alignment: the chosen template's offset and the page to
     // measure it with.
-    auto* align = new QGroupBox(QStringLiteral("Printer Offset (mm)"), this);
-    align->setObjectName(QStringLiteral("grpAlignment"));
-    auto offsetBox = [&](QDoubleSpinBox*& box, const char* name, const QString& hint) {
-        box = new QDoubleSpinBox(align);
-        box->setObjectName(QLatin1String(name));
-        box->setRange(-50, 50);
-        box->setDecimals(1);
-        box->setSingleStep(0.5);
-        box->setMaximumWidth(64);
-        Hint::set(box, hint);
-    };
-    offsetBox(edtOffsetX, "edtOffsetX",
-              QStringLiteral("Right|Moves everything the template prints right (negative: left)"));
-    offsetBox(edtOffsetY, "edtOffsetY",
-              QStringLiteral("Down|Moves everything the template prints down (negative: up)"));
-    btnAlign = new QPushButton(QStringLiteral("Print &Alignment Page"), align);
-    btnAlign->setObjectName(QStringLiteral("btnAlign"));
-    Hint::set(btnAlign, QStringLiteral("Print Alignment Page|Prints the template's fields with "
-                                       "sample text over a millimetre grid"));
-    auto* alignLayout = new QHBoxLayout(align);
-    alignLayout->addWidget(new QLabel(QStringLiteral("Right"), align));
-    alignLayout->addWidget(edtOffsetX);
-    alignLayout->addWidget(new QLabel(QStringLiteral("Down"), align));
-    alignLayout->addWidget(edtOffsetY);
-    alignLayout->addWidget(btnAlign);
+    offsetGroup = new PrinterOffsetGroup(ui.prompts, db_, this);
+    edtOffsetX = offsetGroup->edtOffsetX;
+    edtOffsetY = offsetGroup->edtOffsetY;
+    btnAlign = offsetGroup->btnAlign;
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(show);
-    bottom->addWidget(align);
+    bottom->addWidget(offsetGroup);
     bottom->addStretch();
     bottom->addWidget(btnOk, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
@@ -258,8 +234,6 @@ TfrmPrintChecks::TfrmPrintChecks(UiContext& ui, const Database& db, Target targe
     connect(cboCheck, &QComboBox::currentIndexChanged, this, &TfrmPrintChecks::showOffset);
     connect(cboCheck, &QComboBox::currentIndexChanged, this,
             &TfrmPrintChecks::showBlankStockNote);
-    connect(edtOffsetX, &QDoubleSpinBox::valueChanged, this, &TfrmPrintChecks::edtOffsetChange);
-    connect(edtOffsetY, &QDoubleSpinBox::valueChanged, this, &TfrmPrintChecks::edtOffsetChange);
 
     // Opening: the unprinted checks, the grid's stored layout, the template
     // chosen last time, New only for template designers.
@@ -303,14 +277,12 @@ void TfrmPrintChecks::done(int result) {
 
 void TfrmPrintChecks::reloadChecks() {
     std::vector<GridRow> rows;
-    try {
+    attempt([&] {
         for (CheckListRow& r : CheckList::load(db_, target_.fileId,
                                                rbPrinted->isChecked() ? CheckList::View::Printed
                                                                       : CheckList::View::Unprinted))
             rows.push_back({r.registerId, std::move(r)});
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
-    }
+    });
     selected_.clear();
     model_->setRows(std::move(rows));
 }
@@ -330,21 +302,8 @@ void TfrmPrintChecks::reloadTemplates(const QString& chooseId) {
 }
 
 void TfrmPrintChecks::showOffset() {
-    CheckAlignment::Offset offset;
     const CheckTemplates::Entry* chosen = currentTemplate();
-    try {
-        if (chosen)
-            offset = CheckAlignment::offset(CheckTemplates::document(db_, chosen->id));
-    } catch (const ReportError&) {
-        // A template that cannot be read says so when it is printed.
-        chosen = nullptr;
-    }
-    QSignalBlocker blockX(edtOffsetX), blockY(edtOffsetY);
-    edtOffsetX->setValue(offset.x);
-    edtOffsetY->setValue(offset.y);
-    for (QWidget* w : {static_cast<QWidget*>(edtOffsetX), static_cast<QWidget*>(edtOffsetY),
-                       static_cast<QWidget*>(btnAlign)})
-        w->setEnabled(chosen != nullptr);
+    offsetGroup->showTemplate(chosen ? chosen->id : QString());
 }
 
 void TfrmPrintChecks::confirmPrinted(const QStringList& ids) {
@@ -358,12 +317,11 @@ void TfrmPrintChecks::confirmPrinted(const QStringList& ids) {
     if (ui_.modal.run(dialog) != QDialog::Accepted || dialog.spoiled().isEmpty())
         return;
     QStringList again;
-    try {
-        again = CheckConfirmation::apply(db_, target_.fileId, dialog.spoiled(), dialog.reprint());
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
+    if (!attempt([&] {
+            again =
+                CheckConfirmation::apply(db_, target_.fileId, dialog.spoiled(), dialog.reprint());
+        }))
         return;
-    }
     rbUnprinted->setChecked(true);
     reloadChecks();
     if (again.isEmpty())
@@ -388,34 +346,15 @@ void TfrmPrintChecks::showBlankStockNote() {
     lblBlankStock->setVisible(blank);
 }
 
-void TfrmPrintChecks::edtOffsetChange() {
-    const CheckTemplates::Entry* chosen = currentTemplate();
-    if (!chosen)
-        return;
-    try {
-        CheckAlignment::setOffset(db_, chosen->id, {edtOffsetX->value(), edtOffsetY->value()});
-    } catch (const ReportError& e) {
-        ui_.prompts.error(e.message());
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
-    }
-}
-
 void TfrmPrintChecks::btnAlignClick() {
     const CheckTemplates::Entry* chosen = currentTemplate();
     if (!chosen)
         return;
     std::shared_ptr<ReportJob> job;
-    try {
+    attempt([&] {
         job = CheckAlignment::run(CheckTemplates::document(db_, chosen->id), chosen->name,
                                   ui_.regional, words_);
-    } catch (const ReportError& e) {
-        ui_.prompts.error(e.message());
-    } catch (const NumWordsError& e) {
-        ui_.prompts.error(e.message());
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
-    }
+    });
     if (job)
         printedIds_ = selected_;
     openPreview(std::move(job));
@@ -441,24 +380,13 @@ void TfrmPrintChecks::btnEditClick() {
         return;
     const QString id = chosen->id;
     TReportDesignerForm editor(ui_, editDesign_, words_, this);
-    try {
-        editor.model().load(CheckTemplates::document(db_, id));
-    } catch (const ReportError& e) {
-        ui_.prompts.error(e.message());
+    if (!attempt([&] { editor.model().load(CheckTemplates::document(db_, id)); }))
         return;
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
-        return;
-    }
     editor.refresh();
     ui_.modal.run(editor);
     if (!editor.model().isModified() || !ui_.prompts.confirm(QStringLiteral("Save Changes?")))
         return;
-    try {
-        CheckTemplates::update(db_, id, editor.model().document());
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
-    }
+    attempt([&] { CheckTemplates::update(db_, id, editor.model().document()); });
     reloadTemplates(id);
 }
 
@@ -498,12 +426,12 @@ void TfrmPrintChecks::btnPrintClick() {
         return;
     }
     std::shared_ptr<ReportJob> job;
-    QString failure;
+    std::optional<QString> failure;
     {
         // A template's query may take a few seconds before its budget stops it.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        try {
+        failure = PrintFailure::messageOf([&] {
             CheckPrinting::Request request;
             request.templateDocument = CheckTemplates::document(db_, chosen->id);
             request.registerIds = selected_;
@@ -513,16 +441,10 @@ void TfrmPrintChecks::btnPrintClick() {
             const auto source = ReportDataSource::open(target_.dataDirectory,
                                                        DataStore::tablePassword(ui_.settings));
             job = CheckPrinting::run(db_, *source, request, ui_.regional, words_);
-        } catch (const ReportError& e) {
-            failure = e.message();
-        } catch (const NumWordsError& e) {
-            failure = e.message();
-        } catch (const EngineError& e) {
-            failure = e.message();
-        }
+        });
     }
     if (!job) {
-        ui_.prompts.error(failure); // nothing was marked
+        ui_.prompts.error(failure.value_or(QString())); // nothing was marked
         return;
     }
     printedIds_ = selected_;
@@ -550,11 +472,7 @@ void TfrmPrintChecks::btnDeleteClick() {
     const CheckTemplates::Entry* chosen = currentTemplate();
     if (!chosen || !ui_.prompts.confirm(QStringLiteral("Delete Check Template?")))
         return;
-    try {
-        CheckTemplates::remove(db_, chosen->id);
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
-    }
+    attempt([&] { CheckTemplates::remove(db_, chosen->id); });
     reloadTemplates({});
 }
 
@@ -564,13 +482,8 @@ void TfrmPrintChecks::miEditTemplateDescriptionClick() {
         return;
     const QString id = chosen->id;
     TfrmTemplateName dialog(ui_.prompts, chosen->name, this);
-    if (ui_.modal.run(dialog) == QDialog::Accepted) {
-        try {
-            CheckTemplates::rename(db_, id, dialog.name());
-        } catch (const EngineError& e) {
-            ui_.prompts.error(e.message());
-        }
-    }
+    if (ui_.modal.run(dialog) == QDialog::Accepted)
+        attempt([&] { CheckTemplates::rename(db_, id, dialog.name()); });
     reloadTemplates(id);
 }
 
@@ -580,12 +493,8 @@ void TfrmPrintChecks::miImportClick() {
     if (path.isEmpty())
         return;
     QByteArray document;
-    try {
-        document = CheckTemplates::readFile(path);
-    } catch (const ReportError& e) {
-        ui_.prompts.error(e.message());
+    if (!attempt([&] { document = CheckTemplates::readFile(path); }))
         return;
-    }
     TfrmTemplateName dialog(ui_.prompts, QString(), this);
     if (ui_.modal.run(dialog) != QDialog::Accepted)
         return;
@@ -595,11 +504,7 @@ void TfrmPrintChecks::miImportClick() {
 // Stores a new template and chooses it; on failure the chooser keeps its choice.
 void TfrmPrintChecks::addTemplate(const QString& name, const QByteArray& document) {
     QString id;
-    try {
-        id = CheckTemplates::add(db_, name, document);
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
-    }
+    attempt([&] { id = CheckTemplates::add(db_, name, document); });
     reloadTemplates(id.isEmpty() && currentTemplate() ? currentTemplate()->id : id);
 }
 
@@ -607,17 +512,19 @@ void TfrmPrintChecks::miExportClick() {
     const CheckTemplates::Entry* chosen = currentTemplate();
     if (!chosen)
         return;
-    try {
+    attempt([&] {
         if (CheckTemplates::document(db_, chosen->id).isEmpty())
             return;
         const auto path = ui_.prompts.saveFileAs(QStringLiteral("Export Check Template"),
                                                  {CheckTemplates::FileFilter}, target_.programDir);
-        if (!path)
-            return;
-        CheckTemplates::exportFile(db_, chosen->id, path->fileName);
-    } catch (const ReportError& e) {
-        ui_.prompts.error(e.message());
-    } catch (const EngineError& e) {
-        ui_.prompts.error(e.message());
-    }
+        if (path)
+            CheckTemplates::exportFile(db_, chosen->id, path->fileName);
+    });
+}
+
+bool TfrmPrintChecks::attempt(const std::function<void()>& work) {
+    const auto failure = PrintFailure::messageOf(work);
+    if (failure)
+        ui_.prompts.error(*failure);
+    return !failure;
 }

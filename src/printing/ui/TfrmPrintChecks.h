@@ -19,6 +19,7 @@ class QRadioButton;
 class QSpinBox;
 class QTableView;
 class QToolButton;
+class PrinterOffsetGroup;
 class ReportJob;
 class TNumWords;
 struct UiContext;
@@ -53,6 +54,7 @@ public:
     QRadioButton* rbUnprinted;
     QRadioButton* rbPrinted;
     // Printer alignment of the chosen template, millimetres right and down.
+    PrinterOffsetGroup* offsetGroup;
     QDoubleSpinBox* edtOffsetX;
     QDoubleSpinBox* edtOffsetY;
     QPushButton* btnAlign;
@@ -72,7 +74,6 @@ public:
     void btnNewClick();
     void btnEditClick();
     void btnAlignClick();
-    void edtOffsetChange();
     void btnDeleteClick();
     void miEditTemplateDescriptionClick();
     void miImportClick();
@@ -99,6 +100,8 @@ private:
     void showPreview(std::shared_ptr<ReportJob> job);
     void showOffset();
     void showBlankStockNote();
+    // Runs work; a failure is shown to the user and false returned.
+    bool attempt(const std::function<void()>& work);
 
     UiContext& ui_;
     const Database& db_;

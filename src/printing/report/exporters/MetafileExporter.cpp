@@ -2,17 +2,14 @@
 
 #include "printing/report/exporters/ExportError.h"
 #include "printing/report/exporters/MetafileWriter.h"
+#include "printing/report/exporters/StagedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QTemporaryFile>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -41,7 +38,7 @@ namespace {
 // put it back rather than leave the user with neither version.
 struct PageFile {
     QString target;
-    std::unique_ptr<QTemporaryFile> temp;
+    std::unique_ptr<StagedFile> temp;
     QString kept;        // the earlier file's second name, empty when there was none
     bool placed = false; // temp has taken the target's name
 };
@@ -100,30 +97,22 @@ void MetafileExporter::write(const RenderedReport& report, const QString& path) 
     std::vector<PageFile> files;
     for (size_t p = 0; p < report.pages.size(); ++p) {
         const QString target = pageFileName(path, static_cast<int>(p) + 1);
-        const QFileInfo info(target);
-        auto temp = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") +
-                                                     info.fileName() + QStringLiteral(".XXXXXX"));
+        auto temp = std::make_unique<StagedFile>(target);
         if (!temp->open())
             throw ExportError(failure(target, temp->errorString()));
         const QByteArray bytes = MetafileWriter::page(report.pages[p]);
-        if (temp->write(bytes) != bytes.size() || !temp->flush())
-            throw ExportError(failure(target, temp->errorString()));
-        temp->close();
+        if (temp->file().write(bytes) != bytes.size() || !temp->file().flush())
+            throw ExportError(failure(target, temp->file().errorString()));
+        temp->file().close();
         files.push_back({target, std::move(temp), {}, false});
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
     try {
         for (PageFile& f : files)
             if (const QString why = keepAside(f.target, f.kept); !why.isEmpty())
                 throw ExportError(failure(f.target, why));
         for (PageFile& f : files) {
-            const QByteArray from = QFile::encodeName(f.temp->fileName());
-            const QByteArray to = QFile::encodeName(QFileInfo(f.target).absoluteFilePath());
-            ::chmod(from.constData(), 0666 & ~mask);
-            if (std::rename(from.constData(), to.constData()) != 0)
-                throw ExportError(failure(f.target, QString::fromLocal8Bit(std::strerror(errno))));
-            f.temp->setAutoRemove(false);
+            if (!f.temp->place())
+                throw ExportError(failure(f.target, f.temp->errorString()));
             f.placed = true;
         }
     } catch (const ExportError&) {

@@ -1,17 +1,10 @@
 #include "printing/report/exporters/ReportExporter.h"
 
 #include "printing/report/exporters/ExportError.h"
+#include "printing/report/exporters/StagedFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
 
 QString ReportExporter::failure(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
@@ -33,22 +26,11 @@ void ReportExporter::writeNamed(const QString& path,
                                 const std::function<void(const QString&)>& fill) {
     if (path.isEmpty())
         throw ExportError(QStringLiteral("No file name was given for the export."));
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                        QStringLiteral(".XXXXXX"));
+    StagedFile temp(path);
     if (!temp.open())
         throw ExportError(failure(path, temp.errorString()));
-    temp.close();
-    const QString tempPath = temp.fileName();
-    fill(tempPath); // the temporary file is removed on every way out unless renamed
-    const QByteArray from = QFile::encodeName(tempPath);
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
-    // A temporary file is private to its owner; the export gets the usual
-    // permissions of a new file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(from.constData(), 0666 & ~mask);
-    if (std::rename(from.constData(), to.constData()) != 0)
-        throw ExportError(failure(path, QString::fromLocal8Bit(std::strerror(errno))));
-    temp.setAutoRemove(false);
+    temp.file().close();
+    fill(temp.fileName()); // the temporary file is removed on every way out unless placed
+    if (!temp.place())
+        throw ExportError(failure(path, temp.errorString()));
 }
