@@ -19,36 +19,40 @@ QByteArray read(const QString& file) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
+// Writes bytes through a staged file; whether it was placed.
+bool place(const QString& target, const QByteArray& bytes) {
+    StagedFile staged(target);
+    if (!staged.open())
+        return false;
+    staged.file().write(bytes);
+    return staged.place();
+}
+
 TEST(StagedFile, TakesTheTargetsNameOnlyWhenPlaced) {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("out.txt"));
-    {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
-    // Written beside the target, which keeps its contents meanwhile.
-    {
-        StagedFile staged(target);
-        ASSERT_TRUE(staged.open());
-        EXPECT_EQ(QFileInfo(staged.fileName()).absolutePath(), QFileInfo(target).absolutePath());
-        staged.file().write("unfinished");
-        EXPECT_EQ(read(target), QByteArray("old"));
-    }
-    EXPECT_EQ(entries(dir), QStringList{QStringLiteral("out.txt")}) << "abandoned, it is gone";
-
-    StagedFile staged(target);
-    ASSERT_TRUE(staged.open());
-    staged.file().write("new");
-    ASSERT_TRUE(staged.place()) << staged.errorString().toStdString();
-    EXPECT_EQ(read(target), QByteArray("new"));
-    EXPECT_EQ(entries(dir), QStringList{QStringLiteral("out.txt")});
+    ASSERT_TRUE(place(target, "first"));
     // The usual permissions of a new file, not the temporary file's private ones.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+
+    // Written beside the target, which keeps its contents meanwhile.
+    {
+        StagedFile staged(target);
+        ASSERT_TRUE(staged.open());
+        EXPECT_EQ(QFileInfo(staged.fileName()).absolutePath(), QFileInfo(target).absolutePath());
+        staged.file().write("unfinished");
+        EXPECT_EQ(read(target), QByteArray("first"));
+    }
+    EXPECT_EQ(entries(dir), QStringList{QStringLiteral("out.txt")}) << "abandoned, it is gone";
+    EXPECT_EQ(read(target), QByteArray("first"));
+
+    ASSERT_TRUE(place(target, "second"));
+    EXPECT_EQ(read(target), QByteArray("second"));
+    EXPECT_EQ(entries(dir), QStringList{QStringLiteral("out.txt")});
 }
 
 TEST(StagedFile, FailuresSayWhyAndLeaveNothingBehind) {
