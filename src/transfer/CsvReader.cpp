@@ -15,6 +15,8 @@ using Role = CsvColumnMap::Role;
 namespace {
 
 const QString kImport = QStringLiteral("Import");
+const QString kLeftOut =
+    QStringLiteral("Left out after the last transaction: this line is not imported.");
 
 // Whether a field reads as a value rather than a title: a date in some order,
 // or digits with the marks of an amount.
@@ -607,18 +609,20 @@ QList<QList<CsvReader::PreviewCell>> CsvReader::preview(const CsvLayout& layout,
     const bool mapped = map.problem().isEmpty();
     DateOrder order = map.dateOrder.value_or(userOrder(regional));
     QChar decimal = map.decimal;
+    qsizetype end = layout.records.size(); // past it, the lines that are left out
     if (mapped) {
         const int dateColumn = map.columnsOf(Role::Date).first();
+        end = bodyOf(layout, dateColumn).end;
         if (!map.dateOrder) {
             QList<QStringView> dates;
-            for (qsizetype i = layout.dataStart; i < layout.records.size(); ++i)
+            for (qsizetype i = layout.dataStart; i < end; ++i)
                 dates << layout.records[i].fields.value(dateColumn);
             const QList<DateOrder> orders = CsvValues::ordersReadingAll(dates);
             if (!orders.isEmpty() && !orders.contains(order))
                 order = orders.first();
         }
         if (decimal.isNull())
-            decimal = decimalOf(layout, map, layout.records.size(), regional);
+            decimal = decimalOf(layout, map, end, regional);
     }
     const auto reader =
         std::make_unique<RowReader>(map, order, decimal.isNull() ? QChar(u'.') : decimal, regional);
@@ -626,11 +630,13 @@ QList<QList<CsvReader::PreviewCell>> CsvReader::preview(const CsvLayout& layout,
         const CsvText::Record& r = layout.records[i];
         if (r.isBlank())
             continue;
+        const bool leftOut = i >= end;
         const QHash<int, QString> problems =
-            mapped ? reader->cellProblems(r.fields) : QHash<int, QString>();
+            mapped && !leftOut ? reader->cellProblems(r.fields) : QHash<int, QString>();
         QList<PreviewCell> cells;
         for (int c = 0; c < layout.header.size(); ++c)
-            cells << PreviewCell{r.fields.value(c).toString(), problems.value(c)};
+            cells << PreviewCell{r.fields.value(c).toString(), problems.value(c),
+                                 leftOut ? kLeftOut : QString()};
         out << cells;
     }
     return out;
