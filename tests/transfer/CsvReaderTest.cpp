@@ -12,7 +12,6 @@
 #include "transfer/ImportReader.h"
 #include "transfer/ReaderText.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace importtest;
@@ -304,9 +303,7 @@ TEST(CsvReader, BadRowsAreListedAndSummaryLinesLeftOut) {
 // The mapping page shows the lines after the last transaction as left out,
 // not as rows in error; the rows above them keep their reasons.
 TEST(CsvReader, PreviewShowsSummaryLinesAsLeftOutNotAsErrors) {
-    QFile file(fixture("csv-bad-rows-and-summary.csv"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const CsvLayout layout = CsvLayout::of(file.readAll(), s("bank.csv"));
+    const CsvLayout layout = CsvLayout::of(fixtureBytes("csv-bad-rows-and-summary.csv"), s("bank.csv"));
     ASSERT_TRUE(layout.ok()) << layout.error.toStdString();
     const std::optional<CsvColumnMap> map = CsvColumnMap::fromHeader(layout.header);
     ASSERT_TRUE(map);

@@ -3,7 +3,6 @@
 #include "TestValues.h"
 
 #include "app/RegisterFilter.h"
-#include "data/RecordId.h"
 #include "data/RegisterView.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
@@ -115,26 +114,17 @@ TEST_F(SaveTransactionsAsTest, AnEmptyViewStillMakesTheNewFile) {
     EXPECT_TRUE(copied(t.db(), saved.fileId).isEmpty());
 }
 
-// Another run of the program that started at the same moment made the same
-// identifier as the copied row gets; the copy takes a fresh one instead of
-// failing. A generator on a stopped clock plays that run: its first
-// identifier names the new file, its second the copied row.
+// The identifier of the copied row was taken by another run of the program
+// meanwhile: the copy takes a fresh one instead of failing. The first
+// identifier names the new file, the second the copied row.
 TEST_F(SaveTransactionsAsTest, ARepeatedRowIdentifierIsReplaced) {
-    const auto stopped = [] { return QDateTime(QDate(2024, 5, 1), QTime(10, 0)); };
-    setRecordIdClock(stopped);
-    NewRecordId();
-    const QString taken = NewRecordId();
-    t.db()
-        .prepare(QStringLiteral("INSERT INTO register (RegisterID, FileID) VALUES (?1, ?2)"))
-        .bind(1, taken)
-        .bind(2, fileId)
-        .exec();
-    setRecordIdClock(stopped);
     const std::vector<RegisterRow> one(view.rows().begin(), view.rows().begin() + 1);
-    const SaveAsResult saved = SaveTransactionsAs(t.db()).save(userId, entry, one);
-    setRecordIdClock(&RecordIdGenerator::localNow);
+    SaveAsResult saved;
+    {
+        const RepeatedRecordId repeated(t.db(), fileId, 1);
+        saved = SaveTransactionsAs(t.db()).save(userId, entry, one);
+    }
     ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
-    const QStringList rows = copied(t.db(), saved.fileId);
-    EXPECT_EQ(rows.size(), 1);
+    EXPECT_EQ(copied(t.db(), saved.fileId).size(), 1);
     EXPECT_EQ(t.count(QStringLiteral("register")), 6); // four, the taken one and the copy
 }
