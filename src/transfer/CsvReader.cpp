@@ -89,7 +89,6 @@ public:
         mutable QString cell; // the staging cell, once the order is known
     };
 
-    DistinctDates() = default;
     DistinctDates(const CsvLayout& layout, qsizetype begin, qsizetype end, int column)
         : begin_(begin) {
         QHash<QStringView, int> index;

@@ -166,22 +166,22 @@ QStringView field(QStringView text, qsizetype& pos, QChar delimiter, int& line, 
     return value;
 }
 
-constexpr qsizetype kSampleRecords = 64;
-
 } // namespace
 
 QList<Record> records(QStringView text, QChar delimiter, QStringList& owned, int limit) {
     QList<Record> out;
+    // A large file's list is not grown and copied step by step. Its lines end
+    // in LF or CR LF, or else in CR alone: one count of the breaks it uses.
+    if (limit <= 0) {
+        qsizetype breaks = text.count(u'\n');
+        if (breaks == 0)
+            breaks = text.count(u'\r');
+        out.reserve(breaks + 1);
+    }
     const qsizetype n = text.size();
     qsizetype pos = 0;
     int line = 1;
     while (pos < n && (limit <= 0 || out.size() < limit)) {
-        // A large file's list is not grown and copied step by step: its size
-        // is judged from the first records' length, without another pass.
-        if (limit <= 0 && out.size() == kSampleRecords) {
-            const qsizetype perRecord = std::max<qsizetype>(1, pos / kSampleRecords);
-            out.reserve(out.size() + (n - pos) / perRecord + (n - pos) / perRecord / 8 + 16);
-        }
         // Made in place: a record's fields are held inside it, so moving one
         // would copy them.
         Record& record = out.emplaceBack();
