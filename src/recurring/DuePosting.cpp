@@ -1,10 +1,10 @@
 #include "recurring/DuePosting.h"
 
-#include "data/RecordId.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
 #include "transactions/NextCheckNo.h"
 #include "transactions/PayTypeList.h"
+#include "transactions/RegisterWriter.h"
 
 DuePosting::DuePosting(const Database& db, QString fileId) : db_(db), fileId_(std::move(fileId)) {}
 
@@ -28,10 +28,7 @@ DuePosting::Result DuePosting::post(const std::vector<DueEntry>& selected,
     std::optional<Transaction> tx;
     try {
         tx.emplace(db_);
-        Statement insert = db_.prepare(QStringLiteral(
-            "INSERT INTO register (RegisterID, FileID, TransDate, CheckNo, ClearDate, PayTypeID, "
-            "PayeeID, MemoID, Expense, Amount, Tag, Print) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 1, 0)"));
+        RegisterWriter writer(db_, fileId_);
         for (const DueEntry& e : selected) {
             std::optional<int> checkNo;
             if (PayTypeList::carriesCheckNo(e.payType)) {
@@ -41,16 +38,16 @@ DuePosting::Result DuePosting::post(const std::vector<DueEntry>& selected,
                     break;
                 }
             }
-            const QString id = NewRecordId();
-            insert.bind(1, id).bind(2, fileId_).bind(3, e.dueDate).bind(4, checkNo);
-            insert.bind(5, e.cleared ? today : QDate())
-                .bindTextOrNull(6, e.payTypeId)
-                .bind(7, e.payeeId)
-                .bindTextOrNull(8, e.memoId)
-                .bind(9, e.expense)
-                .bind(10, e.amount)
-                .exec();
-            result.registerIds << id;
+            NewRegisterRow row;
+            row.date = e.dueDate;
+            row.checkNo = checkNo;
+            row.cleared = e.cleared ? today : QDate();
+            row.payTypeId = e.payTypeId;
+            row.payeeId = e.payeeId;
+            row.memoId = e.memoId;
+            row.expense = e.expense;
+            row.amount = e.amount;
+            result.registerIds << writer.insert(row);
             result.postedDueIds << e.dueId;
         }
     } catch (const EngineError& error) {

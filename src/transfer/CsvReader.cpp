@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <memory>
 
 using Role = CsvColumnMap::Role;
@@ -14,6 +15,8 @@ using Role = CsvColumnMap::Role;
 namespace {
 
 const QString kImport = QStringLiteral("Import");
+const QString kLeftOut =
+    QStringLiteral("Left out after the last transaction: this line is not imported.");
 
 // Whether a field reads as a value rather than a title: a date in some order,
 // or digits with the marks of an amount.
@@ -73,15 +76,98 @@ QString describeOrders(const QList<DateOrder>& orders) {
     return names.join(QLatin1String(" and "));
 }
 
-bool sameDates(const QList<QStringView>& dates, const QList<DateOrder>& orders) {
-    if (orders.size() < 2)
-        return false;
-    for (const QStringView d : dates)
-        for (qsizetype i = 1; i < orders.size(); ++i)
-            if (CsvValues::readDate(d, orders[i]) != CsvValues::readDate(d, orders[0]))
-                return false;
-    return true;
-}
+// The date texts of a file's transactions, each distinct one read once in
+// every order: a statement's rows fall on far fewer days than it has rows, so
+// the order is judged and the rows are dated from these readings, and each
+// day's cell is made once.
+class DistinctDates {
+public:
+    struct Entry {
+        std::array<std::optional<QDate>, 3> read; // by order
+        qsizetype rows = 0;
+        bool blank = false;
+        mutable QString cell; // the staging cell, once the order is known
+    };
+
+    DistinctDates(const CsvLayout& layout, qsizetype begin, qsizetype end, int column)
+        : begin_(begin) {
+        QHash<QStringView, int> index;
+        ofRecord_.reserve(end - begin);
+        for (qsizetype i = begin; i < end; ++i) {
+            const CsvText::Record& r = layout.records[i];
+            if (r.isBlank()) {
+                ofRecord_ << -1;
+                continue;
+            }
+            const QStringView text = r.fields.value(column);
+            auto it = index.constFind(text);
+            if (it == index.cend()) {
+                Entry e;
+                for (DateOrder o : kOrders)
+                    e.read[at(o)] = CsvValues::readDate(text, o);
+                e.blank = text.trimmed().isEmpty();
+                entries_ << e;
+                it = index.insert(text, int(entries_.size() - 1));
+            }
+            ++entries_[it.value()].rows;
+            ofRecord_ << it.value();
+        }
+    }
+
+    // The readings of a record's date; none for a record outside the rows.
+    const Entry* of(qsizetype record) const {
+        const int e = ofRecord_.value(record - begin_, -1);
+        return e >= 0 ? &entries_[e] : nullptr;
+    }
+    static std::optional<QDate> read(const Entry& e, DateOrder order) { return e.read[at(order)]; }
+
+    // The orders that read every date, in the order Dmy, Mdy, Ymd.
+    QList<DateOrder> ordersReadingAll() const {
+        QList<DateOrder> orders;
+        for (DateOrder o : kOrders)
+            if (std::all_of(entries_.cbegin(), entries_.cend(),
+                            [o](const Entry& e) { return e.blank || e.read[at(o)]; }))
+                orders << o;
+        return orders;
+    }
+
+    // Whether the orders read every date alike (month names, years first).
+    bool sameIn(const QList<DateOrder>& orders) const {
+        if (orders.size() < 2)
+            return false;
+        return std::all_of(entries_.cbegin(), entries_.cend(), [&orders](const Entry& e) {
+            for (qsizetype i = 1; i < orders.size(); ++i)
+                if (e.read[at(orders[i])] != e.read[at(orders[0])])
+                    return false;
+            return true;
+        });
+    }
+
+    // The first of the candidates that reads the most rows.
+    DateOrder readingMost(const QList<DateOrder>& candidates) const {
+        DateOrder best = candidates.first();
+        qsizetype bestRows = -1;
+        for (DateOrder o : candidates) {
+            qsizetype n = 0;
+            for (const Entry& e : entries_)
+                n += e.read[at(o)] ? e.rows : 0;
+            if (n > bestRows) {
+                bestRows = n;
+                best = o;
+            }
+        }
+        return best;
+    }
+
+private:
+    static constexpr std::array<DateOrder, 3> kOrders = {DateOrder::Dmy, DateOrder::Mdy,
+                                                         DateOrder::Ymd};
+    static size_t at(DateOrder order) { return size_t(order); }
+
+    qsizetype begin_ = 0;
+    QList<Entry> entries_;
+    QList<int> ofRecord_; // an index into entries_ for each record, -1 when blank
+};
 
 // A record read under the map: its row of reader columns, its amount and
 // balance, or why it does not read.
@@ -145,7 +231,8 @@ public:
         return problems;
     }
 
-    ReadRow read(const CsvText::Record& record) const {
+    // dates: the record's date read in every order, when the caller has it.
+    ReadRow read(const CsvText::Record& record, const DistinctDates::Entry* dates) const {
         const CsvText::Fields& f = record.fields;
         ReadRow row;
         row.line = record.line;
@@ -163,7 +250,8 @@ public:
 
         // The usual row reads at the first try; one that does not is read
         // again cell by cell to say why.
-        const std::optional<QDate> date = CsvValues::readDate(f.value(date_), order_);
+        const std::optional<QDate> date = dates ? DistinctDates::read(*dates, order_)
+                                                : CsvValues::readDate(f.value(date_), order_);
         const std::optional<Money> amount = date ? amountOf(f) : std::nullopt;
         if (!amount) {
             const QHash<int, QString> problems = cellProblems(f);
@@ -186,7 +274,12 @@ public:
         if (balance_ >= 0 && !f.value(balance_).isEmpty())
             row.balance = CsvValues::readAmount(f.value(balance_), decimal_);
 
-        row.cells[StagingTable::Date] = dateCell(row.date);
+        if (!dates)
+            row.cells[StagingTable::Date] = dateCell(row.date);
+        else if (dates->cell.isNull())
+            row.cells[StagingTable::Date] = dates->cell = dateCell(row.date);
+        else
+            row.cells[StagingTable::Date] = dates->cell;
         const QString fixed = fixed72(row.amount.abs());
         if (row.amount.isNegative()) {
             row.cells[StagingTable::Withdraw] = fixed;
@@ -247,12 +340,22 @@ private:
         return it.value();
     }
 
-    // "%7.2f" with the user's decimal separator, rounded half away from zero.
+    // "%7.2f" with the user's decimal separator, rounded half away from zero;
+    // written from the right into one buffer, as every row makes one.
     QString fixed72(Money amount) const {
-        const std::int64_t cents = (amount.raw() + 50) / 100;
-        QString text = QString::number(cents / 100) + regional_.decimalSeparator +
-                       QString::number(cents % 100).rightJustified(2, u'0');
-        return text.rightJustified(7, u' ');
+        std::int64_t cents = (amount.raw() + 50) / 100;
+        std::array<QChar, 32> buffer;
+        qsizetype at = qsizetype(buffer.size());
+        for (int i = 0; i < 2; ++i, cents /= 10)
+            buffer[size_t(--at)] = QChar(char16_t(u'0' + cents % 10));
+        buffer[size_t(--at)] = regional_.decimalSeparator;
+        do {
+            buffer[size_t(--at)] = QChar(char16_t(u'0' + cents % 10));
+            cents /= 10;
+        } while (cents > 0);
+        while (qsizetype(buffer.size()) - at < 7)
+            buffer[size_t(--at)] = u' ';
+        return QString(buffer.data() + at, qsizetype(buffer.size()) - at);
     }
 
     mutable QHash<qint64, QString> dateCells_;
@@ -351,10 +454,14 @@ CsvLayout CsvLayout::of(const QByteArray& bytes, const QString& fileName,
                            .arg(fileName);
         return layout;
     }
-    layout.encoding = encoding == CsvText::Encoding::Auto ? CsvText::detect(bytes) : encoding;
-    layout.text = CsvText::decode(bytes, layout.encoding);
+    if (encoding == CsvText::Encoding::Auto) {
+        layout.text = CsvText::decodeDetected(bytes, &layout.encoding);
+    } else {
+        layout.encoding = encoding;
+        layout.text = CsvText::decode(bytes, encoding);
+    }
     const QString& text = layout.text;
-    if (text.trimmed().isEmpty()) {
+    if (QStringView(text).trimmed().isEmpty()) {
         layout.error = QStringLiteral("\"%1\" is empty: it holds no transactions.").arg(fileName);
         return layout;
     }
@@ -439,15 +546,12 @@ ImportReadResult CsvReader::read(const CsvLayout& layout, const CsvColumnMap& ma
     }
 
     // The order of the dates: given, or the one that reads them all.
+    const DistinctDates dates(layout, layout.dataStart, body.end, dateColumn);
     std::optional<DateOrder> order = map.dateOrder ? map.dateOrder : options.dateOrder;
     if (!order) {
-        QList<QStringView> dates;
-        for (qsizetype i = layout.dataStart; i < body.end; ++i)
-            if (!layout.records[i].isBlank())
-                dates << layout.records[i].fields.value(dateColumn);
-        QList<DateOrder> orders = CsvValues::ordersReadingAll(dates);
+        QList<DateOrder> orders = dates.ordersReadingAll();
         const DateOrder own = userOrder(options.regional);
-        if (orders.size() == 1 || sameDates(dates, orders)) {
+        if (orders.size() == 1 || dates.sameIn(orders)) {
             // Month names, or years first: the orders agree on every date.
             order = orders.contains(own) ? own : orders.first();
         } else if (orders.size() > 1) {
@@ -468,16 +572,7 @@ ImportReadResult CsvReader::read(const CsvLayout& layout, const CsvColumnMap& ma
         } else {
             // No order reads every date: the one that reads most, so that the
             // rows that do not read are named.
-            int best = -1;
-            for (DateOrder o : {own, DateOrder::Dmy, DateOrder::Mdy, DateOrder::Ymd}) {
-                int n = 0;
-                for (const QStringView d : std::as_const(dates))
-                    n += CsvValues::readDate(d, o) ? 1 : 0;
-                if (n > best) {
-                    best = n;
-                    order = o;
-                }
-            }
+            order = dates.readingMost({own, DateOrder::Dmy, DateOrder::Mdy, DateOrder::Ymd});
         }
     }
     result.csvMap->dateOrder = order;
@@ -493,7 +588,7 @@ ImportReadResult CsvReader::read(const CsvLayout& layout, const CsvColumnMap& ma
     for (qsizetype i = layout.dataStart; i < body.end; ++i) {
         if (layout.records[i].isBlank())
             continue;
-        ReadRow r = reader->read(layout.records[i]);
+        ReadRow r = reader->read(layout.records[i], dates.of(i));
         result.table.appendRow(std::move(r.cells));
         if (!r.problem.isEmpty()) {
             result.table.setRowProblem(result.table.rowCount() - 1, r.problem);
@@ -513,18 +608,20 @@ QList<QList<CsvReader::PreviewCell>> CsvReader::preview(const CsvLayout& layout,
     const bool mapped = map.problem().isEmpty();
     DateOrder order = map.dateOrder.value_or(userOrder(regional));
     QChar decimal = map.decimal;
+    qsizetype end = layout.records.size(); // past it, the lines that are left out
     if (mapped) {
         const int dateColumn = map.columnsOf(Role::Date).first();
+        end = bodyOf(layout, dateColumn).end;
         if (!map.dateOrder) {
             QList<QStringView> dates;
-            for (qsizetype i = layout.dataStart; i < layout.records.size(); ++i)
+            for (qsizetype i = layout.dataStart; i < end; ++i)
                 dates << layout.records[i].fields.value(dateColumn);
             const QList<DateOrder> orders = CsvValues::ordersReadingAll(dates);
             if (!orders.isEmpty() && !orders.contains(order))
                 order = orders.first();
         }
         if (decimal.isNull())
-            decimal = decimalOf(layout, map, layout.records.size(), regional);
+            decimal = decimalOf(layout, map, end, regional);
     }
     const auto reader =
         std::make_unique<RowReader>(map, order, decimal.isNull() ? QChar(u'.') : decimal, regional);
@@ -532,11 +629,13 @@ QList<QList<CsvReader::PreviewCell>> CsvReader::preview(const CsvLayout& layout,
         const CsvText::Record& r = layout.records[i];
         if (r.isBlank())
             continue;
+        const bool leftOut = i >= end;
         const QHash<int, QString> problems =
-            mapped ? reader->cellProblems(r.fields) : QHash<int, QString>();
+            mapped && !leftOut ? reader->cellProblems(r.fields) : QHash<int, QString>();
         QList<PreviewCell> cells;
         for (int c = 0; c < layout.header.size(); ++c)
-            cells << PreviewCell{r.fields.value(c).toString(), problems.value(c)};
+            cells << PreviewCell{r.fields.value(c).toString(), problems.value(c),
+                                 leftOut ? kLeftOut : QString()};
         out << cells;
     }
     return out;

@@ -44,10 +44,13 @@ public:
                                  const ImportOptions& options, const QString& fileName);
 
     // The first rows under a map for the mapping page: each cell as the file
-    // writes it and, for a cell that does not read, why.
+    // writes it and, for a cell that does not read, why. The lines after the
+    // last transaction (totals, closing balances) are no errors: they are
+    // left out, and leftOut says so.
     struct PreviewCell {
         QString text;
         QString problem;
+        QString leftOut;
     };
     static QList<QList<PreviewCell>> preview(const CsvLayout& layout, const CsvColumnMap& map,
                                              const Regional& regional, int rows);

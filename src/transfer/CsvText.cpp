@@ -3,8 +3,9 @@
 #include "transfer/TextDecoding.h"
 
 #include <QHash>
-#include <algorithm>
 #include <QStringDecoder>
+#include <algorithm>
+#include <array>
 
 namespace CsvText {
 
@@ -26,11 +27,26 @@ Encoding encodingFromName(const QString& name) {
 }
 
 Encoding detect(const QByteArray& bytes) {
-    if (TextDecoding::hasUtf16Mark(bytes))
-        return Encoding::Utf16;
+    Encoding detected = Encoding::Auto;
+    decodeDetected(bytes, &detected);
+    return detected;
+}
+
+QString decodeDetected(const QByteArray& bytes, Encoding* detected) {
+    if (TextDecoding::hasUtf16Mark(bytes)) {
+        *detected = Encoding::Utf16;
+        return TextDecoding::decode(bytes);
+    }
+    // The UTF-8 reading that tells the encoding is the text itself: a large
+    // file is decoded once.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return decoder.hasError() ? Encoding::Windows1252 : Encoding::Utf8;
+    QString text = decoder.decode(bytes);
+    if (!decoder.hasError()) {
+        *detected = Encoding::Utf8;
+        return text;
+    }
+    *detected = Encoding::Windows1252;
+    return TextDecoding::decodeWindows1252(bytes);
 }
 
 QString decode(const QByteArray& bytes, Encoding encoding) {
@@ -154,14 +170,21 @@ QStringView field(QStringView text, qsizetype& pos, QChar delimiter, int& line, 
 
 QList<Record> records(QStringView text, QChar delimiter, QStringList& owned, int limit) {
     QList<Record> out;
-    // A large file's list is not grown and copied step by step.
-    if (limit <= 0)
-        out.reserve(std::max(text.count(u'\n'), text.count(u'\r')) + 1);
+    // A large file's list is not grown and copied step by step. Its lines end
+    // in LF or CR LF, or else in CR alone: one count of the breaks it uses.
+    if (limit <= 0) {
+        qsizetype breaks = text.count(u'\n');
+        if (breaks == 0)
+            breaks = text.count(u'\r');
+        out.reserve(breaks + 1);
+    }
     const qsizetype n = text.size();
     qsizetype pos = 0;
     int line = 1;
     while (pos < n && (limit <= 0 || out.size() < limit)) {
-        Record record;
+        // Made in place: a record's fields are held inside it, so moving one
+        // would copy them.
+        Record& record = out.emplaceBack();
         record.line = line;
         bool ends = false;
         while (!ends) {
@@ -172,7 +195,6 @@ QList<Record> records(QStringView text, QChar delimiter, QStringList& owned, int
         if (pos < n && text[pos] == u'\n')
             ++pos;
         ++line;
-        out << std::move(record);
     }
     return out;
 }
@@ -182,17 +204,28 @@ QList<QChar> delimiters() {
 }
 
 CommonWidth commonWidth(const QList<Record>& records) {
-    QHash<qsizetype, qsizetype> counts;
+    // Counted by width in a plain array: a record of more fields than it
+    // holds is rare and goes to the hash.
+    std::array<qsizetype, 64> narrow{};
+    QHash<qsizetype, qsizetype> wide;
     for (const Record& r : records)
-        if (r.fields.size() > 1 && !r.isBlank())
-            ++counts[r.fields.size()];
-    CommonWidth common;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > common.records ||
-            (it.value() == common.records && it.key() > common.fields)) {
-            common.records = it.value();
-            common.fields = it.key();
+        if (r.fields.size() > 1 && !r.isBlank()) {
+            if (r.fields.size() < qsizetype(narrow.size()))
+                ++narrow[size_t(r.fields.size())];
+            else
+                ++wide[r.fields.size()];
         }
+    CommonWidth common;
+    const auto consider = [&common](qsizetype fields, qsizetype count) {
+        if (count > common.records || (count == common.records && count > 0 && fields > common.fields)) {
+            common.records = count;
+            common.fields = fields;
+        }
+    };
+    for (size_t w = 0; w < narrow.size(); ++w)
+        consider(qsizetype(w), narrow[w]);
+    for (auto it = wide.cbegin(); it != wide.cend(); ++it)
+        consider(it.key(), it.value());
     return common;
 }
 

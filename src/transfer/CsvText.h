@@ -24,6 +24,8 @@ Encoding encodingFromName(const QString& name);
 QString decode(const QByteArray& bytes, Encoding encoding = Encoding::Auto);
 // Which encoding Auto chooses for these bytes.
 Encoding detect(const QByteArray& bytes);
+// The Auto decoding and the encoding it chose, in one reading of the bytes.
+QString decodeDetected(const QByteArray& bytes, Encoding* detected);
 
 // Whether the bytes are not text: NUL bytes outside a UTF-16 file, or many
 // control characters.

@@ -133,7 +133,7 @@ QChar detectDecimal(const QList<QStringView>& amounts, QChar fallback) {
         } else if (dot >= 0 || comma >= 0) {
             const QChar mark = dot >= 0 ? QChar(u'.') : QChar(u',');
             const qsizetype at = dot >= 0 ? dot : comma;
-            if (a.count(mark) > 1) {
+            if (a.indexOf(mark) != at) { // the mark more than once
                 vote = mark == u'.' ? QChar(u',') : QChar(u'.');
             } else {
                 qsizetype digits = 0;

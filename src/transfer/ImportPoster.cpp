@@ -9,6 +9,7 @@
 #include "transactions/MemoList.h"
 #include "transactions/PayTypeList.h"
 #include "transactions/PayeeList.h"
+#include "transactions/RegisterWriter.h"
 #include "transfer/Lr3Reader.h"
 #include "transfer/ReaderText.h"
 #include "transfer/StagingTable.h"
@@ -17,13 +18,10 @@
 #include <QSet>
 #include <cmath>
 #include <optional>
-#include <sqlite3.h>
 
 using TextDecoding::trimBlanks;
 
 namespace {
-
-constexpr int kIdAttempts = 5;
 
 // A row converted from its cells before anything is written, so that a cell
 // that does not read leaves no payee, memo or pay type behind.
@@ -37,21 +35,29 @@ struct PostRow {
     QString payTypeName; // empty: no pay type
 };
 
-QString convert(const QStringList& cells, const Regional& regional, PostRow& out) {
-    const auto cell = [&cells](int c) { return cells.value(c); };
-    const QString dateText = cell(StagingTable::PostDate);
+// The date and the clear date (blank: not cleared) of a row, in the user's
+// short date format; the message of the one that does not read.
+QString readDates(const QString& dateText, const QString& clearedText, const Regional& regional,
+                  PostRow& out) {
     const std::optional<QDate> date = RegionalText::parseDate(dateText, regional);
     if (!date)
         return ReaderText::invalidDateMessage(dateText);
     out.date = *date;
-
-    const QString clearedText = cell(StagingTable::PostCleared);
     if (!trimBlanks(clearedText).isEmpty()) {
         const std::optional<QDate> cleared = RegionalText::parseDate(clearedText, regional);
         if (!cleared)
             return ReaderText::invalidDateMessage(clearedText);
         out.cleared = *cleared;
     }
+    return {};
+}
+
+QString convert(const QStringList& cells, const Regional& regional, PostRow& out) {
+    const auto cell = [&cells](int c) { return cells.value(c); };
+    if (QString error = readDates(cell(StagingTable::PostDate), cell(StagingTable::PostCleared),
+                                  regional, out);
+        !error.isEmpty())
+        return error;
 
     const QString pay = cell(StagingTable::PostPayCell);
     const QString t = trimBlanks(pay);
@@ -105,18 +111,9 @@ QString convert(const QStringList& cells, const Regional& regional, PostRow& out
 // expense; its check number is kept when it has a pay type.
 QString convertExported(const QStringList& cells, const Regional& regional, PostRow& out) {
     const auto cell = [&cells](int c) { return cells.value(c); };
-    const QString dateText = cell(Lr3Reader::Date);
-    const std::optional<QDate> date = RegionalText::parseDate(dateText, regional);
-    if (!date)
-        return ReaderText::invalidDateMessage(dateText);
-    out.date = *date;
-    const QString clearedText = cell(Lr3Reader::Cleared);
-    if (!trimBlanks(clearedText).isEmpty()) {
-        const std::optional<QDate> cleared = RegionalText::parseDate(clearedText, regional);
-        if (!cleared)
-            return ReaderText::invalidDateMessage(clearedText);
-        out.cleared = *cleared;
-    }
+    if (QString error = readDates(cell(Lr3Reader::Date), cell(Lr3Reader::Cleared), regional, out);
+        !error.isEmpty())
+        return error;
     out.payTypeName = trimBlanks(cell(Lr3Reader::PayType));
     out.expense = !out.payTypeName.isEmpty();
     out.deposit = !out.expense;
@@ -236,12 +233,7 @@ ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStri
     bool committed = false;
     try {
         Transaction tx(db_);
-        Statement insert = db_.prepare(QStringLiteral(
-            "INSERT INTO register (RegisterID, FileID, TransDate, CheckNo, ClearDate, PayTypeID, "
-            "PayeeID, MemoID, Expense, Amount, Tag, Print) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 1, 0)"));
-        // Bindings stay from row to row; the file is the same for all.
-        insert.bind(2, fileId);
+        RegisterWriter writer(db_, fileId);
         const double step = 100.0 / static_cast<double>(rows.size());
         double percent = 0;
         for (const QStringList& cells : rows) {
@@ -264,29 +256,16 @@ ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStri
                 const QString memoId = memoFor(cells.value(memoColumn), row.expense);
                 const QString payTypeId =
                     row.deposit ? QString() : FindOrCreatePayType(row.payTypeName);
-                insert.bind(3, row.date)
-                    .bind(4, row.deposit ? std::nullopt : row.checkNo)
-                    .bind(5, row.cleared)
-                    .bindTextOrNull(6, payTypeId)
-                    .bindTextOrNull(7, payeeId)
-                    .bindTextOrNull(8, memoId)
-                    .bind(9, row.expense)
-                    .bind(10, row.amount);
-                // Identifiers made in a fast burst can repeat one made moments
-                // before; the only constraint this insert can break is the key,
-                // so a repeated one is replaced by a fresh one.
-                for (int attempt = 1;; ++attempt) {
-                    const QString id = NewRecordId();
-                    insert.bind(1, id);
-                    try {
-                        insert.exec();
-                        written << id;
-                        break;
-                    } catch (const EngineError& e) {
-                        if ((e.code() & 0xff) != SQLITE_CONSTRAINT || attempt == kIdAttempts)
-                            throw;
-                    }
-                }
+                NewRegisterRow out;
+                out.date = row.date;
+                out.checkNo = row.deposit ? std::nullopt : row.checkNo;
+                out.cleared = row.cleared;
+                out.payTypeId = payTypeId;
+                out.payeeId = payeeId;
+                out.memoId = memoId;
+                out.expense = row.expense;
+                out.amount = row.amount;
+                written << writer.insert(out);
             } catch (const EngineError& e) {
                 result.error = e.message();
                 break;

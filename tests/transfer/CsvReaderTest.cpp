@@ -300,6 +300,28 @@ TEST(CsvReader, BadRowsAreListedAndSummaryLinesLeftOut) {
     EXPECT_EQ(withProblem, 2);
 }
 
+// The mapping page shows the lines after the last transaction as left out,
+// not as rows in error; the rows above them keep their reasons.
+TEST(CsvReader, PreviewShowsSummaryLinesAsLeftOutNotAsErrors) {
+    const CsvLayout layout = CsvLayout::of(fixtureBytes("csv-bad-rows-and-summary.csv"), s("bank.csv"));
+    ASSERT_TRUE(layout.ok()) << layout.error.toStdString();
+    const std::optional<CsvColumnMap> map = CsvColumnMap::fromHeader(layout.header);
+    ASSERT_TRUE(map);
+    const auto rows = CsvReader::preview(layout, *map, options().regional, 10);
+    ASSERT_EQ(rows.size(), 5); // the blank line is not shown
+    for (int r = 0; r < 4; ++r)
+        for (const CsvReader::PreviewCell& cell : rows[r])
+            EXPECT_TRUE(cell.leftOut.isEmpty()) << r;
+    EXPECT_FALSE(rows[1][0].problem.isEmpty()); // 03/33/2024
+    EXPECT_FALSE(rows[2][2].problem.isEmpty()); // abc
+    EXPECT_EQ(rows[4][0].text, s("Total"));
+    for (const CsvReader::PreviewCell& cell : rows[4]) {
+        EXPECT_TRUE(cell.problem.isEmpty()) << cell.problem.toStdString();
+        EXPECT_EQ(cell.leftOut,
+                  s("Left out after the last transaction: this line is not imported."));
+    }
+}
+
 TEST(CsvReader, UnreadableFilesSayWhy) {
     struct Case {
         const char* fixture;

@@ -252,20 +252,14 @@ TEST_F(ImportPosterTest, StatementPostsTheSameDatesUnderEveryDateFormat) {
 }
 
 TEST_F(ImportPosterTest, RepeatedIdentifierIsReplaced) {
-    // Another run of the program that started at the same moment made the same
-    // first identifier; a fresh generator on a stopped clock plays that run.
-    const auto stopped = [] { return QDateTime(QDate(2024, 5, 1), QTime(10, 0)); };
-    setRecordIdClock(stopped);
-    const QString taken = NewRecordId();
-    t.db()
-        .prepare(QStringLiteral("INSERT INTO register (RegisterID, FileID) VALUES (?1, ?2)"))
-        .bind(1, taken)
-        .bind(2, fileId)
-        .exec();
-    setRecordIdClock(stopped);
-    // No payee, memo or pay type: the insert takes the next identifier, taken.
-    const ImportPostResult result = post({row("1/2/2024", "", "", "", "1", "")});
-    setRecordIdClock(&QDateTime::currentDateTime);
+    // No payee, memo or pay type: the insert takes the first identifier.
+    ImportPostResult result;
+    QString taken;
+    {
+        const RepeatedRecordId repeated(t.db(), fileId, 0);
+        taken = repeated.taken;
+        result = post({row("1/2/2024", "", "", "", "1", "")});
+    }
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     ASSERT_EQ(result.registerIds.size(), 1);
     EXPECT_NE(result.registerIds[0], taken);

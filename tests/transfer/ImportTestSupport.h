@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RecordId.h"
+#include "engine/Database.h"
 #include "platform/Regional.h"
 #include "transfer/ImportReader.h"
 
@@ -43,5 +45,28 @@ inline ImportOptions options(const Regional& r = regional("m/d/yyyy")) {
 inline QString s(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
+
+// Another run of the program that started at the same moment took the
+// identifier the code under test makes after `skip` others, for a register
+// row of the file. A generator on a stopped clock plays both runs; the real
+// clock is back when this goes.
+struct RepeatedRecordId {
+    RepeatedRecordId(const Database& db, const QString& fileId, int skip) {
+        const auto stopped = [] { return QDateTime(QDate(2024, 5, 1), QTime(10, 0)); };
+        setRecordIdClock(stopped);
+        for (int i = 0; i < skip; ++i)
+            NewRecordId();
+        taken = NewRecordId();
+        db.prepare(QStringLiteral("INSERT INTO register (RegisterID, FileID) VALUES (?1, ?2)"))
+            .bind(1, taken)
+            .bind(2, fileId)
+            .exec();
+        setRecordIdClock(stopped);
+    }
+    ~RepeatedRecordId() { setRecordIdClock(&RecordIdGenerator::localNow); }
+    RepeatedRecordId(const RepeatedRecordId&) = delete;
+    RepeatedRecordId& operator=(const RepeatedRecordId&) = delete;
+    QString taken;
+};
 
 } // namespace importtest

@@ -113,3 +113,18 @@ TEST_F(SaveTransactionsAsTest, AnEmptyViewStillMakesTheNewFile) {
     EXPECT_TRUE(FileStore(t.db()).file(saved.fileId));
     EXPECT_TRUE(copied(t.db(), saved.fileId).isEmpty());
 }
+
+// The identifier of the copied row was taken by another run of the program
+// meanwhile: the copy takes a fresh one instead of failing. The first
+// identifier names the new file, the second the copied row.
+TEST_F(SaveTransactionsAsTest, ARepeatedRowIdentifierIsReplaced) {
+    const std::vector<RegisterRow> one(view.rows().begin(), view.rows().begin() + 1);
+    SaveAsResult saved;
+    {
+        const RepeatedRecordId repeated(t.db(), fileId, 1);
+        saved = SaveTransactionsAs(t.db()).save(userId, entry, one);
+    }
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    EXPECT_EQ(copied(t.db(), saved.fileId).size(), 1);
+    EXPECT_EQ(t.count(QStringLiteral("register")), 6); // four, the taken one and the copy
+}

@@ -221,7 +221,11 @@ void TfrmCsvMap::showPreview() {
         for (int c = 0; c < gridColumns->columnCount(); ++c) {
             const CsvReader::PreviewCell cell = rows.value(r).value(c);
             auto* item = new QTableWidgetItem(cell.text);
-            if (!cell.problem.isEmpty()) {
+            if (!cell.leftOut.isEmpty()) {
+                item->setForeground(gridColumns->palette().brush(QPalette::Disabled,
+                                                                 QPalette::Text));
+                item->setToolTip(cell.leftOut);
+            } else if (!cell.problem.isEmpty()) {
                 item->setForeground(QBrush(Qt::red));
                 item->setToolTip(cell.problem);
             }
