@@ -1,4 +1,4 @@
-#include "app/ui/AppIcons.h"
+#include "platform/ui/AppIcons.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

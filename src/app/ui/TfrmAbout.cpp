@@ -1,7 +1,7 @@
 #include "app/ui/TfrmAbout.h"
 
 #include "app/UpdateCheck.h"
-#include "app/ui/AppIcons.h"
+#include "platform/ui/AppIcons.h"
 
 #include <QDir>
 #include <QHBoxLayout>

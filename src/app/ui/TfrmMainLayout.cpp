@@ -2,7 +2,7 @@
 #include "app/ui/TfrmMain.h"
 
 #include "app/Calculator.h"
-#include "app/ui/AppIcons.h"
+#include "platform/ui/AppIcons.h"
 #include "app/ui/FooterBar.h"
 #include "app/ui/RegisterCellDelegate.h"
 #include "app/ui/RegisterModel.h"

@@ -1,6 +1,6 @@
 #include "printing/ui/TReportDesignerForm.h"
 
-#include "app/ui/AppIcons.h"
+#include "platform/ui/AppIcons.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Hint.h"
 #include "platform/ui/UiContext.h"

@@ -1,6 +1,6 @@
 #include "printing/ui/TfrmPrintChecks.h"
 
-#include "app/ui/AppIcons.h"
+#include "platform/ui/AppIcons.h"
 #include "data/DataStore.h"
 #include "platform/RegionalText.h"
 #include "platform/ui/Appearance.h"
