@@ -1,5 +1,4 @@
-// Backup and restore of the generated 100k-transaction database (or of
-// LEDGERINE_BENCH_ROWS transactions), side by side
+// Backup and restore of the generated 100k-transaction database, side by side
 // with plain zlib level-1 loops over the same bytes in 16384-byte pieces (one
 // deflate state reset per piece; inflate of those pieces). After the runs the
 // throughput ratios are printed.
@@ -21,10 +20,7 @@
 
 namespace {
 
-// LEDGERINE_BENCH_ROWS sets another size (make bench-scale: 1,000,000).
-const int kTransactions = qEnvironmentVariableIsSet("LEDGERINE_BENCH_ROWS")
-                              ? qEnvironmentVariableIntValue("LEDGERINE_BENCH_ROWS")
-                              : 100000;
+constexpr int kTransactions = 100000;
 constexpr int kPiece = ArchiveFormat::PieceSize;
 
 BenchDatabase& bench() {

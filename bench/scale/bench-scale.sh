@@ -127,7 +127,7 @@ for rows in "${sizes[@]}"; do
       echo "$bench_stamp" >"$cache/bench-database.stamp"
     fi
     echo "  backup and restore, against a plain zlib loop (throughput ratios):"
-    TMPDIR="$cache" LEDGERINE_BENCH_ROWS="$rows" nice "$build/bench/bench_backup" \
+    TMPDIR="$cache" nice "$build/bench/bench_backup" --transactions="$rows" \
       2>/dev/null | grep -E 'throughput|bytes$' | sed 's/^/    /'
   fi
 done

@@ -317,15 +317,19 @@ void RegisterView::showTotals(const Totals& t, int sections) {
     emit footerChanged();
 }
 
-Money RegisterView::UpdateActualTotal() {
-    Totals t;
+// The totals before a re-opening: the view is re-opened also when they fail
+// (the error is passed on afterwards).
+RegisterView::Totals RegisterView::totalsBeforeOpen() {
     try {
-        t = totals();
+        return totals();
     } catch (...) {
         open();
         throw;
     }
-    showTotals(t, ActualSection);
+}
+
+Money RegisterView::UpdateActualTotal() {
+    showTotals(totalsBeforeOpen(), ActualSection);
     open();
     return actual_;
 }
@@ -344,13 +348,7 @@ void RegisterView::UpdateTotals() {
 void RegisterView::RefreshRegister() {
     if (query_.isFiltered()) {
         // As UpdateActualTotal() then UpdateBankTotal(), with one pass for both.
-        Totals t;
-        try {
-            t = totals();
-        } catch (...) {
-            open();
-            throw;
-        }
+        const Totals t = totalsBeforeOpen();
         showTotals(t, ActualSection);
         open();
         showTotals(t, BankSection);

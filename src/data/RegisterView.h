@@ -81,6 +81,7 @@ private:
         Money bank;
     };
     Totals totals() const;
+    Totals totalsBeforeOpen();
     enum Section { ActualSection = 1, BankSection = 2 };
     void showTotals(const Totals& t, int sections);
 
