@@ -81,7 +81,7 @@ versus() {
 peak() {
   local label=$1
   shift
-  nice /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null
+  nice /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1
   read -r secs kb <"$work/time"
   row "$label" "$(printf '%.2f s, peak %d MB' "$secs" $((kb / 1024)))"
 }
@@ -110,7 +110,7 @@ for rows in "${sizes[@]}"; do
     "$rows_sql $one_payee $by_payee;" "$db"
 
   if [ -x "$build/ledgerine" ]; then
-    opening=$(nice "$bench/compare/startup-time.sh" "$build" "$rows" "$pairs" "$data" | head -1)
+    opening=$(nice "$bench/compare/startup-time.sh" "$build" "$rows" "$pairs" "$data" 2>/dev/null | head -1)
     row "main window open" "${opening##*: }"
   fi
   peak "report register to PDF" bash -c "$c report register --file Checking --out '$work/register.pdf'"
