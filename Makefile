@@ -6,7 +6,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGERI
 
 PREFIX ?= /usr/local
 
-.PHONY: deps configure run build test bench bench-compare install package screenshots clean \
+.PHONY: deps configure run build test bench bench-compare bench-scale install package screenshots clean \
 	crash fuzz test-asan ci-checks
 
 deps:
@@ -78,6 +78,13 @@ ci-checks:
 bench-compare: configure
 	cmake --build $(BUILD) -j $(JOBS) --target ledgerine-cli
 	bench/compare/compare-ledger.sh $(BUILD) $(or $(ROWS),100000) $(or $(PAIRS),5)
+
+# The register, the main window, the register report, import and backup at
+# 100,000 and 1,000,000 transactions beside their plain baselines. Not part of
+# CI: the databases are made once and kept in ~/.cache/ledgerine-bench.
+bench-scale: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ledgerine ledgerine-cli bench_backup
+	bench/scale/bench-scale.sh $(BUILD) $(or $(PAIRS),3) $(ROWS)
 
 # Installs into $(PREFIX) (bin/, share/...).
 install: configure

@@ -17,6 +17,7 @@ packages=(
   clang libfuzzer-14-dev                            # make fuzz: libFuzzer targets
   fonts-urw-base35                                  # a face of the reports' width (Nimbus Sans)
   poppler-utils libwmf-bin unzip                    # tests only: readers of exported files
+  sqlcipher time                                    # make bench-scale: the plain query, peak memory
 )
 
 missing=()

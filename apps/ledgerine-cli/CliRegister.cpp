@@ -36,9 +36,10 @@ std::optional<Options> parse(const QStringList& args, const QStringList& extraOp
 
 QString amount(Money m) { return m.toPlainString(2); }
 
-// The refreshed register view of the user's file named by --file; empty (the
-// reason written) when the arguments, the user or the file are not right.
-std::unique_ptr<RegisterView> openView(CliContext& c, const QStringList& args,
+// The register view of the user's file named by --file, its totals read (the
+// rows are not); empty (the reason written) when the arguments, the user or the
+// file are not right.
+std::unique_ptr<RegisterView> totalsView(CliContext& c, const QStringList& args,
                                        const QString& usage, int* status) {
     const auto o = parse(args, {});
     if (!o) {
@@ -54,7 +55,7 @@ std::unique_ptr<RegisterView> openView(CliContext& c, const QStringList& args,
         return {};
     auto view = std::make_unique<RegisterView>(c.database(), c.regional);
     view->setFileId(*fileId);
-    view->RefreshRegister();
+    view->UpdateTotals();
     *status = CliOk;
     return view;
 }
@@ -90,7 +91,7 @@ int registerCommand(CliContext& c, const QStringList& args) {
 
 int totalsCommand(CliContext& c, const QStringList& args) {
     int status = CliOk;
-    const auto view = openView(c, args, QStringLiteral("totals --file NAME"), &status);
+    const auto view = totalsView(c, args, QStringLiteral("totals --file NAME"), &status);
     if (!view)
         return status;
     c.out << csvLine({QStringLiteral("Beginning"), QStringLiteral("Actual"), QStringLiteral("Bank")})

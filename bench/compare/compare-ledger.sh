@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Imports the same transactions with ledgerine-cli (QIF, read and posted into a
 # fresh database) and with `ledger convert` (CSV), several times each, side by
-# side, and prints the median wall times and their ratio.
+# side, and prints the median wall times, their ratio and the median peak
+# memory of each.
 #
 # usage: bench/compare/compare-ledger.sh BUILD-DIR [ROWS] [PAIRS]
 set -euo pipefail
@@ -23,20 +24,26 @@ trap 'rm -rf "$work"' EXIT
 python3 "$(dirname "$0")/gen_transactions.py" "$rows" "$work/t.qif" "$work/t.csv"
 
 now() { date +%s.%N; }
+# Runs a command under /usr/bin/time, leaving its peak memory (KB) in $work/peak.
+peak() { /usr/bin/time -f %M -o "$work/peak" "$@"; }
 
 ours=()
 theirs=()
+ours_kb=()
+theirs_kb=()
 for ((i = 0; i < pairs; i++)); do
   data="$work/data$i"
   "$cli" --data "$data" init >/dev/null
   "$cli" --data "$data" user add Bench >/dev/null
   "$cli" --data "$data" --user Bench file add Checking >/dev/null
   t0=$(now)
-  "$cli" --data "$data" --user Bench import "$work/t.qif" --file Checking >/dev/null
+  peak "$cli" --data "$data" --user Bench import "$work/t.qif" --file Checking >/dev/null
   t1=$(now)
-  ledger -f /dev/null convert "$work/t.csv" --input-date-format "%m/%d/%Y" \
+  ours_kb+=("$(tail -1 "$work/peak")")
+  peak ledger -f /dev/null convert "$work/t.csv" --input-date-format "%m/%d/%Y" \
     --account Assets:Checking >/dev/null
   t2=$(now)
+  theirs_kb+=("$(tail -1 "$work/peak")")
   ours+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')")
   theirs+=("$(awk -v a="$t1" -v b="$t2" 'BEGIN {print b - a}')")
   rm -rf "$data"
@@ -49,3 +56,5 @@ printf 'import of %d transactions, median of %d pairs\n' "$rows" "$pairs"
 printf '  ledgerine-cli import (QIF): %.3f s\n' "$m_ours"
 printf '  ledger convert (CSV):       %.3f s\n' "$m_theirs"
 printf '  ratio:                      %.2fx\n' "$(awk -v a="$m_ours" -v b="$m_theirs" 'BEGIN {print a / b}')"
+printf '  peak memory: ledgerine-cli %d MB, ledger %d MB\n' \
+  "$(( $(median "${ours_kb[@]}") / 1024 ))" "$(( $(median "${theirs_kb[@]}") / 1024 ))"

@@ -3,13 +3,16 @@
 # file of N transactions (and a second, small file, so that the file chooser
 # opens over the main window), then the desktop program started under a
 # virtual display several times, each timed from launch until the chooser's
-# window is on the screen. Prints the median.
+# window is on the screen. Prints the median. Given DATA-DIR, a database made so
+# before (user Bench, files Savings and Checking, ROWS in Checking) is used
+# instead of a new one.
 #
-# usage: bench/compare/startup-time.sh BUILD-DIR [ROWS] [RUNS]
+# usage: bench/compare/startup-time.sh BUILD-DIR [ROWS] [RUNS] [DATA-DIR]
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 rows=${2:-100000}
 runs=${3:-5}
+given_data=${4:-}
 cli="$build/ledgerine-cli"
 app="$build/ledgerine"
 [ -x "$cli" ] && [ -x "$app" ] || { echo "ledgerine and ledgerine-cli not found in $build" >&2; exit 1; }
@@ -25,12 +28,16 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 data="$work/data"
-python3 "$(dirname "$0")/gen_transactions.py" "$rows" "$work/t.qif" "$work/t.csv"
-"$cli" --data "$data" init >/dev/null
-"$cli" --data "$data" user add Bench >/dev/null
-"$cli" --data "$data" --user Bench file add Savings >/dev/null
-"$cli" --data "$data" --user Bench file add Checking >/dev/null
-"$cli" --data "$data" --user Bench import "$work/t.qif" --file Checking >/dev/null
+if [ -n "$given_data" ]; then
+  data=$(cd "$given_data" && pwd)
+else
+  python3 "$(dirname "$0")/gen_transactions.py" "$rows" "$work/t.qif" "$work/t.csv"
+  "$cli" --data "$data" init >/dev/null
+  "$cli" --data "$data" user add Bench >/dev/null
+  "$cli" --data "$data" --user Bench file add Savings >/dev/null
+  "$cli" --data "$data" --user Bench file add Checking >/dev/null
+  "$cli" --data "$data" --user Bench import "$work/t.qif" --file Checking >/dev/null
+fi
 
 cat > "$work/measure.sh" <<'INNER'
 #!/usr/bin/env bash

@@ -47,6 +47,15 @@ bool isZero(const Statement& s, int column, qint64 asInteger) {
     }
 }
 
+// Whether the stored value equals 1 as the engine compares it.
+bool isOne(const Statement& s, int column, qint64 asInteger) {
+    switch (s.storage(column)) {
+    case Statement::Storage::Integer: return asInteger == 1;
+    case Statement::Storage::Float: return s.real(column) == 1.0;
+    default: return false;
+    }
+}
+
 // A row's part of the balance: its amount for income (an Expense of 0), else
 // the amount taken off, or nothing for an expense of the pay type "Void".
 Money balanceOf(const Statement& s, qint64 expense, Money amount, const NamePool::Entry& payType) {
@@ -73,11 +82,13 @@ void assignShared(QString& to, const QString& from) {
 } // namespace
 
 // The totals count an expense without a pay type row as nothing, and take any
-// Expense other than 1 as income; the balance column differs from them only on
-// such rows. A view without them can sum its own balances.
-void RegisterView::RowTotals::add(qint64 expense, bool payTypeNamed, bool clearDateNull,
-                                   Money balance) {
-    if ((expense != 0 && expense != 1) || (expense == 1 && !payTypeNamed))
+// Expense other than 1 as income; the balance column takes only an Expense of
+// 0 as income. They differ only on such rows (a text or a fraction reads as
+// the whole number 0 or 1 but is neither). A view without them can sum its own
+// balances.
+void RegisterView::RowTotals::add(bool income, bool expenseIsOne, bool payTypeNamed,
+                                   bool clearDateNull, Money balance) {
+    if (!income && !(expenseIsOne && payTypeNamed))
         exact = false;
     all += balance;
     if (!clearDateNull)
@@ -183,7 +194,8 @@ void RegisterView::open() {
             r.clearDate = s.date(cClearDate, clearDateNull);
             r.tag = s.boolean(cTag);
             r.print = s.boolean(cPrint);
-            totals.add(expense, payType.named, clearDateNull, r.balance);
+            totals.add(isZero(s, cExpense, expense), isOne(s, cExpense, expense), payType.named,
+                       clearDateNull, r.balance);
         }
         rows_.resize(count);
         lastRowCount_ = count;
@@ -269,59 +281,86 @@ int RegisterView::indexOf(const QString& registerId) const {
     return -1;
 }
 
-Money RegisterView::total(bool clearedOnly) const {
+RegisterView::Totals RegisterView::totals() const {
     // Read from the table, not the view, so that a filter never changes the
     // totals. An expense whose pay type row is missing counts nothing. The
-    // amounts are summed per pay type first, so each pay type is looked up once.
-    QString sql = QStringLiteral(
-        "SELECT File.BeginBal + COALESCE((SELECT SUM(CASE WHEN Sums.Expense <> 1 THEN Sums.Amount "
+    // amounts are summed per pay type first, so each pay type is looked up once,
+    // and both totals come from the one pass over the file's rows.
+    static const QString sql = QStringLiteral(
+        "SELECT File.BeginBal + COALESCE(SUM(CASE WHEN Sums.Expense <> 1 THEN Sums.Amount "
         "WHEN Paytype.PayTypeID IS NULL OR Paytype.PayType = 'Void' THEN 0 "
-        "ELSE -Sums.Amount END) "
-        "FROM (SELECT Expense, PayTypeID, SUM(Amount) AS Amount FROM Register "
-        "WHERE FileID = ?1%1 GROUP BY Expense, PayTypeID) AS Sums "
-        "LEFT OUTER JOIN Paytype ON (Paytype.PayTypeID = Sums.PayTypeID)), 0) "
-        "FROM File WHERE File.FileID = ?1");
-    sql = sql.arg(clearedOnly ? QStringLiteral(" AND ClearDate IS NOT NULL") : QString());
+        "ELSE -Sums.Amount END), 0), "
+        "File.BeginBal + COALESCE(SUM(CASE WHEN Sums.Expense <> 1 THEN Sums.Cleared "
+        "WHEN Paytype.PayTypeID IS NULL OR Paytype.PayType = 'Void' THEN 0 "
+        "ELSE -Sums.Cleared END), 0) "
+        "FROM File LEFT OUTER JOIN (SELECT Expense, PayTypeID, SUM(Amount) AS Amount, "
+        "SUM(CASE WHEN ClearDate IS NOT NULL THEN Amount END) AS Cleared FROM Register "
+        "WHERE FileID = ?1 GROUP BY Expense, PayTypeID) AS Sums "
+        "LEFT OUTER JOIN Paytype ON (Paytype.PayTypeID = Sums.PayTypeID) "
+        "WHERE File.FileID = ?1");
     Statement s = db_.prepare(sql);
     s.bind(1, fileId_);
-    return s.step() ? moneyAt(s, 0) : Money();
+    if (!s.step())
+        return {};
+    return {moneyAt(s, 0), moneyAt(s, 1)};
 }
 
-Money RegisterView::UpdateActualTotal() {
-    try {
-        actual_ = total(false);
+void RegisterView::showTotals(const Totals& t, int sections) {
+    if (sections & ActualSection) {
+        actual_ = t.actual;
         footer_[1] = QStringLiteral("Actual ") + RegionalText::formatCurrency(actual_, regional_);
-        emit footerChanged();
+    }
+    if (sections & BankSection) {
+        bank_ = t.bank;
+        footer_[2] = QStringLiteral("Bank ") + RegionalText::formatCurrency(bank_, regional_);
+    }
+    emit footerChanged();
+}
+
+// The totals before a re-opening: the view is re-opened also when they fail
+// (the error is passed on afterwards).
+RegisterView::Totals RegisterView::totalsBeforeOpen() {
+    try {
+        return totals();
     } catch (...) {
         open();
         throw;
     }
+}
+
+Money RegisterView::UpdateActualTotal() {
+    showTotals(totalsBeforeOpen(), ActualSection);
     open();
     return actual_;
 }
 
 Money RegisterView::UpdateBankTotal() {
-    bank_ = total(true);
-    footer_[2] = QStringLiteral("Bank ") + RegionalText::formatCurrency(bank_, regional_);
-    emit footerChanged();
+    showTotals(totals(), BankSection);
     return bank_;
+}
+
+void RegisterView::UpdateTotals() {
+    beginBal_ = readBeginBal().value_or(Money());
+    footer_[0] = QStringLiteral("Beginning ") + RegionalText::formatCurrency(beginBal_, regional_);
+    showTotals(totals(), ActualSection | BankSection);
 }
 
 void RegisterView::RefreshRegister() {
     if (query_.isFiltered()) {
-        UpdateActualTotal();
-        UpdateBankTotal();
+        // As UpdateActualTotal() then UpdateBankTotal(), with one pass for both.
+        const Totals t = totalsBeforeOpen();
+        showTotals(t, ActualSection);
+        open();
+        showTotals(t, BankSection);
         return;
     }
     // The unfiltered view holds every row of the file: when each row counts
     // the same in the balance as in the totals, the totals are its sums and
     // need no second pass over the table.
     open();
-    actual_ = rowTotals_.exact ? beginBal_ + rowTotals_.all : total(false);
-    bank_ = rowTotals_.exact ? beginBal_ + rowTotals_.cleared : total(true);
-    footer_[1] = QStringLiteral("Actual ") + RegionalText::formatCurrency(actual_, regional_);
-    footer_[2] = QStringLiteral("Bank ") + RegionalText::formatCurrency(bank_, regional_);
-    emit footerChanged();
+    showTotals(rowTotals_.exact ? Totals{beginBal_ + rowTotals_.all, beginBal_ + rowTotals_.cleared}
+                                : totals(),
+               ActualSection | BankSection);
 }
 
 void RegisterView::ApplySortOrder(const QString& setting) {

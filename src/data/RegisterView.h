@@ -47,6 +47,9 @@ public:
     // The Bank total (cleared rows only), shown in footer section 2.
     Money UpdateBankTotal();
     void RefreshRegister();
+    // The three footer totals alone, read from the table without reading the
+    // rows: for callers that show no rows. The view is not opened.
+    void UpdateTotals();
     // Sets the ORDER BY line from a sort setting and re-opens the view; an
     // empty setting keeps the current order.
     void ApplySortOrder(const QString& setting);
@@ -73,7 +76,14 @@ private:
     size_t tableRowCount(const char* table) const;
     // The name tables the next opening joins rather than looking their names up.
     int namesToJoin(size_t fileRows) const;
-    Money total(bool clearedOnly) const;
+    struct Totals {
+        Money actual;
+        Money bank;
+    };
+    Totals totals() const;
+    Totals totalsBeforeOpen();
+    enum Section { ActualSection = 1, BankSection = 2 };
+    void showTotals(const Totals& t, int sections);
 
     // Sums of the balance column of the open view, and whether they equal
     // what the totals queries would give.
@@ -81,7 +91,8 @@ private:
         Money all;
         Money cleared;
         bool exact = true;
-        void add(qint64 expense, bool payTypeNamed, bool clearDateNull, Money balance);
+        void add(bool income, bool expenseIsOne, bool payTypeNamed, bool clearDateNull,
+                 Money balance);
     };
 
     const Database& db_;

@@ -177,6 +177,37 @@ TEST_F(MainWindowTest, RememberedFileOpensAndTheOpenFileIsRememberedAtExit) {
     EXPECT_EQ(rememberedFile(alice), first);
 }
 
+// A saved order is the order of the first reading: the register is read once
+// for the file shown under the chooser and once for the file chosen, never a
+// further time to sort it.
+TEST_F(MainWindowTest, SavedSortOrderIsReadWithTheFileNotAfterIt) {
+    settings.writeString(u"General"_s, u"Sort"_s, u"\"Payee.Payee= DESC\""_s);
+    const QString alice = data.addUser(u"Alice"_s);
+    const QString first = data.addFile(alice, u"First"_s);
+    data.addFile(alice, u"Second"_s);
+    for (const QString& payee : {u"Apple"_s, u"Zebra"_s, u"Mango"_s}) {
+        TestDatabase::Row r;
+        r.payee = payee;
+        data.addRow(first, r);
+    }
+    const QString byPayee = RegisterQuery::orderByFromSetting(u"\"Payee.Payee= DESC\""_s);
+    int openings = 0;
+    script = [&](QDialog& d) {
+        RegisterView& view = window->registerView();
+        EXPECT_EQ(view.query().orderByLine(), byPayee);
+        EXPECT_EQ(window->registerModel()->rowAt(0)->payee, u"Zebra"_s);
+        QObject::connect(&view, &RegisterView::opened, [&] { ++openings; });
+        d.findChild<QPushButton*>(u"OkBtn"_s)->click();
+        return true;
+    };
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(window->currentFileId(), first);
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(window->registerView().query().orderByLine(), byPayee);
+    EXPECT_EQ(window->registerModel()->rowAt(0)->payee, u"Zebra"_s);
+}
+
 TEST_F(MainWindowTest, GridColumnsAndFooterFitTheirTextsUntilALayoutIsStored) {
     const QString alice = data.addUser(u"Alice"_s);
     const QString checking = data.addFile(alice, u"Checking"_s, Money::fromUnits(65433899));

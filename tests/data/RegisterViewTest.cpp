@@ -226,6 +226,55 @@ TEST_F(RegisterViewTest, RowsAgreeWithTheQueryAsWrittenOnOddStoredValues) {
     agree(byPayee);
 }
 
+// The totals alone (as the totals command reads them, without the rows) are
+// those of a full refresh: filtered or not, and also where the stored values
+// make the balance column differ from the totals.
+TEST_F(RegisterViewTest, TotalsAloneEqualThoseOfAFullRefresh) {
+    add(1, 30, true, kCheck, QStringLiteral("Grocer"), true);
+    add(2, 20, true, kVoid, QStringLiteral("Voided"), true);
+    add(3, 50, false, QString(), QStringLiteral("Salary"));
+    add(4, 7, true, kCheck, QStringLiteral("Deli"));
+    const QString gone = t.addPayType(QStringLiteral("Gone"));
+    const QString odd = add(5, 5, true, QStringLiteral("Gone"), QStringLiteral("Kiosk"), true);
+    t.db().prepare(QStringLiteral("DELETE FROM paytype WHERE PayTypeID = ?1")).bind(1, gone).exec();
+    const QVector<RegisterQuery::Condition> payeeFilter{
+        {QStringLiteral("AND (Payee.Payee LIKE :f1)"), {{QStringLiteral(":f1"), QStringLiteral("G%")}}}};
+    const struct {
+        QVariant expense; // of the row whose pay type is gone
+        bool filtered;
+        double actual, bank;
+    } cases[] = {
+        {1, false, 113, 70},  {1, true, 113, 70},  {0, false, 118, 75},
+        {2, false, 118, 75},  {2, true, 118, 75},  {QStringLiteral("x"), false, 118, 75},
+        {0.5, false, 118, 75}, {1.0, false, 113, 70},
+    };
+    for (const auto& c : cases) {
+        t.db().prepare(QStringLiteral("UPDATE register SET Expense = ?2 WHERE RegisterID = ?1"))
+            .bind(1, odd)
+            .bindVariant(2, c.expense)
+            .exec();
+        const std::string where = c.expense.toString().toStdString() + (c.filtered ? " filtered" : "");
+        view.query().setFilter(c.filtered ? payeeFilter : QVector<RegisterQuery::Condition>{});
+        view.RefreshRegister();
+        EXPECT_EQ(view.actualTotal(), m(c.actual)) << where;
+        EXPECT_EQ(view.bankTotal(), m(c.bank)) << where;
+
+        RegisterView alone{t.db(), Regional::defaults()};
+        alone.setFileId(file);
+        alone.query().setFilter(view.query().filter());
+        alone.UpdateTotals();
+        EXPECT_FALSE(alone.isOpen()) << where;
+        EXPECT_TRUE(alone.rows().empty()) << where;
+        for (int section = 0; section < 3; ++section)
+            EXPECT_EQ(alone.footerText(section), view.footerText(section)) << where;
+    }
+    RegisterView none{t.db(), Regional::defaults()};
+    none.setFileId(QStringLiteral("nofile"));
+    none.UpdateTotals();
+    EXPECT_EQ(none.footerText(1), QStringLiteral("Actual $0.00"));
+    EXPECT_EQ(none.footerText(2), QStringLiteral("Bank $0.00"));
+}
+
 TEST_F(RegisterViewTest, RowsOfAFileWithoutItsFileRowAreNotShown) {
     add(1, 30, true, kCheck, QStringLiteral("Grocer"));
     view.RefreshRegister();

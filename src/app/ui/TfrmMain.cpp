@@ -214,7 +214,6 @@ bool TfrmMain::runOpeningSequence() {
     if (!runFileChoice())
         return false;
     setCurrentFile(fileId_);
-    view_->ApplySortOrder(settings_.sort);
     started_ = true;
     ThreadedTimer1.start();
     return true;
@@ -224,6 +223,10 @@ void TfrmMain::connectDatabase() {
     db_ = DataStore::open(dataDir_, DataStore::tablePassword(ui_.settings));
     view_ = std::make_unique<RegisterView>(*db_, ui_.regional);
     view_->query().setFilter({});
+    // The saved order from the first reading on: applying it once the file is
+    // open would read the whole register a second time.
+    if (const QString orderBy = RegisterQuery::orderByFromSetting(settings_.sort); !orderBy.isEmpty())
+        view_->query().setOrderByLine(orderBy);
     connect(view_.get(), &RegisterView::footerChanged, this, &TfrmMain::updateFooter);
     model_->setView(view_.get());
     // After every opening of the view its last row is current. Connected after
@@ -244,7 +247,6 @@ void TfrmMain::reopenDatabase() {
     setFilterIndicator(false);
     setUserPanel(StartupSequence::userName(*db_, userId_));
     setCurrentFile(fileId_);
-    view_->ApplySortOrder(settings_.sort);
 }
 
 bool TfrmMain::restartOpeningSequence() {
