@@ -215,21 +215,23 @@ QString ImportPoster::memoFor(const QString& text, bool expense) {
 
 ImportPostResult ImportPoster::post(const QString& fileId, const QList<QStringList>& rows,
                                     const Progress& progress) {
-    return postRows(fileId, rows, progress, false);
+    return postEach(fileId, rows.size(), [&rows](qsizetype i) { return rows[i]; }, false,
+                    progress);
 }
 
 ImportPostResult ImportPoster::postExported(const QString& fileId, const QList<QStringList>& rows,
                                             const Progress& progress) {
-    return postRows(fileId, rows, progress, true);
+    return postEach(fileId, rows.size(), [&rows](qsizetype i) { return rows[i]; }, true,
+                    progress);
 }
 
-ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStringList>& rows,
-                                        const Progress& progress, bool exported) {
+ImportPostResult ImportPoster::postEach(const QString& fileId, qsizetype count, const RowAt& rowAt,
+                                        bool exported, const Progress& progress) {
     ImportPostResult result;
-    if (rows.isEmpty())
+    if (count <= 0)
         return result;
     QStringList written;
-    written.reserve(rows.size());
+    written.reserve(count);
     // The tables are read inside the posting's transaction, so the entries are
     // those it writes beside.
     endPosting(true);
@@ -242,9 +244,10 @@ ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStri
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 1, 0)"));
         // Bindings stay from row to row; the file is the same for all.
         insert.bind(2, fileId);
-        const double step = 100.0 / static_cast<double>(rows.size());
+        const double step = 100.0 / static_cast<double>(count);
         double percent = 0;
-        for (const QStringList& cells : rows) {
+        for (qsizetype at = 0; at < count; ++at) {
+            const QStringList cells = rowAt(at);
             percent += step;
             if (progress)
                 progress(static_cast<int>(exported ? std::lround(percent) : percent));

@@ -45,6 +45,13 @@ public:
     ImportPostResult postExported(const QString& fileId, const QList<QStringList>& rows,
                                   const Progress& progress = {});
 
+    // The same for count rows made one at a time by rowAt (0 to count - 1), so
+    // that a large statement is not copied into a list first; exported: rows
+    // of an export file, as postExported takes them.
+    using RowAt = std::function<QStringList(qsizetype)>;
+    ImportPostResult postEach(const QString& fileId, qsizetype count, const RowAt& rowAt,
+                              bool exported, const Progress& progress = {});
+
     // The pay type of that name ignoring case, made when missing (not default,
     // not cleared); an empty name has none.
     QString FindOrCreatePayType(const QString& name);
@@ -64,8 +71,6 @@ public:
                                             const Regional& regional);
 
 private:
-    ImportPostResult postRows(const QString& fileId, const QList<QStringList>& rows,
-                              const Progress& progress, bool exported);
     QString payeeFor(const QString& name, bool expense);
     QString memoFor(const QString& text, bool expense);
 

@@ -8,15 +8,11 @@ namespace ImportPosting {
 ImportPostResult post(const Database& db, const Regional& regional, const QString& fileId,
                       const StagingTable& table, const QList<int>& rows, ImportKind kind,
                       const ImportPoster::Progress& progress) {
-    QList<QStringList> cells;
-    cells.reserve(rows.size());
-    for (int r : rows)
-        cells << table.row(r);
-    ImportPoster poster(db, regional);
+    // Each row is made as it is posted: a large statement is not copied.
     // Export files have their own columns and posting.
-    ImportPostResult result = kind == ImportKind::Lr3
-                                  ? poster.postExported(fileId, cells, progress)
-                                  : poster.post(fileId, cells, progress);
+    ImportPostResult result = ImportPoster(db, regional).postEach(
+        fileId, rows.size(), [&](qsizetype i) { return table.row(rows[i]); },
+        kind == ImportKind::Lr3, progress);
     // The rows written are the first ones, in the order given.
     QList<QPair<QString, QString>> ids;
     for (qsizetype i = 0; i < result.registerIds.size(); ++i) {

@@ -158,12 +158,10 @@ ImportReadResult readImportFile(const QString& path, const ImportOptions& option
     }
     // A record without any date line is dated today, as one with an empty date
     // is; otherwise its empty cell would sort first and stop the posting.
+    const QString today = RegionalText::formatDate(options.today, options.regional);
     for (qsizetype row = 0; row < result.table.rowCount(); ++row) {
-        const QStringList& cells = result.table.row(row);
-        if (cells.size() > StagingTable::Date &&
-            TextDecoding::trimBlanks(QStringView(cells.at(StagingTable::Date))).isEmpty())
-            result.table.setCell(row, StagingTable::Date,
-                                 RegionalText::formatDate(options.today, options.regional));
+        if (TextDecoding::trimBlanks(result.table.cellView(row, StagingTable::Date)).isEmpty())
+            result.table.setCell(row, StagingTable::Date, today);
     }
     // Rules name payees before duplicates are looked for. Export files keep
     // the names they were written with.
