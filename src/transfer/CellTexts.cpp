@@ -24,6 +24,10 @@ CellTexts& CellTexts::operator=(const CellTexts& other) {
 CellTexts::Ref CellTexts::add(QStringView text) {
     if (text.isEmpty())
         return Empty;
+    // Large enough that a file's many amounts seldom push out its few days,
+    // payees and memos.
+    if (recent_.empty())
+        recent_.resize(1 << 16, Empty);
     Ref& slot = recent_[ReaderText::quickHash(text) % recent_.size()];
     if (slot == Empty || !ReaderText::sameText(view(slot), text))
         slot = addNew(text);

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringView>
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -39,6 +38,7 @@ private:
     std::vector<std::unique_ptr<char16_t[]>> blocks_;
     qsizetype used_ = kBlock; // in the last block
     std::vector<QString> long_;
-    // By the hash of the text: the reference of a text met before.
-    std::array<Ref, 4096> recent_{};
+    // By the hash of the text: the reference of a text met before. Made at
+    // the first text, so that empty tables stay small.
+    std::vector<Ref> recent_;
 };

@@ -226,12 +226,15 @@ ImportPostResult ImportPoster::postExported(const QString& fileId, const QList<Q
 }
 
 ImportPostResult ImportPoster::postEach(const QString& fileId, qsizetype count, const RowAt& rowAt,
-                                        bool exported, const Progress& progress) {
+                                        bool exported, const Progress& progress,
+                                        const Written& written) {
     ImportPostResult result;
     if (count <= 0)
         return result;
-    QStringList written;
-    written.reserve(count);
+    QStringList kept;
+    if (!written)
+        kept.reserve(count);
+    qsizetype posted = 0;
     // The tables are read inside the posting's transaction, so the entries are
     // those it writes beside.
     endPosting(true);
@@ -283,7 +286,11 @@ ImportPostResult ImportPoster::postEach(const QString& fileId, qsizetype count, 
                     insert.bind(1, id);
                     try {
                         insert.exec();
-                        written << id;
+                        if (written)
+                            written(at, id);
+                        else
+                            kept << id;
+                        ++posted;
                         break;
                     } catch (const EngineError& e) {
                         if ((e.code() & 0xff) != SQLITE_CONSTRAINT || attempt == kIdAttempts)
@@ -304,7 +311,8 @@ ImportPostResult ImportPoster::postEach(const QString& fileId, qsizetype count, 
         }
         tx.commit();
         committed = true;
-        result.registerIds = written;
+        result.registerIds = kept;
+        result.posted = posted;
     } catch (const EngineError& e) {
         if (result.error.isEmpty())
             result.error = e.message();

@@ -19,6 +19,8 @@ class Database;
 // the message of the failure that stopped it.
 struct ImportPostResult {
     QStringList registerIds;
+    // The rows written, also when their identifiers were not kept.
+    qsizetype posted = 0;
     QString error;
     bool ok() const { return error.isEmpty(); }
 };
@@ -47,10 +49,15 @@ public:
 
     // The same for count rows made one at a time by rowAt (0 to count - 1), so
     // that a large statement is not copied into a list first; exported: rows
-    // of an export file, as postExported takes them.
+    // of an export file, as postExported takes them. When written is given,
+    // each row's position and identifier go there as it is written (the rows
+    // stay only once the posting commits) and registerIds stays empty: a
+    // million identifiers need not be held.
     using RowAt = std::function<QStringList(qsizetype)>;
+    using Written = std::function<void(qsizetype at, const QString& id)>;
     ImportPostResult postEach(const QString& fileId, qsizetype count, const RowAt& rowAt,
-                              bool exported, const Progress& progress = {});
+                              bool exported, const Progress& progress = {},
+                              const Written& written = {});
 
     // The pay type of that name ignoring case, made when missing (not default,
     // not cleared); an empty name has none.
