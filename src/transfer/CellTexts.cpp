@@ -27,11 +27,13 @@ CellTexts::Ref CellTexts::add(QStringView text) {
     // Large enough that a file's many amounts seldom push out its few days,
     // payees and memos.
     if (recent_.empty())
-        recent_.resize(1 << 16, Empty);
-    Ref& slot = recent_[ReaderText::quickHash(text) % recent_.size()];
-    if (slot == Empty || !ReaderText::sameText(view(slot), text))
-        slot = addNew(text);
-    return slot;
+        recent_.resize(1 << 16);
+    const size_t hash = ReaderText::quickHash(text);
+    Recent& slot = recent_[hash % recent_.size()];
+    if (slot.ref == Empty || slot.hash != quint32(hash) ||
+        !ReaderText::sameText(view(slot.ref), text))
+        slot = {addNew(text), quint32(hash)};
+    return slot.ref;
 }
 
 CellTexts::Ref CellTexts::addNew(QStringView text) {

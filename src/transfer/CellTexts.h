@@ -38,7 +38,12 @@ private:
     std::vector<std::unique_ptr<char16_t[]>> blocks_;
     qsizetype used_ = kBlock; // in the last block
     std::vector<QString> long_;
-    // By the hash of the text: the reference of a text met before. Made at
-    // the first text, so that empty tables stay small.
-    std::vector<Ref> recent_;
+    // By the hash of the text: the reference of a text met before, with its
+    // whole hash, so that most texts not met before are told without reading
+    // the one held. Made at the first text, so that empty tables stay small.
+    struct Recent {
+        Ref ref = Empty;
+        quint32 hash = 0;
+    };
+    std::vector<Recent> recent_;
 };
