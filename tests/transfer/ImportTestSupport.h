@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QFile>
 #include <QString>
+#include <malloc.h>
 #include <ostream>
 
 // Readable failure output for texts.
@@ -42,6 +43,13 @@ inline ImportOptions options(const Regional& r = regional("m/d/yyyy")) {
 
 inline QString s(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+// The bytes the process holds from the allocator, mapped blocks included: a
+// large reading's memory per row, measured cheaply.
+inline size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 } // namespace importtest

@@ -4,7 +4,6 @@
 #include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 using namespace importtest;
 
@@ -23,12 +22,6 @@ QStringList column(const StagingTable& t, int c) {
     for (qsizetype i = 0; i < t.rowCount(); ++i)
         out << t.cell(i, c);
     return out;
-}
-
-// The bytes the process holds from the allocator, mapped blocks included.
-size_t heapInUse() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
 }
 
 } // namespace
