@@ -1,4 +1,5 @@
-// Backup and restore of the generated 100k-transaction database, side by side
+// Backup and restore of the generated 100k-transaction database (another size
+// with --transactions=N, e.g. 1000000), side by side
 // with plain zlib level-1 loops over the same bytes in 16384-byte pieces (one
 // deflate state reset per piece; inflate of those pieces). After the runs the
 // throughput ratios are printed.
@@ -14,17 +15,18 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <zlib.h>
 
 namespace {
 
-constexpr int kTransactions = 100000;
+int transactions = 100000;
 constexpr int kPiece = ArchiveFormat::PieceSize;
 
 BenchDatabase& bench() {
-    static BenchDatabase b = BenchDatabase::open(kTransactions);
+    static BenchDatabase b = BenchDatabase::open(transactions);
     return b;
 }
 
@@ -199,6 +201,11 @@ BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const char* prefix = "--transactions=";
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
+            transactions = std::atoi(argv[i] + std::strlen(prefix));
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     auto ratio = [](const char* a, const char* b) {
@@ -206,7 +213,7 @@ int main(int argc, char** argv) {
         if (r.count(a) && r.count(b) && r.at(b) > 0)
             std::printf("%s / %s throughput: %.2f\n", a, b, r.at(a) / r.at(b));
     };
-    std::printf("database of %d transactions: %lld bytes\n", kTransactions,
+    std::printf("database of %d transactions: %lld bytes\n", transactions,
                 static_cast<long long>(databaseBytes().size()));
     ratio("backup", "deflate loop");
     ratio("read archive", "inflate loop");

@@ -210,9 +210,10 @@ int runImport(CliContext& c, const QStringList& args) {
         c.out << "Map saved: " << csv.saveAs << '\n';
     }
 
-    const ImportPostResult posted = ImportPosting::post(c.database(), c.regional, target->fileId,
-                                                        read.table, rows, importKindOf(path));
-    c.out << "Transactions imported: " << posted.registerIds.size();
+    const ImportPostResult posted =
+        ImportPosting::post(c.database(), c.regional, target->fileId, read.table, rows,
+                            importKindOf(path), {}, false);
+    c.out << "Transactions imported: " << posted.posted;
     if (skipDuplicates)
         c.out << ", skipped as duplicates: " << skipped;
     c.out << Qt::endl;

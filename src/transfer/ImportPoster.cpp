@@ -212,21 +212,26 @@ QString ImportPoster::memoFor(const QString& text, bool expense) {
 
 ImportPostResult ImportPoster::post(const QString& fileId, const QList<QStringList>& rows,
                                     const Progress& progress) {
-    return postRows(fileId, rows, progress, false);
+    return postEach(fileId, rows.size(), [&rows](qsizetype i) { return rows[i]; }, false,
+                    progress);
 }
 
 ImportPostResult ImportPoster::postExported(const QString& fileId, const QList<QStringList>& rows,
                                             const Progress& progress) {
-    return postRows(fileId, rows, progress, true);
+    return postEach(fileId, rows.size(), [&rows](qsizetype i) { return rows[i]; }, true,
+                    progress);
 }
 
-ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStringList>& rows,
-                                        const Progress& progress, bool exported) {
+ImportPostResult ImportPoster::postEach(const QString& fileId, qsizetype count, const RowAt& rowAt,
+                                        bool exported, const Progress& progress,
+                                        const Written& written) {
     ImportPostResult result;
-    if (rows.isEmpty())
+    if (count <= 0)
         return result;
-    QStringList written;
-    written.reserve(rows.size());
+    QStringList kept;
+    if (!written)
+        kept.reserve(count);
+    qsizetype posted = 0;
     // The tables are read inside the posting's transaction, so the entries are
     // those it writes beside.
     endPosting(true);
@@ -234,9 +239,10 @@ ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStri
     try {
         Transaction tx(db_);
         RegisterWriter writer(db_, fileId);
-        const double step = 100.0 / static_cast<double>(rows.size());
+        const double step = 100.0 / static_cast<double>(count);
         double percent = 0;
-        for (const QStringList& cells : rows) {
+        for (qsizetype at = 0; at < count; ++at) {
+            const QStringList cells = rowAt(at);
             percent += step;
             if (progress)
                 progress(static_cast<int>(exported ? std::lround(percent) : percent));
@@ -265,7 +271,12 @@ ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStri
                 out.memoId = memoId;
                 out.expense = row.expense;
                 out.amount = row.amount;
-                written << writer.insert(out);
+                const QString id = writer.insert(out);
+                if (written)
+                    written(at, id);
+                else
+                    kept << id;
+                ++posted;
             } catch (const EngineError& e) {
                 result.error = e.message();
                 break;
@@ -280,7 +291,8 @@ ImportPostResult ImportPoster::postRows(const QString& fileId, const QList<QStri
         }
         tx.commit();
         committed = true;
-        result.registerIds = written;
+        result.registerIds = kept;
+        result.posted = posted;
     } catch (const EngineError& e) {
         if (result.error.isEmpty())
             result.error = e.message();

@@ -19,6 +19,8 @@ class Database;
 // the message of the failure that stopped it.
 struct ImportPostResult {
     QStringList registerIds;
+    // The rows written, also when their identifiers were not kept.
+    qsizetype posted = 0;
     QString error;
     bool ok() const { return error.isEmpty(); }
 };
@@ -45,6 +47,18 @@ public:
     ImportPostResult postExported(const QString& fileId, const QList<QStringList>& rows,
                                   const Progress& progress = {});
 
+    // The same for count rows made one at a time by rowAt (0 to count - 1), so
+    // that a large statement is not copied into a list first; exported: rows
+    // of an export file, as postExported takes them. When written is given,
+    // each row's position and identifier go there as it is written (the rows
+    // stay only once the posting commits) and registerIds stays empty: a
+    // million identifiers need not be held.
+    using RowAt = std::function<QStringList(qsizetype)>;
+    using Written = std::function<void(qsizetype at, const QString& id)>;
+    ImportPostResult postEach(const QString& fileId, qsizetype count, const RowAt& rowAt,
+                              bool exported, const Progress& progress = {},
+                              const Written& written = {});
+
     // The pay type of that name ignoring case, made when missing (not default,
     // not cleared); an empty name has none.
     QString FindOrCreatePayType(const QString& name);
@@ -64,8 +78,6 @@ public:
                                             const Regional& regional);
 
 private:
-    ImportPostResult postRows(const QString& fileId, const QList<QStringList>& rows,
-                              const Progress& progress, bool exported);
     QString payeeFor(const QString& name, bool expense);
     QString memoFor(const QString& text, bool expense);
 

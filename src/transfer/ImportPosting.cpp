@@ -7,23 +7,27 @@ namespace ImportPosting {
 
 ImportPostResult post(const Database& db, const Regional& regional, const QString& fileId,
                       const StagingTable& table, const QList<int>& rows, ImportKind kind,
-                      const ImportPoster::Progress& progress) {
-    QList<QStringList> cells;
-    cells.reserve(rows.size());
-    for (int r : rows)
-        cells << table.row(r);
-    ImportPoster poster(db, regional);
-    // Export files have their own columns and posting.
-    ImportPostResult result = kind == ImportKind::Lr3
-                                  ? poster.postExported(fileId, cells, progress)
-                                  : poster.post(fileId, cells, progress);
-    // The rows written are the first ones, in the order given.
+                      const ImportPoster::Progress& progress, bool keepIds) {
+    // Each row is made as it is posted: a large statement is not copied.
+    // Export files have their own columns and posting. Of the identifiers
+    // written, only those the caller keeps and those of rows with a statement
+    // identifier are held.
+    QStringList kept;
     QList<QPair<QString, QString>> ids;
-    for (qsizetype i = 0; i < result.registerIds.size(); ++i) {
-        const QString fitid = table.transactionId(rows[i]);
-        if (!fitid.isEmpty())
-            ids.append({fitid, result.registerIds[i]});
-    }
+    ImportPostResult result = ImportPoster(db, regional).postEach(
+        fileId, rows.size(), [&](qsizetype i) { return table.row(rows[i]); },
+        kind == ImportKind::Lr3, progress, [&](qsizetype at, const QString& id) {
+            if (keepIds)
+                kept << id;
+            const QString fitid = table.transactionId(rows[at]);
+            if (!fitid.isEmpty())
+                ids.append({fitid, id});
+        });
+    // The rows written stay only once the posting commits.
+    if (result.posted == 0)
+        ids.clear();
+    else
+        result.registerIds = kept;
     try {
         FitidStore(db).remember(fileId, ids);
     } catch (const EngineError& e) {

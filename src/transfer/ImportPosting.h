@@ -13,8 +13,10 @@ class Database;
 // comes again.
 namespace ImportPosting {
 
+// keepIds false leaves the result's registerIds empty (its count says how
+// many were written): the command line needs no list of a million identifiers.
 ImportPostResult post(const Database& db, const Regional& regional, const QString& fileId,
                       const StagingTable& table, const QList<int>& rows, ImportKind kind,
-                      const ImportPoster::Progress& progress = {});
+                      const ImportPoster::Progress& progress = {}, bool keepIds = true);
 
 } // namespace ImportPosting

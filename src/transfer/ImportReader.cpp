@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 ImportKind importKindOf(const QString& path) {
     const QString name = QFileInfo(path.trimmed()).fileName();
@@ -110,14 +111,17 @@ ImportReadResult readInFileOrder(ImportKind kind,
     if (first.ok() || options.dateOrder || !options.offerDateOrder ||
         (kind != ImportKind::Qif && kind != ImportKind::Txt))
         return first;
-    QStringList dates;
+    // A large file's rows fall on far fewer days, and the guess only asks
+    // whether every date reads: each distinct text is kept once.
+    QSet<QString> dates;
     ImportOptions gather = options;
     gather.dateReader = [&dates, &options](const QString& date) -> std::optional<QDate> {
-        dates << date;
+        dates.insert(date);
         return options.today;
     };
     read(gather);
-    const std::optional<DateOrder> order = DateOrders::guess(dates, options.regional);
+    const std::optional<DateOrder> order =
+        DateOrders::guess(QStringList(dates.cbegin(), dates.cend()), options.regional);
     if (!order || !options.offerDateOrder(*order))
         return first;
     ImportOptions again = options;
@@ -158,12 +162,10 @@ ImportReadResult readImportFile(const QString& path, const ImportOptions& option
     }
     // A record without any date line is dated today, as one with an empty date
     // is; otherwise its empty cell would sort first and stop the posting.
+    const QString today = RegionalText::formatDate(options.today, options.regional);
     for (qsizetype row = 0; row < result.table.rowCount(); ++row) {
-        const QStringList& cells = result.table.row(row);
-        if (cells.size() > StagingTable::Date &&
-            TextDecoding::trimBlanks(QStringView(cells.at(StagingTable::Date))).isEmpty())
-            result.table.setCell(row, StagingTable::Date,
-                                 RegionalText::formatDate(options.today, options.regional));
+        if (TextDecoding::trimBlanks(result.table.cellView(row, StagingTable::Date)).isEmpty())
+            result.table.setCell(row, StagingTable::Date, today);
     }
     // Rules name payees before duplicates are looked for. Export files keep
     // the names they were written with.

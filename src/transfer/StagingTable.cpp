@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <functional>
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -115,38 +116,32 @@ qint64 numberOf(const SortKey& key) {
     return key.valid ? key.number : std::numeric_limits<qint64>::min();
 }
 
+// A column's cells by row: references, and the texts they name.
+struct ColumnCells {
+    std::vector<CellTexts::Ref> refs;
+    std::function<QStringView(CellTexts::Ref)> text;
+};
+
 // Dates and amounts compare by one number each, so those sort as plain
-// numbers. A file's rows fall on far fewer days than it has rows, so
-// each date text is read once.
-std::vector<qint64> numberKeys(SortKind kind, const QList<QStringList>& rows, int column,
-                               const QString& pattern, const Regional& regional) {
+// numbers. A file's rows fall on far fewer days than it has rows, and a
+// day's cells share one text: each date text is read once.
+std::vector<qint64> numberKeys(SortKind kind, const ColumnCells& column, const QString& pattern,
+                               const Regional& regional) {
     std::vector<qint64> keys;
-    keys.reserve(rows.size());
-    struct Known {
-        bool filled = false;
-        QString cell;
-        qint64 number = 0;
-    };
-    // By the hash of the cell; a cell of the same hash takes the place.
-    QHash<size_t, Known> dates;
-    static const QString none;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QStringList& row = rows[i];
-        const QString& cell = column < row.size() ? row[column] : none;
-        if (kind != SortKind::Date) {
-            keys.push_back(numberOf(keyOf(kind, cell, pattern, regional)));
-            continue;
+    keys.reserve(column.refs.size());
+    QHash<CellTexts::Ref, qint64> dates;
+    for (const CellTexts::Ref ref : column.refs) {
+        if (kind == SortKind::Date) {
+            if (const auto known = dates.constFind(ref); known != dates.cend()) {
+                keys.push_back(*known);
+                continue;
+            }
         }
-        Known& known = dates[ReaderText::quickHash(cell)];
-        // Rows of one day often share one cell, known then by its address.
-        const bool same = known.filled && ((known.cell.constData() == cell.constData() &&
-                                            known.cell.size() == cell.size()) ||
-                                           ReaderText::sameText(known.cell, cell));
-        if (!same) {
-            known = {true, cell, 0};
-            known.number = numberOf(keyOf(kind, cell, pattern, regional));
-        }
-        keys.push_back(known.number);
+        const qint64 number =
+            numberOf(keyOf(kind, column.text(ref).toString(), pattern, regional));
+        if (kind == SortKind::Date)
+            dates.insert(ref, number);
+        keys.push_back(number);
     }
     return keys;
 }
@@ -186,12 +181,12 @@ bool countingSort(const std::vector<qint64>& keys, bool ascending, QList<qsizety
 
 // Puts the row positions in index into the order of the column's cells; false
 // when they are in that order already.
-bool reorder(SortKind kind, const QList<QStringList>& rows, int column, Qt::SortOrder order,
+bool reorder(SortKind kind, const ColumnCells& column, Qt::SortOrder order,
              const Regional& regional, QList<qsizetype>& index) {
     const bool ascending = order == Qt::AscendingOrder;
     const QString pattern = sortDatePattern(regional);
     if (kind == SortKind::Date || kind == SortKind::Amount) {
-        const std::vector<qint64> keys = numberKeys(kind, rows, column, pattern, regional);
+        const std::vector<qint64> keys = numberKeys(kind, column, pattern, regional);
         const auto before = [ascending](qint64 x, qint64 y) { return ascending ? x < y : x > y; };
         if (std::is_sorted(keys.begin(), keys.end(), before))
             return false;
@@ -202,9 +197,9 @@ bool reorder(SortKind kind, const QList<QStringList>& rows, int column, Qt::Sort
         return true;
     }
     QList<SortKey> keys;
-    keys.reserve(rows.size());
-    for (const QStringList& r : rows)
-        keys.append(keyOf(kind, r.value(column), pattern, regional));
+    keys.reserve(qsizetype(column.refs.size()));
+    for (const CellTexts::Ref ref : column.refs)
+        keys.append(keyOf(kind, column.text(ref).toString(), pattern, regional));
     const auto before = [&](qsizetype x, qsizetype y) {
         const int c = compareKeys(kind, keys[x], keys[y]);
         return ascending ? c < 0 : c > 0;
@@ -237,12 +232,36 @@ void permute(QList<T>& items, const QList<qsizetype>& from) {
     }
 }
 
+// The same for rows of stride references each, laid one after another.
+void permuteRows(std::vector<CellTexts::Ref>& cells, qsizetype stride,
+                 const QList<qsizetype>& from) {
+    std::vector<bool> placed(size_t(from.size()));
+    std::vector<CellTexts::Ref> held(static_cast<size_t>(stride));
+    const auto rowAt = [&](qsizetype r) { return cells.begin() + r * stride; };
+    for (qsizetype start = 0; start < from.size(); ++start) {
+        if (placed[size_t(start)])
+            continue;
+        std::copy_n(rowAt(start), stride, held.begin());
+        for (qsizetype at = start;;) {
+            placed[size_t(at)] = true;
+            const qsizetype next = from[at];
+            if (next == start) {
+                std::copy_n(held.begin(), stride, rowAt(at));
+                break;
+            }
+            std::copy_n(rowAt(next), stride, rowAt(at));
+            at = next;
+        }
+    }
+}
+
 } // namespace
 
 StagingTable::StagingTable()
     : titles_{QStringLiteral("Date"),    QStringLiteral("Pay Type"), QStringLiteral("Payee"),
               QStringLiteral("Memo"),    QStringLiteral("Deposit"),  QStringLiteral("Withdraw"),
-              QStringLiteral("Balance"), QStringLiteral("Cleared")} {}
+              QStringLiteral("Balance"), QStringLiteral("Cleared")},
+      slots_{0, 1, 2, 3, 4, 5, 6, 7}, stride_(ReaderColumnCount) {}
 
 void StagingTable::setTitle(int column, const QString& title) {
     if (column >= 0 && column < titles_.size())
@@ -256,40 +275,80 @@ void StagingTable::setFileTitles(const QStringList& titles) {
         else
             titles_.append(titles[c]);
     }
-    for (QStringList& r : rows_)
-        r.resize(titles_.size());
+    if (titles_.size() != qsizetype(slots_.size()))
+        restride();
+}
+
+void StagingTable::restride() {
+    const qsizetype columns = titles_.size();
+    std::vector<CellTexts::Ref> cells(size_t(rowCount_ * columns), CellTexts::Empty);
+    for (qsizetype r = 0; r < rowCount_; ++r) {
+        const qsizetype kept = std::min(columns, qsizetype(slots_.size()));
+        for (qsizetype c = 0; c < kept; ++c)
+            cells[size_t(r * columns + c)] = cells_[size_t(r * stride_ + slots_[size_t(c)])];
+    }
+    cells_ = std::move(cells);
+    slots_.resize(size_t(columns));
+    std::iota(slots_.begin(), slots_.end(), 0);
+    stride_ = columns;
+}
+
+QList<QStringList> StagingTable::rows() const {
+    QList<QStringList> all;
+    all.reserve(rowCount_);
+    for (qsizetype r = 0; r < rowCount_; ++r)
+        all.append(row(r));
+    return all;
+}
+
+QStringList StagingTable::row(qsizetype index) const {
+    QStringList cells;
+    cells.reserve(titles_.size());
+    for (int c = 0; c < columnCount(); ++c)
+        cells.append(cell(index, c));
+    return cells;
+}
+
+QStringView StagingTable::cellView(qsizetype row, int column) const {
+    if (row < 0 || row >= rowCount_ || column < 0 || column >= columnCount())
+        return {};
+    return texts_.view(cells_[size_t(row * stride_ + slots_[size_t(column)])]);
+}
+
+void StagingTable::setCell(qsizetype row, int column, QStringView text) {
+    if (row >= 0 && row < rowCount_ && column >= 0 && column < columnCount())
+        ref(row, column) = texts_.add(text);
 }
 
 void StagingTable::appendRow(QStringList cells, QString transactionId) {
-    const qsizetype n = titles_.size();
-    if (cells.size() > n)
-        cells.resize(n);
-    while (cells.size() < n)
-        cells.append(QString());
     // Most files give no identifiers: the list is only kept from the first one.
     if (!transactionId.isEmpty() || !transactionIds_.isEmpty()) {
-        transactionIds_.resize(rows_.size());
+        transactionIds_.resize(rowCount_);
         transactionIds_.append(std::move(transactionId));
     }
-    rows_.append(std::move(cells));
+    cells_.resize(cells_.size() + size_t(stride_), CellTexts::Empty);
+    ++rowCount_;
+    const int n = std::min(columnCount(), int(cells.size()));
+    for (int c = 0; c < n; ++c)
+        ref(rowCount_ - 1, c) = texts_.add(cells[c]);
 }
 
 void StagingTable::setBankText(qsizetype row, const QString& text) {
-    bankTexts_.resize(rows_.size());
+    bankTexts_.resize(rowCount_);
     bankTexts_[row] = text;
 }
 
 void StagingTable::setRowProblem(qsizetype row, const QString& text) {
-    problems_.resize(rows_.size());
+    problems_.resize(rowCount_);
     problems_[row] = text;
 }
 
 void StagingTable::removeBalanceColumn() {
     if (titles_.size() != ReaderColumnCount)
         return;
+    // The column's references stay in the rows, unread.
     titles_.removeAt(Balance);
-    for (QStringList& r : rows_)
-        r.removeAt(Balance);
+    slots_.erase(slots_.begin() + Balance);
 }
 
 int StagingTable::compareCells(int column, const QString& a, const QString& b,
@@ -301,16 +360,23 @@ int StagingTable::compareCells(int column, const QString& a, const QString& b,
 
 QList<qsizetype> StagingTable::sortByColumn(int column, Qt::SortOrder order,
                                             const Regional& regional) {
-    QList<qsizetype> index(rows_.size());
+    QList<qsizetype> index(rowCount_);
     std::iota(index.begin(), index.end(), qsizetype(0));
-    if (column < 0 || column >= columnCount() || rows_.size() < 2)
+    if (column < 0 || column >= columnCount() || rowCount_ < 2)
         return index;
-    if (!reorder(sortKindOf(column), rows_, column, order, regional, index))
+    ColumnCells cells;
+    cells.refs.reserve(size_t(rowCount_));
+    for (qsizetype r = 0; r < rowCount_; ++r)
+        cells.refs.push_back(ref(r, column));
+    cells.text = [this](CellTexts::Ref r) { return texts_.view(r); };
+    const bool moved = reorder(sortKindOf(column), cells, order, regional, index);
+    cells.refs = {};
+    if (!moved)
         return index;
-    permute(rows_, index);
+    permuteRows(cells_, stride_, index);
     for (QStringList* list : {&transactionIds_, &bankTexts_, &problems_}) {
         if (!list->isEmpty()) {
-            list->resize(rows_.size());
+            list->resize(rowCount_);
             permute(*list, index);
         }
     }

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "platform/Regional.h"
+#include "transfer/CellTexts.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The import wizard's staging grid as texts: one title per column and one row of
 // cells per candidate transaction, each cell exactly as the grid shows it.
 //
 // Readers fill the eight reader columns; once a reading is over the "Balance"
 // column is removed and the posting works on the seven posting columns.
+//
+// A statement may hold a million rows: the cells are kept as references to
+// their texts, each text held once, and rows are made as QStringLists only
+// when asked for.
 class StagingTable {
 public:
     enum ReaderColumn {
@@ -44,10 +50,14 @@ public:
     // below the eight reader columns) and titles past them stay as they were.
     void setFileTitles(const QStringList& titles);
     int columnCount() const { return static_cast<int>(titles_.size()); }
-    qsizetype rowCount() const { return rows_.size(); }
-    const QList<QStringList>& rows() const { return rows_; }
-    const QStringList& row(qsizetype index) const { return rows_[index]; }
-    QString cell(qsizetype row, int column) const { return rows_.value(row).value(column); }
+    qsizetype rowCount() const { return rowCount_; }
+    // Every row, made afresh: a copy of the whole grid.
+    QList<QStringList> rows() const;
+    QStringList row(qsizetype index) const;
+    // Empty outside the grid.
+    QString cell(qsizetype row, int column) const { return cellView(row, column).toString(); }
+    // The same without a copy; valid while the table lives.
+    QStringView cellView(qsizetype row, int column) const;
 
     // Appends a row, padded with empty cells or cut to the column count.
     // transactionId: the statement's own identifier of the transaction (an
@@ -55,7 +65,7 @@ public:
     void appendRow(QStringList cells, QString transactionId = {});
     // The identifier given with the row; it moves with the row when sorted.
     QString transactionId(qsizetype row) const { return transactionIds_.value(row); }
-    void setCell(qsizetype row, int column, const QString& text) { rows_[row][column] = text; }
+    void setCell(qsizetype row, int column, QStringView text);
 
     // The bank's own text of a row whose payee a rule replaced; it moves with
     // the row when sorted.
@@ -80,8 +90,19 @@ public:
                             const Regional& regional);
 
 private:
+    CellTexts::Ref& ref(qsizetype row, int column) {
+        return cells_[size_t(row * stride_ + slots_[size_t(column)])];
+    }
+    // Lays the rows out again for the present columns.
+    void restride();
+
     QStringList titles_;
-    QList<QStringList> rows_;
+    CellTexts texts_;
+    // Row after row, stride_ references each; slots_ gives each column's place.
+    std::vector<CellTexts::Ref> cells_;
+    std::vector<int> slots_;
+    qsizetype stride_ = 0;
+    qsizetype rowCount_ = 0;
     QStringList transactionIds_;
     // Kept only once a row has one, as the identifiers are.
     QStringList bankTexts_;

@@ -60,3 +60,31 @@ TEST(DateOrder, TextFileReadsInTheGivenOrderAndCellsKeepTheUsersFormat) {
     EXPECT_EQ(offered, DateOrder::Dmy);
     EXPECT_EQ(stopped.error, s("'13/02/2024' is not a valid date"));
 }
+
+// A large statement in another order is gathered for the guess by its
+// distinct days, not by a copy of every row's date.
+TEST(DateOrder, GuessingALargeFilesOrderHoldsEachDayOnce) {
+    constexpr int kRows = 50000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(s("bank.qif"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("!Type:Bank\n");
+    for (int i = 0; i < kRows; ++i)
+        f.write(QStringLiteral("D%1/%2/2024\nT-1.00\nPShop\n^\n")
+                    .arg(13 + i % 16)
+                    .arg(1 + i % 12)
+                    .toLatin1());
+    f.close();
+    ImportOptions o = options(regional("m/d/yyyy"));
+    const size_t before = heapInUse();
+    size_t held = 0;
+    o.offerDateOrder = [&](DateOrder order) {
+        held = heapInUse() - before;
+        return order == DateOrder::Dmy;
+    };
+    const ImportReadResult r = readImportFile(path, o);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.table.rowCount(), kRows);
+    EXPECT_LT(held / kRows, 16u) << held / kRows << " bytes per row";
+}

@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "engine/Database.h"
 #include "platform/IniFile.h"
+#include "transfer/FitidStore.h"
 #include "transfer/ImportPosting.h"
 #include "transfer/OfxReader.h"
 #include "transfer/StagingTable.h"
@@ -141,6 +142,24 @@ TEST_F(DuplicateFinderTest, StatementIdentifierPostedBeforeMatchesWhileItsRowExi
     // Identifiers are kept per file.
     const QString other = t.addFile(t.addUser(QStringLiteral("Bob")), QStringLiteral("Other"));
     EXPECT_EQ(find(again, other), (QStringList{QString(), QString(), QString()}));
+}
+
+// The command line posts without holding the new rows' identifiers: it gets
+// their count, and the statement identifiers are kept all the same.
+TEST_F(DuplicateFinderTest, PostingWithoutKeepingIdentifiersStillKnowsTheStatement) {
+    const StagingTable first = staged({{"1/10/2024", "Import", "Corner Store", "", "25.00", "X1"},
+                                       {"1/11/2024", "Import", "Bakery", "", "3.00", ""},
+                                       {"1/12/2024", "Import", "Bakery", "", "4.00", "X3"}});
+    const ImportPostResult posted =
+        ImportPosting::post(t.db(), r, fileId, first, {0, 2, 1}, ImportKind::Ofx, {}, false);
+    ASSERT_TRUE(posted.ok()) << posted.error.toStdString();
+    EXPECT_EQ(posted.posted, 3);
+    EXPECT_TRUE(posted.registerIds.isEmpty());
+    const QStringList again = find(staged({{"1/20/2024", "Import", "Other", "", "25.00", "X1"},
+                                           {"1/25/2024", "Import", "Other", "", "4.00", "X3"}}));
+    EXPECT_FALSE(again[0].isEmpty());
+    EXPECT_FALSE(again[1].isEmpty());
+    EXPECT_EQ(FitidStore(t.db()).postedIn(fileId).size(), 2);
 }
 
 TEST(DuplicateFinderSetting, OnUnlessTheSettingsFileTurnsItOff) {

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QFile>
 #include <QString>
+#include <malloc.h>
 #include <ostream>
 
 // Readable failure output for texts.
@@ -68,5 +69,12 @@ struct RepeatedRecordId {
     RepeatedRecordId& operator=(const RepeatedRecordId&) = delete;
     QString taken;
 };
+
+// The bytes the process holds from the allocator, mapped blocks included: a
+// large reading's memory per row, measured cheaply.
+inline size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 } // namespace importtest

@@ -26,6 +26,72 @@ QStringList column(const StagingTable& t, int c) {
 
 } // namespace
 
+// A statement of a million rows must not cost a string object per cell: the
+// grid holds references, and each repeated day, payee or memo once.
+TEST(StagingTable, HoldsALargeStatementInFewBytesPerRow) {
+    constexpr int kRows = 100000;
+    const QStringList payees = {s("Corner Store"), s("Caf\u00e9 Ol\u00e9"), s("Landlord")};
+    const size_t before = heapInUse();
+    StagingTable t;
+    for (int i = 0; i < kRows; ++i) {
+        // A new amount on every row, the days and names repeating.
+        t.appendRow({QStringLiteral("%1/%2/2024").arg(1 + i % 12).arg(1 + i % 28), s("Import"),
+                     payees[i % payees.size()], QStringLiteral("Memo %1").arg(i % 100), QString(),
+                     QStringLiteral("%1.%2").arg(i / 100).arg(i % 100, 2, 10, QChar(u'0')),
+                     QString(), s("X")});
+    }
+    t.removeBalanceColumn();
+    const size_t perRow = (heapInUse() - before) / kRows;
+    EXPECT_LT(perRow, 100u) << perRow << " bytes per row";
+    EXPECT_EQ(t.row(kRows - 1),
+              (QStringList{s("4/12/2024"), s("Import"), s("Corner Store"), s("Memo 99"), QString(),
+                           s("999.99"), s("X")}));
+}
+
+// Texts long and short, across the store's blocks, in copies changed apart,
+// and in a grid whose columns change after rows are in.
+TEST(StagingTable, CellsReadBackAsWrittenWhateverTheLayout) {
+    StagingTable t;
+    QStringList written;
+    for (int i = 0; i < 3000; ++i) {
+        // Some far past a block's end, some one character each.
+        const QString text = i % 500 == 7 ? QString(200000 + i, QChar(u'a' + i % 26))
+                                          : QString::number(i).repeated(1 + i % 40);
+        written << text;
+        t.appendRow({QString(), QString(), text});
+    }
+    StagingTable copy = t;
+    copy.setCell(0, StagingTable::Payee, s("changed"));
+    for (int i = 0; i < 200; ++i)
+        copy.appendRow({QString(), QString(), s("new %1").arg(i)});
+    t.setCell(1, StagingTable::Payee, s("other"));
+    ASSERT_EQ(t.rowCount(), 3000);
+    EXPECT_EQ(column(t, StagingTable::Payee).mid(2), written.mid(2));
+    EXPECT_EQ(t.cell(0, StagingTable::Payee), written[0]);
+    EXPECT_EQ(copy.cell(0, StagingTable::Payee), s("changed"));
+    EXPECT_EQ(copy.cell(1, StagingTable::Payee), written[1]);
+    EXPECT_EQ(copy.cell(3199, StagingTable::Payee), s("new 199"));
+    EXPECT_EQ(t.cell(3000, StagingTable::Payee), QString());
+    EXPECT_EQ(t.cell(0, 8), QString());
+
+    // Titles from a file's first line widen rows already in; after the
+    // balance column goes, rows keep their cells under the right titles.
+    StagingTable grid;
+    grid.appendRow({s("1/2/2024"), {}, s("A"), {}, {}, s("5.00"), s("9"), s("1/3/2024")});
+    grid.setFileTitles({s("d"), s("p"), s("y"), s("m"), s("i"), s("o"), s("b"), s("c"), s("x")});
+    grid.appendRow({s("1/1/2024"), {}, s("B"), {}, {}, s("1.00"), s("8"), {}, s("extra")});
+    EXPECT_EQ(grid.row(0), (QStringList{s("1/2/2024"), {}, s("A"), {}, {}, s("5.00"), s("9"),
+                                        s("1/3/2024"), {}}));
+    StagingTable posting;
+    posting.appendRow({s("1/2/2024"), {}, s("A"), {}, {}, s("5.00"), s("9"), s("1/3/2024")});
+    posting.removeBalanceColumn();
+    posting.appendRow({s("1/1/2024"), {}, s("B"), {}, {}, s("1.00"), s("1/2/2024")});
+    posting.sortByColumn(StagingTable::PostDate, Qt::AscendingOrder, regional("m/d/yyyy"));
+    EXPECT_EQ(posting.rows(),
+              (QList<QStringList>{{s("1/1/2024"), {}, s("B"), {}, {}, s("1.00"), s("1/2/2024")},
+                                  {s("1/2/2024"), {}, s("A"), {}, {}, s("5.00"), s("1/3/2024")}}));
+}
+
 TEST(StagingTable, BalanceIsRemovedOnceAfterReading) {
     StagingTable t;
     t.appendRow({QStringLiteral("1/2/2024"),
