@@ -7,7 +7,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGERI
 PREFIX ?= /usr/local
 
 .PHONY: deps configure run build test bench bench-compare bench-scale install package screenshots clean \
-	crash fuzz test-asan ci-checks
+	crash fuzz test-asan ci-checks build-separate
 
 deps:
 	@scripts/install-deps.sh
@@ -24,6 +24,14 @@ build: configure
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Every file compiled on its own, as without the unity build: shows a file that
+# compiles only because a neighbour in its batch included what it needs.
+SEPARATE_BUILD ?= build-separate
+build-separate: deps
+	cmake -S . -B $(SEPARATE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGERINE_WERROR=ON \
+	  -DLEDGERINE_UNITY=OFF >/dev/null
+	cmake --build $(SEPARATE_BUILD) -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
@@ -103,4 +111,4 @@ screenshots: configure
 	scripts/screenshots.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD) $(SEPARATE_BUILD)

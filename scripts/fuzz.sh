@@ -27,10 +27,12 @@ declare -A seeds=(
   [settings]="*.ini"
   [template]="*.json *.ctf"
 )
-status=0
 mkdir -p "$build/findings"
-for t in qif ofx txt lrk lr3 csv archive settings template; do
-  corpus=$build/corpus/$t
+# One target per core at a time; each runs its full time or count.
+jobs=${FUZZ_JOBS:-$(nproc)}
+
+fuzz_one() { # TARGET: runs it and writes its line of the summary
+  local t=$1 corpus=$build/corpus/$1 limit log start rc execs
   mkdir -p "$corpus"
   (cd "$fixtures" && for p in ${seeds[$t]}; do [ -f "$p" ] && cp -n "$p" "$here/$corpus/" 2>/dev/null || true; done)
   # Fixtures of earlier findings always run again.
@@ -43,7 +45,19 @@ for t in qif ofx txt lrk lr3 csv archive settings template; do
   rc=$?
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
   printf '%-9s %10s executions in %4ds, corpus %5d files: %s\n' "$t" "${execs:-?}" \
-    $(( $(date +%s) - start )) "$(ls "$corpus" | wc -l)" "$([ $rc -eq 0 ] && echo clean || echo "FOUND (see $log)")"
-  [ $rc -eq 0 ] || status=1
+    $(( $(date +%s) - start )) "$(ls "$corpus" | wc -l)" "$([ $rc -eq 0 ] && echo clean || echo "FOUND (see $log)")" \
+    >"$build/findings/$t.summary"
+}
+
+targets=(qif ofx txt lrk lr3 csv archive settings template)
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+  fuzz_one "$t" &
+done
+wait
+status=0
+for t in "${targets[@]}"; do
+  cat "$build/findings/$t.summary"
+  grep -q ': clean$' "$build/findings/$t.summary" || status=1
 done
 exit $status

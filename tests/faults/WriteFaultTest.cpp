@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -60,15 +61,37 @@ struct Mode {
     FaultVfs::Kind kind;
     bool persistent;
 };
+
+// Each kind of fault is a test of its own, so that the runner spreads them.
+std::string modeName(const ::testing::TestParamInfo<Mode>& info) {
+    return std::string(info.param.kind == FaultVfs::Kind::DiskFull ? "DiskFull" : "IoError") +
+           (info.param.persistent ? "Lasting" : "Passing");
+}
 const Mode kModes[] = {
     {FaultVfs::Kind::IoError, false},
     {FaultVfs::Kind::DiskFull, false},
     {FaultVfs::Kind::IoError, true},
 };
 
+// Sets the key stretching of the databases that connections of this process
+// create and open from now on.
+void setKeyStretching(int rounds) {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    const std::string pragma = "PRAGMA cipher_default_kdf_iter = " + std::to_string(rounds);
+    sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 // A database prepared once and copied for every step.
-class WriteFaultTest : public ::testing::Test {
+class WriteFaultTest : public ::testing::TestWithParam<Mode> {
 protected:
+    // Every step opens the database twice, and deriving the key from the
+    // password is most of a step's time at the engine's full stretching. The
+    // faults hit writes and syncs, which the stretching does not change.
+    static void SetUpTestSuite() { setKeyStretching(1000); }
+    static void TearDownTestSuite() { setKeyStretching(256000); }
+
     TestDatabase t;
     QString userId = t.addUser(QStringLiteral("alice"));
     QString fileId = t.addFile(userId, QStringLiteral("Checking"));
@@ -92,7 +115,8 @@ protected:
         QStringList broken;
         before = wholeRows(t.db(), target(t.db()), broken);
         int steps = 0;
-        for (const Mode& mode : kModes) {
+        const Mode mode = GetParam();
+        {
             for (int n = 1;; ++n) {
                 SCOPED_TRACE(QStringLiteral("%1%2 at write or sync %3")
                                  .arg(FaultVfs::kindName(mode.kind),
@@ -158,7 +182,7 @@ QString qifFile(const QTemporaryDir& dir, int n) {
     return path;
 }
 
-TEST_F(WriteFaultTest, ImportLeavesItsCommittedRowsOrNone) {
+TEST_P(WriteFaultTest, ImportLeavesItsCommittedRowsOrNone) {
     addRows(20);
     QTemporaryDir files;
     const ImportReadResult read =
@@ -176,11 +200,11 @@ TEST_F(WriteFaultTest, ImportLeavesItsCommittedRowsOrNone) {
             return out;
         },
         [&](const Database&) { return fileId; });
-    EXPECT_GT(steps, 3 * 5);
+    EXPECT_GT(steps, 5);
     std::cout << "import: " << steps << " fault steps\n";
 }
 
-TEST_F(WriteFaultTest, DuePostLeavesPostedRowsOrNone) {
+TEST_P(WriteFaultTest, DuePostLeavesPostedRowsOrNone) {
     addRows(10);
     const QString payee = t.addPayee(QStringLiteral("Landlord"));
     for (int i = 0; i < 40; ++i)
@@ -209,11 +233,11 @@ TEST_F(WriteFaultTest, DuePostLeavesPostedRowsOrNone) {
             return out;
         },
         [&](const Database&) { return fileId; });
-    EXPECT_GT(steps, 3 * 5);
+    EXPECT_GT(steps, 5);
     std::cout << "due post: " << steps << " fault steps\n";
 }
 
-TEST_F(WriteFaultTest, SaveAsLeavesAWholeFileOrNone) {
+TEST_P(WriteFaultTest, SaveAsLeavesAWholeFileOrNone) {
     addRows(120);
     const auto fileOf = [](const Database& db) {
         Statement s =
@@ -240,11 +264,11 @@ TEST_F(WriteFaultTest, SaveAsLeavesAWholeFileOrNone) {
             return out;
         },
         fileOf);
-    EXPECT_GT(steps, 3 * 5);
+    EXPECT_GT(steps, 5);
     std::cout << "saveas: " << steps << " fault steps\n";
 }
 
-TEST_F(WriteFaultTest, RepairLeavesTheDatabaseWholeAndUnchanged) {
+TEST_P(WriteFaultTest, RepairLeavesTheDatabaseWholeAndUnchanged) {
     addRows(200);
     const int steps = stepOver(
         [&](const QString& dir) {
@@ -255,8 +279,10 @@ TEST_F(WriteFaultTest, RepairLeavesTheDatabaseWholeAndUnchanged) {
             return out;
         },
         [&](const Database&) { return fileId; });
-    EXPECT_GT(steps, 3 * 5);
+    EXPECT_GT(steps, 5);
     std::cout << "repair: " << steps << " fault steps\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultTest, ::testing::ValuesIn(kModes), modeName);
 
 } // namespace
