@@ -32,7 +32,8 @@ public:
     const ReportRows& rows() const { return rows_; }
     const RenderedReport& report() const { return report_; }
     int pageCount() const { return int(report_.pages.size()); }
-    bool finished() const { return renderer_.finished(); }
+    // Every page is rendered, or in the paged form laid out.
+    bool finished() const { return renderer_.finished() || (paged_ && paged_->laidOut()); }
 
     // Renders pages until about milliseconds have passed (at least one page);
     // returns how many pages were added.

@@ -2,8 +2,10 @@
 
 #include "printing/report/RenderedPage.h"
 
+#include <functional>
 #include <vector>
 
+class PagedReport;
 class QPagedPaintDevice;
 
 // Sending rendered pages to a paged device (a printer or a PDF writer).
@@ -18,5 +20,13 @@ std::vector<int> pageOrder(int pageCount, int from, int to, int copies, bool col
 // corner at the sheet's (the device must print the full page). Throws
 // ReportError when the device cannot be drawn on.
 void print(QPagedPaintDevice& device, const RenderedReport& report, const std::vector<int>& order);
+
+// The same for a laid-out report, each page made as it goes out. progress
+// hears each sheet (done of total); when it returns false the print stops:
+// abort, when given, throws the job away, else the sheets so far go out.
+// Returns false when stopped.
+bool print(QPagedPaintDevice& device, PagedReport& pages, const std::vector<int>& order,
+           const std::function<bool(int done, int total)>& progress,
+           const std::function<void()>& abort = {});
 
 } // namespace ReportPrinting
