@@ -34,9 +34,9 @@ ReportDescription groupedReport() {
     ReportDescription d = listReport();
     d.groups.push_back({QStringLiteral("Payee"), QStringLiteral("Payee")});
     d.bands.push_back(band(BandKind::GroupHeader, 10, {field(QStringLiteral("Payee"), 0)}));
-    d.bands.push_back(band(
-        BandKind::GroupFooter, 10,
-        {expression(QStringLiteral("MONEY(SUM(Amount)) + ' of ' + PAGECOUNT()"), 40)}));
+    d.bands.push_back(
+        band(BandKind::GroupFooter, 10,
+             {expression(QStringLiteral("MONEY(SUM(Amount)) + ' of ' + PAGECOUNT()"), 40)}));
     return d;
 }
 
@@ -54,12 +54,14 @@ ReportDescription labelReport() {
     d.page.marginLeft = d.page.marginTop = d.page.marginRight = d.page.marginBottom = 0;
     d.labels = {true, 2, 3, 50, 30, 4};
     d.bands.push_back(band(BandKind::Detail, 30, {field(QStringLiteral("Name"), 5)}));
-    d.bands.push_back(
-        band(BandKind::PageFooter, 10, {expression(QStringLiteral("PAGE() + '/' + PAGECOUNT()"), 0)}));
+    d.bands.push_back(band(BandKind::PageFooter, 10,
+                           {expression(QStringLiteral("PAGE() + '/' + PAGECOUNT()"), 0)}));
     return d;
 }
 
-size_t heapInUse() { return mallinfo2().uordblks; }
+size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
 
 } // namespace
 

@@ -340,8 +340,7 @@ TEST_F(PreviewTest, LongExportShowsProgressAndCancelLeavesNoFile) {
     QObject::connect(w.data(), &TQRStandardPreview::delivered, [&] { ++delivered; });
     const QString out = dir.filePath(QStringLiteral("long.pdf"));
     const auto leftOver = [&] {
-        return QDir(dir.path()).entryList({QStringLiteral("*long*")},
-                                          QDir::Files | QDir::Hidden);
+        return QDir(dir.path()).entryList({QStringLiteral("*long*")}, QDir::Files | QDir::Hidden);
     };
     const auto exportWith = [&](int cancelAt) {
         int lastStep = 0;
@@ -376,7 +375,7 @@ TEST_F(PreviewTest, LongExportShowsProgressAndCancelLeavesNoFile) {
     EXPECT_EQ(exportWith(0), 126);
     EXPECT_EQ(leftOver(), QStringList{QStringLiteral("long.pdf")});
     EXPECT_EQ(delivered, 1);
-    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {out}).contains(
-        QRegularExpression(QStringLiteral("Pages:\\s+126\\n"))));
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {out})
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+126\\n"))));
     delete w.data();
 }

@@ -63,9 +63,9 @@ bool printEach(QPagedPaintDevice& device, const QString& title, const std::vecto
 } // namespace
 
 void print(QPagedPaintDevice& device, const RenderedReport& report, const std::vector<int>& order) {
-    printEach(
-        device, report.title, order,
-        [&](int index) -> const RenderedPage& { return report.pages[size_t(index)]; }, {}, {});
+    printEach(device, report.title, order,
+              [&](int index) -> const RenderedPage& { return report.pages[size_t(index)]; }, {},
+              {});
 }
 
 bool print(QPagedPaintDevice& device, PagedReport& pages, const std::vector<int>& order,

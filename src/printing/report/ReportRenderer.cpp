@@ -3,7 +3,6 @@
 #include "printing/report/MicrShapes.h"
 #include "printing/report/ReportError.h"
 
-
 namespace {
 
 constexpr int kBandKinds = int(BandKind::PageFooter) + 1;
@@ -63,8 +62,7 @@ private:
 ReportRenderer::ReportRenderer(const ReportDescription& description, const ReportRows& rows,
                                const Regional& regional)
     : description_(description), rows_(rows), regional_(regional),
-      offset_(description.page.offsetX, description.page.offsetY),
-      at_() {
+      offset_(description.page.offsetX, description.page.offsetY) {
     at_.bandCounters.assign(kBandKinds, 0);
     for (const ReportBand& band : description_.bands) {
         auto p = std::make_unique<PreparedBand>();
@@ -98,11 +96,17 @@ ReportRenderer::ReportRenderer(const ReportDescription& description, const Repor
 
 ReportRenderer::~ReportRenderer() = default;
 
-bool ReportRenderer::finished() const { return at_.finished; }
+bool ReportRenderer::finished() const {
+    return at_.finished;
+}
 
-ReportRenderer::Cursor ReportRenderer::cursor() const { return at_; }
+ReportRenderer::Cursor ReportRenderer::cursor() const {
+    return at_;
+}
 
-void ReportRenderer::moveTo(const Cursor& cursor) { at_ = cursor; }
+void ReportRenderer::moveTo(const Cursor& cursor) {
+    at_ = cursor;
+}
 
 RenderedReport ReportRenderer::header() const {
     RenderedReport report;

@@ -148,7 +148,9 @@ void TQRStandardPreview::showPreview(bool modal) {
 }
 
 int TQRStandardPreview::currentPage() const { return preview->pageNumber(); }
-int TQRStandardPreview::pageCount() const { return job_->paged().pageCount(); }
+int TQRStandardPreview::pageCount() const {
+    return job_->paged().pageCount();
+}
 int TQRStandardPreview::zoom() const { return preview->zoom(); }
 
 void TQRStandardPreview::renderMore() {
@@ -329,16 +331,14 @@ void TQRStandardPreview::btnExportClick() {
     }
     try {
         // A cancelled export throws ExportCancelled and leaves no file.
-        const bool ran = withProgress(QStringLiteral("Export Report"), pageCount() >= kProgressFromPages,
-                     [&](const Step& step) {
-                         filter->writePages(job_->paged(), choice->fileName,
-                                            [&](int done, int total) {
-                                                return step(QStringLiteral("Writing page %1 of %2")
-                                                                .arg(done)
-                                                                .arg(total),
-                                                            done, total);
-                                            });
-                     });
+        const bool ran = withProgress(
+            QStringLiteral("Export Report"), pageCount() >= kProgressFromPages,
+            [&](const Step& step) {
+                filter->writePages(job_->paged(), choice->fileName, [&](int done, int total) {
+                    return step(QStringLiteral("Writing page %1 of %2").arg(done).arg(total), done,
+                                total);
+                });
+            });
         if (!ran)
             return;
     } catch (const ExportCancelled&) {

@@ -27,9 +27,8 @@ QPageLayout layoutOf(const RenderedPage& page) {
 } // namespace
 
 void PdfExporter::write(const RenderedReport& report, const QString& path) const {
-    writeEach(
-        report.title, int(report.pages.size()),
-        [&](int i) -> const RenderedPage& { return report.pages[size_t(i)]; }, path, {});
+    writeEach(report.title, int(report.pages.size()),
+              [&](int i) -> const RenderedPage& { return report.pages[size_t(i)]; }, path, {});
 }
 
 void PdfExporter::writePages(PagedReport& pages, const QString& path,
