@@ -379,3 +379,49 @@ TEST_F(PreviewTest, LongExportShowsProgressAndCancelLeavesNoFile) {
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+126\\n"))));
     delete w.data();
 }
+
+// Printing a long report shows its progress with Cancel; Cancel stops it after
+// the sheet in hand, and what went out counts as delivered.
+TEST_F(PreviewTest, LongPrintShowsProgressAndCancelStopsIt) {
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPointer<TQRStandardPreview> w = open(1000); // 126 pages
+    int delivered = 0;
+    QObject::connect(w.data(), &TQRStandardPreview::delivered, [&] { ++delivered; });
+    const auto printWith = [&](int cancelAt) {
+        int lastStep = 0;
+        scripts.push_back([&](QDialog& d) {
+            static_cast<QPrintDialog&>(d).printer()->setOutputFileName(pdf);
+            return true;
+        });
+        scripts.push_back([&, cancelAt](QDialog& d) {
+            auto* progress = qobject_cast<TfrmReportProgress*>(&d);
+            EXPECT_NE(progress, nullptr);
+            if (!progress)
+                return false;
+            EXPECT_EQ(progress->windowTitle(), QStringLiteral("Print Report"));
+            QObject::connect(progress, &TfrmReportProgress::stepped, progress,
+                             [&, progress, cancelAt](int done, int total) {
+                                 lastStep = done;
+                                 EXPECT_EQ(total, 126);
+                                 if (done == cancelAt)
+                                     progress->btnCancel->click();
+                             });
+            progress->start();
+            return true;
+        });
+        w->btnPrintClick();
+        EXPECT_TRUE(scripts.empty());
+        return lastStep;
+    };
+
+    const auto sheets = [&] { return run(QStringLiteral("pdfinfo"), {pdf}); };
+    EXPECT_EQ(printWith(2), 2);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_TRUE(sheets().contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << sheets().toStdString();
+
+    EXPECT_EQ(printWith(0), 126);
+    EXPECT_EQ(delivered, 2);
+    EXPECT_TRUE(sheets().contains(QRegularExpression(QStringLiteral("Pages:\\s+126\\n"))));
+    delete w.data();
+}

@@ -34,7 +34,7 @@ namespace {
 // so. False when stopped.
 bool printEach(QPagedPaintDevice& device, const QString& title, const std::vector<int>& order,
                const std::function<const RenderedPage&(int)>& pageAt,
-               const std::function<bool(int, int)>& progress, const std::function<void()>& abort) {
+               const std::function<bool(int, int)>& progress) {
     if (order.empty())
         return true;
     QPainter painter;
@@ -50,8 +50,6 @@ bool printEach(QPagedPaintDevice& device, const QString& title, const std::vecto
         }
         pagePainter.drawPage(painter, pageAt(order[size_t(i)]), unitsPerMm);
         if (progress && !progress(i + 1, total)) {
-            if (abort)
-                abort();
             painter.end();
             return false;
         }
@@ -64,16 +62,14 @@ bool printEach(QPagedPaintDevice& device, const QString& title, const std::vecto
 
 void print(QPagedPaintDevice& device, const RenderedReport& report, const std::vector<int>& order) {
     printEach(device, report.title, order,
-              [&](int index) -> const RenderedPage& { return report.pages[size_t(index)]; }, {},
-              {});
+              [&](int index) -> const RenderedPage& { return report.pages[size_t(index)]; }, {});
 }
 
 bool print(QPagedPaintDevice& device, PagedReport& pages, const std::vector<int>& order,
-           const std::function<bool(int done, int total)>& progress,
-           const std::function<void()>& abort) {
+           const std::function<bool(int done, int total)>& progress) {
     return printEach(
         device, pages.header().title, order,
-        [&](int index) -> const RenderedPage& { return pages.page(index); }, progress, abort);
+        [&](int index) -> const RenderedPage& { return pages.page(index); }, progress);
 }
 
 } // namespace ReportPrinting

@@ -22,11 +22,10 @@ std::vector<int> pageOrder(int pageCount, int from, int to, int copies, bool col
 void print(QPagedPaintDevice& device, const RenderedReport& report, const std::vector<int>& order);
 
 // The same for a laid-out report, each page made as it goes out. progress
-// hears each sheet (done of total); when it returns false the print stops:
-// abort, when given, throws the job away, else the sheets so far go out.
-// Returns false when stopped.
+// hears each sheet (done of total); when it returns false the print stops and
+// the sheets drawn so far go out (a print job cannot be taken back once the
+// printer has it). Returns false when stopped.
 bool print(QPagedPaintDevice& device, PagedReport& pages, const std::vector<int>& order,
-           const std::function<bool(int done, int total)>& progress,
-           const std::function<void()>& abort = {});
+           const std::function<bool(int done, int total)>& progress);
 
 } // namespace ReportPrinting

@@ -278,26 +278,25 @@ void TQRStandardPreview::btnPrintClick() {
     // Copies are drawn here, so every printer (and a PDF) gets them all.
     printer.setCopyCount(1);
     const std::vector<int> order = ReportPrinting::pageOrder(count, from, to, copies, collate);
+    // A print stopped with Cancel still sent the sheets drawn before it, so
+    // it counts as delivered once any sheet went out.
+    bool sheetsOut = false;
     try {
-        bool sent = false;
-        const bool ran = withProgress(
-            QStringLiteral("Print Report"), int(order.size()) >= kProgressFromPages,
-            [&](const Step& step) {
-                sent = ReportPrinting::print(
-                    printer, pages, order,
-                    [&](int done, int total) {
-                        return step(QStringLiteral("Printing page %1 of %2").arg(done).arg(total),
-                                    done, total);
-                    },
-                    [&printer] { printer.abort(); });
-            });
-        if (!ran || !sent)
-            return;
+        withProgress(QStringLiteral("Print Report"), int(order.size()) >= kProgressFromPages,
+                     [&](const Step& step) {
+                         ReportPrinting::print(printer, pages, order, [&](int done, int total) {
+                             sheetsOut = true;
+                             return step(
+                                 QStringLiteral("Printing page %1 of %2").arg(done).arg(total),
+                                 done, total);
+                         });
+                     });
     } catch (const ReportError& e) {
         ui_.prompts.error(e.message());
         return;
     }
-    emit delivered();
+    if (sheetsOut)
+        emit delivered();
 }
 
 void TQRStandardPreview::btnExportClick() {
