@@ -141,40 +141,54 @@ TEST(PagedReport, LayoutPassStopsWhenToldAndGoesOn) {
     EXPECT_EQ(paged.pageCount(), 251);
 }
 
-// Writing a long report to PDF holds no more than a few pages: the heap does
-// not grow with the pages written, while holding the same pages does.
-TEST(PagedReport, PdfExportDoesNotHoldThePages) {
+// Writing a long report to PDF, or paging through it as the preview does,
+// holds no more than a few pages: the heap does not grow with the pages gone
+// through, while holding the same pages does.
+TEST(PagedReport, GoingThroughALongReportDoesNotHoldThePages) {
     QTemporaryDir dir;
     const ReportDescription d = listReport();
     const ReportRows rows = listRows(4000); // 501 pages
     PagedReport paged(d, rows, Regional::defaults());
     ASSERT_TRUE(paged.layOutAll());
+    ASSERT_EQ(paged.pageCount(), 501);
 
-    size_t atStart = 0;
-    size_t most = 0;
-    int written = 0;
-    ExportFilters::forFileName(QStringLiteral("x.pdf"))
-        ->writePages(paged, dir.filePath(QStringLiteral("long.pdf")), [&](int done, int total) {
-            written = done;
-            EXPECT_EQ(total, 501);
-            // From page 20 on, the writer's own set-up is done.
+    // Heap in use once 20 pages are through (set-up done) and the most after.
+    struct Watch {
+        size_t atStart = 0;
+        size_t most = 0;
+        int seen = 0;
+        void page(int done) {
+            seen = done;
             if (done == 20)
                 atStart = heapInUse();
             if (done > 20)
                 most = std::max(most, heapInUse());
+        }
+    };
+    Watch pdf;
+    ExportFilters::forFileName(QStringLiteral("x.pdf"))
+        ->writePages(paged, dir.filePath(QStringLiteral("long.pdf")), [&](int done, int) {
+            pdf.page(done);
             return true;
         });
-    EXPECT_EQ(written, 501);
+    Watch preview;
+    for (int i = 0; i < paged.pageCount(); ++i) {
+        EXPECT_FALSE(paged.page(i).items.empty());
+        preview.page(i + 1);
+    }
 
     const size_t before = heapInUse();
     ReportJob held(d, rows, Regional::defaults());
     held.renderAll();
     const size_t heldGrowth = heapInUse() - before;
-    if (atStart == 0 || heldGrowth == 0)
+    if (pdf.atStart == 0 || heldGrowth == 0)
         GTEST_SKIP() << "the heap in use cannot be read here";
     // 480 held pages take well over a megabyte.
     ASSERT_GT(heldGrowth, size_t(2) << 20);
-    EXPECT_LT(most - atStart, heldGrowth / 10);
+    for (const auto& [name, watch] : {std::pair{"pdf", pdf}, std::pair{"preview", preview}}) {
+        EXPECT_EQ(watch.seen, 501) << name;
+        EXPECT_LT(watch.most - watch.atStart, heldGrowth / 10) << name;
+    }
 }
 
 // A cancelled export leaves neither a file under the chosen name (nor changes
