@@ -39,7 +39,8 @@ public:
     };
 
     // Where the next page starts: the rows, the bands waiting for room, the
-    // totals so far and the page number. Small; independent of the pages.
+    // totals so far and the page number. Small; independent of the pages. A
+    // cursor is good only for the renderer that made it.
     struct Cursor {
         // Where the rows are.
         size_t nextRow = 0;
