@@ -1,6 +1,7 @@
 // A register listing of 1k, 10k and 100k rows through the report engine: the time
 // until the first page exists (query, rows, first page, as the preview waits for
-// it), the whole report written as PDF, and the peak memory of the process.
+// it), the whole report written as PDF page by page, and the peak memory of the
+// process.
 #include "BenchDatabase.h"
 #include "printing/report/ReportDataSource.h"
 #include "printing/report/ReportJob.h"
@@ -109,20 +110,26 @@ void BM_ReportFirstPage(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         auto job = start(b);
-        job->renderFor(0);
-        pages = job->pageCount();
+        PagedReport& paged = job->paged();
+        paged.layOutFor(0);
+        benchmark::DoNotOptimize(paged.page(0));
+        pages = paged.pageCount();
     }
     state.counters["pages"] = pages;
 }
 
-// Every page laid out, nothing written: the part of the PDF time that is ours.
+// Every page laid out and rendered, nothing written: the part of the PDF time
+// that is ours.
 void BM_ReportAllPages(benchmark::State& state) {
     BenchDatabase& b = bench(static_cast<int>(state.range(0)));
     int pages = 0;
     for (auto _ : state) {
         auto job = start(b);
-        job->renderAll();
-        pages = job->pageCount();
+        PagedReport& paged = job->paged();
+        paged.layOutAll();
+        for (int i = 0; i < paged.pageCount(); ++i)
+            benchmark::DoNotOptimize(paged.page(i));
+        pages = paged.pageCount();
     }
     state.counters["pages"] = pages;
 }
@@ -134,9 +141,10 @@ void BM_ReportWholePdf(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         auto job = start(b);
-        job->renderAll();
-        pdf->write(job->report(), out);
-        pages = job->pageCount();
+        PagedReport& paged = job->paged();
+        paged.layOutAll();
+        pdf->writePages(paged, out);
+        pages = paged.pageCount();
     }
     state.counters["pages"] = pages;
     state.counters["peak_MB"] = peakMegabytes();

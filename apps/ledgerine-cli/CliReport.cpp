@@ -159,10 +159,13 @@ int runReport(CliContext& c, const QStringList& args) {
     try {
         std::unique_ptr<ReportJob> job;
         if (isRegister) {
-            const auto registerView = view->open(c, target->fileId);
+            // The report reads the rows from the view: nothing else changes it
+            // here, and a second copy of a long register is not needed.
+            std::shared_ptr<const RegisterView> registerView = view->open(c, target->fileId);
             if (!registerView)
                 return CliFailed;
-            job = TrptCheckbookRegister::run(*registerView, userName, fileName, c.regional);
+            job =
+                TrptCheckbookRegister::run(std::move(registerView), userName, fileName, c.regional);
         } else {
             const SummaryReport report(summaryKinds().value(kind));
             const auto source =

@@ -7,9 +7,11 @@
 #include "printing/report/ReportJob.h"
 #include "printing/ui/QRPreview.h"
 #include "printing/ui/TQRStandardPreview.h"
+#include "printing/ui/TfrmReportProgress.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -327,5 +329,99 @@ TEST_F(PreviewTest, MetafileExportAsksOnceBeforeReplacingFurtherPages) {
     w->btnExportClick();
     EXPECT_EQ(prompts.shown.size(), 2);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("fresh_3.wmf"))));
+    delete w.data();
+}
+
+// Exporting a long report shows its progress with Cancel; Cancel stops it and
+// leaves neither the file nor a temporary one, and nothing counts as delivered.
+TEST_F(PreviewTest, LongExportShowsProgressAndCancelLeavesNoFile) {
+    QPointer<TQRStandardPreview> w = open(1000); // 126 pages
+    int delivered = 0;
+    QObject::connect(w.data(), &TQRStandardPreview::delivered, [&] { ++delivered; });
+    const QString out = dir.filePath(QStringLiteral("long.pdf"));
+    const auto leftOver = [&] {
+        return QDir(dir.path()).entryList({QStringLiteral("*long*")}, QDir::Files | QDir::Hidden);
+    };
+    const auto exportWith = [&](int cancelAt) {
+        int lastStep = 0;
+        scripts.push_back([&, cancelAt](QDialog& d) {
+            auto* progress = qobject_cast<TfrmReportProgress*>(&d);
+            EXPECT_NE(progress, nullptr);
+            if (!progress)
+                return false;
+            EXPECT_EQ(progress->windowTitle(), QStringLiteral("Export Report"));
+            QObject::connect(progress, &TfrmReportProgress::stepped, progress,
+                             [&, progress, cancelAt](int done, int total) {
+                                 lastStep = done;
+                                 EXPECT_EQ(total, 126);
+                                 if (done == cancelAt)
+                                     progress->btnCancel->click();
+                             });
+            progress->start();
+            return true;
+        });
+        prompts.files = {out};
+        prompts.fileTypes = {1};
+        w->btnExportClick();
+        EXPECT_TRUE(scripts.empty());
+        return lastStep;
+    };
+
+    EXPECT_EQ(exportWith(3), 3);
+    EXPECT_TRUE(leftOver().isEmpty()) << leftOver().join(u' ').toStdString();
+    EXPECT_EQ(delivered, 0);
+    EXPECT_TRUE(prompts.shown.isEmpty());
+
+    EXPECT_EQ(exportWith(0), 126);
+    EXPECT_EQ(leftOver(), QStringList{QStringLiteral("long.pdf")});
+    EXPECT_EQ(delivered, 1);
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {out})
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+126\\n"))));
+    delete w.data();
+}
+
+// Printing a long report shows its progress with Cancel; Cancel stops it after
+// the sheet in hand, and what went out counts as delivered.
+TEST_F(PreviewTest, LongPrintShowsProgressAndCancelStopsIt) {
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPointer<TQRStandardPreview> w = open(1000); // 126 pages
+    int delivered = 0;
+    QObject::connect(w.data(), &TQRStandardPreview::delivered, [&] { ++delivered; });
+    const auto printWith = [&](int cancelAt) {
+        int lastStep = 0;
+        scripts.push_back([&](QDialog& d) {
+            static_cast<QPrintDialog&>(d).printer()->setOutputFileName(pdf);
+            return true;
+        });
+        scripts.push_back([&, cancelAt](QDialog& d) {
+            auto* progress = qobject_cast<TfrmReportProgress*>(&d);
+            EXPECT_NE(progress, nullptr);
+            if (!progress)
+                return false;
+            EXPECT_EQ(progress->windowTitle(), QStringLiteral("Print Report"));
+            QObject::connect(progress, &TfrmReportProgress::stepped, progress,
+                             [&, progress, cancelAt](int done, int total) {
+                                 lastStep = done;
+                                 EXPECT_EQ(total, 126);
+                                 if (done == cancelAt)
+                                     progress->btnCancel->click();
+                             });
+            progress->start();
+            return true;
+        });
+        w->btnPrintClick();
+        EXPECT_TRUE(scripts.empty());
+        return lastStep;
+    };
+
+    const auto sheets = [&] { return run(QStringLiteral("pdfinfo"), {pdf}); };
+    EXPECT_EQ(printWith(2), 2);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_TRUE(sheets().contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << sheets().toStdString();
+
+    EXPECT_EQ(printWith(0), 126);
+    EXPECT_EQ(delivered, 2);
+    EXPECT_TRUE(sheets().contains(QRegularExpression(QStringLiteral("Pages:\\s+126\\n"))));
     delete w.data();
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,4 +89,32 @@ TEST_F(CliReportTest, WritesSummaryAndRegisterReportsAndRefusesEmptyOnes) {
     // A summary report needs its dates; an unknown kind is a usage error.
     EXPECT_EQ(cli(strings({"report", "payee-income", "--out", "x.pdf"})).status, 2);
     EXPECT_EQ(cli(strings({"report", "payees", "--out", "x.pdf"})).status, 2);
+}
+
+// Progress goes to standard error only when that is a terminal: a pipe gets
+// nothing beyond the usual output.
+TEST_F(CliReportTest, ReportsProgressOnlyToATerminal) {
+    const QString pdf = data.filePath(QStringLiteral("register.pdf"));
+    const QStringList args = strings({"report", "register", "--file", "Checking", "--out"}) << pdf;
+    const Result piped = cli(args);
+    ASSERT_EQ(piped.status, 0) << piped.err.toStdString();
+    EXPECT_FALSE(piped.err.contains(u'\r')) << piped.err.toStdString();
+    EXPECT_FALSE(piped.err.contains(QStringLiteral("page"))) << piped.err.toStdString();
+
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        GTEST_SKIP() << "no pseudo-terminal runner";
+    QStringList command{program, QStringLiteral("--data"), data.path()};
+    command << args;
+    for (QString& word : command)
+        word = QStringLiteral("'%1'").arg(word);
+    QProcess p;
+    // script runs the command on a pseudo-terminal and copies what it shows.
+    p.start(script, {QStringLiteral("-qec"), command.join(u' '), QStringLiteral("/dev/null")});
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString shown = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\rWriting page 1 of 1"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Report written: "))) << shown.toStdString();
 }

@@ -245,3 +245,30 @@ TEST_F(RegisterReportTest, UnfilteredDateOrderAndAnEmptyView) {
     EXPECT_TRUE(none->rows().empty());
     EXPECT_EQ(TrptCheckbookRegister::run(*none, {}, {}, Regional::defaults()), nullptr);
 }
+
+// The report that reads its rows from the view shows what the one with a copy
+// shows, column widths included, and keeps the view while it lives.
+TEST_F(RegisterReportTest, ReportReadingTheViewMatchesTheCopiedOne) {
+    const QString byPayee = QStringLiteral("\"Payee.Payee= ASC\"");
+    const auto copied =
+        TrptCheckbookRegister::run(*view({}, byPayee), QStringLiteral("Ann"),
+                                   QStringLiteral("Checking"), Regional::defaults());
+    std::shared_ptr<const RegisterView> shared = view({}, byPayee);
+    const std::weak_ptr<const RegisterView> watch = shared;
+    const auto read = TrptCheckbookRegister::run(std::move(shared), QStringLiteral("Ann"),
+                                                 QStringLiteral("Checking"), Regional::defaults());
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(watch.expired());
+    copied->renderAll();
+    read->renderAll();
+    for (const BandKind band : {BandKind::Title, BandKind::Detail, BandKind::Summary})
+        EXPECT_EQ(texts(read->report(), band), texts(copied->report(), band)) << int(band);
+    const ReportBand* a = copied->description().band(BandKind::Detail);
+    const ReportBand* b = read->description().band(BandKind::Detail);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->elements.size(), b->elements.size());
+    for (size_t i = 0; i < a->elements.size(); ++i)
+        EXPECT_EQ(a->elements[i].rect, b->elements[i].rect) << i;
+    EXPECT_EQ(texts(read->report(), BandKind::Detail).size(), 4 * 7);
+}

@@ -5,9 +5,13 @@
 namespace PrintPolicy {
 
 Setup setupFor(const RenderedReport& report, const QString& fallbackName) {
+    return setupFor(report, report.pages.empty() ? QSizeF() : report.pages.front().size,
+                    fallbackName);
+}
+
+Setup setupFor(const RenderedReport& report, const QSizeF& sheet, const QString& fallbackName) {
     Setup setup;
-    if (!report.pages.empty()) {
-        const QSizeF sheet = report.pages.front().size;
+    if (!sheet.isEmpty()) {
         const bool wide = sheet.width() > sheet.height();
         setup.paper = Paper{QPageSize(wide ? sheet.transposed() : sheet, QPageSize::Millimeter,
                                       QString(), QPageSize::FuzzyMatch),

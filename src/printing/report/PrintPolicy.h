@@ -30,6 +30,10 @@ struct Setup {
 // The report's own paper (its first page's sheet), duplex and document name;
 // fallbackName names a report without a title.
 Setup setupFor(const RenderedReport& report, const QString& fallbackName);
+// The same for a report whose pages are drawn as they go out: firstSheet is
+// the first page's sheet, empty when there are no pages.
+Setup setupFor(const RenderedReport& report, const QSizeF& firstSheet,
+               const QString& fallbackName);
 
 // What the print dialog was answered with.
 enum class Range { All, Pages, Current };

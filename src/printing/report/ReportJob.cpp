@@ -4,7 +4,13 @@
 
 ReportJob::ReportJob(ReportDescription description, ReportRows rows, const Regional& regional)
     : description_(std::move(description)), rows_(std::move(rows)),
-      renderer_(description_, rows_, regional) {}
+      renderer_(description_, rows_, regional), regional_(regional) {}
+
+PagedReport& ReportJob::paged() {
+    if (!paged_)
+        paged_ = std::make_unique<PagedReport>(description_, rows_, regional_);
+    return *paged_;
+}
 
 std::unique_ptr<ReportJob> ReportJob::run(ReportDescription description,
                                           const ReportDataSource& source,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Regional.h"
+#include "printing/report/PagedReport.h"
 #include "printing/report/RenderedPage.h"
 #include "printing/report/ReportDataSource.h"
 #include "printing/report/ReportDescription.h"
@@ -11,7 +12,8 @@
 #include <memory>
 
 // One run of a report: its description, its rows and the pages rendered so
-// far. The preview shows pages as they arrive, prints and exports from here.
+// far, or, for a report too long to hold, its pages made as they are wanted
+// (paged()). The preview, printing and the exports work from the paged form.
 class ReportJob {
 public:
     // Throws ReportError when the description does not fit the rows.
@@ -30,12 +32,17 @@ public:
     const ReportRows& rows() const { return rows_; }
     const RenderedReport& report() const { return report_; }
     int pageCount() const { return int(report_.pages.size()); }
-    bool finished() const { return renderer_.finished(); }
+    // Every page is rendered, or in the paged form laid out.
+    bool finished() const { return renderer_.finished() || (paged_ && paged_->laidOut()); }
 
     // Renders pages until about milliseconds have passed (at least one page);
     // returns how many pages were added.
     int renderFor(int milliseconds);
     void renderAll();
+
+    // The same report's pages made one at a time, none held for long; made on
+    // the first call. Throws ReportError.
+    PagedReport& paged();
 
     // Called when the preview of this run closes.
     std::function<void()> afterPreview;
@@ -45,4 +52,6 @@ private:
     ReportRows rows_;
     RenderedReport report_;
     ReportRenderer renderer_;
+    Regional regional_;
+    std::unique_ptr<PagedReport> paged_;
 };

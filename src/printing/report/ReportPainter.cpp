@@ -8,7 +8,9 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -68,12 +70,27 @@ Laid layOut(const QString& source, const ItemFont& f, Qt::Alignment alignment, b
     option.setUseDesignMetrics(true);
     QString text = source;
     text.replace(u'\n', QChar::LineSeparator);
-    const QFont font = ReportPainter::layoutFont(f);
+    // A report draws many texts in few fonts: the font and its leading are
+    // looked up once per font, not once per text.
+    struct Known {
+        ItemFont font;
+        QFont layout;
+        double leading = 0;
+    };
+    thread_local std::vector<Known> known;
+    auto it = std::find_if(known.begin(), known.end(), [&](const Known& k) { return k.font == f; });
+    if (it == known.end()) {
+        QFont layout = ReportPainter::layoutFont(f);
+        const double spacing = qMax(0.0, QFontMetricsF(layout).leading());
+        known.push_back({f, std::move(layout), spacing});
+        it = known.end() - 1;
+    }
+    const QFont& font = it->layout;
     Laid laid;
     laid.layout = std::make_unique<QTextLayout>(text, font);
     laid.layout->setTextOption(option);
     laid.layout->setCacheEnabled(true);
-    const double leading = qMax(0.0, QFontMetricsF(font).leading());
+    const double leading = it->leading;
     laid.layout->beginLayout();
     for (QTextLine line = laid.layout->createLine(); line.isValid();
          line = laid.layout->createLine()) {

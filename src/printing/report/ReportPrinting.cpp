@@ -1,5 +1,6 @@
 #include "printing/report/ReportPrinting.h"
 
+#include "printing/report/PagedReport.h"
 #include "printing/report/ReportError.h"
 #include "printing/report/ReportPainter.h"
 
@@ -27,25 +28,48 @@ std::vector<int> pageOrder(int pageCount, int from, int to, int copies, bool col
     return order;
 }
 
-void print(QPagedPaintDevice& device, const RenderedReport& report, const std::vector<int>& order) {
+namespace {
+
+// Draws the pages of order, each fetched by pageAt; stops when progress says
+// so. False when stopped.
+bool printEach(QPagedPaintDevice& device, const QString& title, const std::vector<int>& order,
+               const std::function<const RenderedPage&(int)>& pageAt,
+               const std::function<bool(int, int)>& progress) {
     if (order.empty())
-        return;
+        return true;
     QPainter painter;
     if (!painter.begin(&device))
-        throw ReportError(QStringLiteral("The printer cannot be opened for \"%1\".")
-                              .arg(report.title));
+        throw ReportError(QStringLiteral("The printer cannot be opened for \"%1\".").arg(title));
     ReportPainter pagePainter;
     const double unitsPerMm = ReportPainter::unitsPerMm(device);
-    bool first = true;
-    for (const int index : order) {
-        if (!first && !device.newPage()) {
+    const int total = int(order.size());
+    for (int i = 0; i < total; ++i) {
+        if (i > 0 && !device.newPage()) {
             painter.end();
             throw ReportError(QStringLiteral("The printer refused a new page."));
         }
-        first = false;
-        pagePainter.drawPage(painter, report.pages[size_t(index)], unitsPerMm);
+        pagePainter.drawPage(painter, pageAt(order[size_t(i)]), unitsPerMm);
+        if (progress && !progress(i + 1, total)) {
+            painter.end();
+            return false;
+        }
     }
     painter.end();
+    return true;
+}
+
+} // namespace
+
+void print(QPagedPaintDevice& device, const RenderedReport& report, const std::vector<int>& order) {
+    printEach(device, report.title, order,
+              [&](int index) -> const RenderedPage& { return report.pages[size_t(index)]; }, {});
+}
+
+bool print(QPagedPaintDevice& device, PagedReport& pages, const std::vector<int>& order,
+           const std::function<bool(int done, int total)>& progress) {
+    return printEach(
+        device, pages.header().title, order,
+        [&](int index) -> const RenderedPage& { return pages.page(index); }, progress);
 }
 
 } // namespace ReportPrinting

@@ -20,14 +20,6 @@ struct ReportRenderer::PreparedBand {
     std::vector<Prepared> elements;
 };
 
-// A band instance waiting for its place. Group footers carry their group's
-// totals as they stood when the group ended.
-struct ReportRenderer::Pending {
-    const PreparedBand* band = nullptr;
-    size_t row = 0;
-    std::shared_ptr<const Scope> totals; // null: the report's running totals
-};
-
 // A text that shows the page count, filled in when the last page exists.
 struct ReportRenderer::Deferred {
     size_t page = 0;
@@ -70,7 +62,8 @@ private:
 ReportRenderer::ReportRenderer(const ReportDescription& description, const ReportRows& rows,
                                const Regional& regional)
     : description_(description), rows_(rows), regional_(regional),
-      offset_(description.page.offsetX, description.page.offsetY), bandCounters_(kBandKinds, 0) {
+      offset_(description.page.offsetX, description.page.offsetY) {
+    at_.bandCounters.assign(kBandKinds, 0);
     for (const ReportBand& band : description_.bands) {
         auto p = std::make_unique<PreparedBand>();
         p->band = &band;
@@ -97,11 +90,32 @@ ReportRenderer::ReportRenderer(const ReportDescription& description, const Repor
         groupKeys_.push_back(ReportExpression::parse(g.key, unused));
     if (!unused.empty())
         throw ReportError(QStringLiteral("A group key cannot be a total."));
-    reportTotals_.resize(totals_.size());
-    groupTotals_.assign(groupKeys_.size(), Scope(totals_.size()));
+    at_.reportTotals.resize(totals_.size());
+    at_.groupTotals.assign(groupKeys_.size(), Scope(totals_.size()));
 }
 
 ReportRenderer::~ReportRenderer() = default;
+
+bool ReportRenderer::finished() const {
+    return at_.finished;
+}
+
+ReportRenderer::Cursor ReportRenderer::cursor() const {
+    return at_;
+}
+
+void ReportRenderer::moveTo(const Cursor& cursor) {
+    at_ = cursor;
+}
+
+RenderedReport ReportRenderer::header() const {
+    RenderedReport report;
+    report.title = description_.title;
+    report.landscape = description_.page.landscape;
+    report.duplex = description_.page.duplex;
+    report.moneyFormat = ReportValues::spreadsheetMoneyFormat(regional_);
+    return report;
+}
 
 const ReportRenderer::PreparedBand* ReportRenderer::prepared(BandKind kind, int group) const {
     const bool grouped = kind == BandKind::GroupHeader || kind == BandKind::GroupFooter;
@@ -120,8 +134,8 @@ void ReportRenderer::addRowToTotals(size_t row) {
     const Context c(*this, row, nullptr, 0, 0);
     for (size_t t = 0; t < totals_.size(); ++t) {
         const ReportValue v = ReportExpression::evaluateArgument(totals_[t], c);
-        reportTotals_[t].add(v);
-        for (Scope& g : groupTotals_)
+        at_.reportTotals[t].add(v);
+        for (Scope& g : at_.groupTotals)
             g[t].add(v);
     }
 }
@@ -130,60 +144,63 @@ void ReportRenderer::addRowToTotals(size_t row) {
 // group headers of those it starts, its detail line), or after the last row
 // the open groups' footers and the summary. False when nothing is left.
 bool ReportRenderer::ensurePending() {
-    while (pending_.empty()) {
-        if (rowsDone_) {
-            if (summaryQueued_)
+    while (at_.pending.empty()) {
+        if (at_.rowsDone) {
+            if (at_.summaryQueued)
                 return false;
-            summaryQueued_ = true;
+            at_.summaryQueued = true;
             if (!rows_.empty()) {
                 for (size_t g = groupKeys_.size(); g-- > 0;)
                     if (const auto* b = prepared(BandKind::GroupFooter, int(g)))
-                        pending_.push_back(
-                            {b, lastRow_, std::make_shared<const Scope>(groupTotals_[g])});
+                        at_.pending.push_back(
+                            {b, at_.lastRow, std::make_shared<const Scope>(at_.groupTotals[g])});
             }
             if (const auto* b = prepared(BandKind::Summary))
-                pending_.push_back({b, lastRow_, nullptr});
+                at_.pending.push_back({b, at_.lastRow, nullptr});
             continue;
         }
-        if (nextRow_ >= rows_.size()) {
-            rowsDone_ = true;
+        if (at_.nextRow >= rows_.size()) {
+            at_.rowsDone = true;
             continue;
         }
-        const size_t row = nextRow_++;
+        const size_t row = at_.nextRow++;
         // The outermost group whose key changes with this row.
         size_t changed = groupKeys_.size();
         std::vector<QString> keys(groupKeys_.size());
         for (size_t g = 0; g < groupKeys_.size(); ++g) {
             keys[g] = groupKeyText(g, row);
-            if (changed == groupKeys_.size() && (row == 0 || keys[g] != currentKeys_[g]))
+            if (changed == groupKeys_.size() && (row == 0 || keys[g] != at_.currentKeys[g]))
                 changed = g;
         }
         if (row > 0) {
             for (size_t g = groupKeys_.size(); g-- > changed;)
                 if (const auto* b = prepared(BandKind::GroupFooter, int(g)))
-                    pending_.push_back(
-                        {b, lastRow_, std::make_shared<const Scope>(groupTotals_[g])});
+                    at_.pending.push_back(
+                        {b, at_.lastRow, std::make_shared<const Scope>(at_.groupTotals[g])});
         }
         for (size_t g = changed; g < groupKeys_.size(); ++g)
-            groupTotals_[g].assign(totals_.size(), TotalAccumulator());
-        currentKeys_ = std::move(keys);
+            at_.groupTotals[g].assign(totals_.size(), TotalAccumulator());
+        at_.currentKeys = std::move(keys);
         addRowToTotals(row);
         for (size_t g = changed; g < groupKeys_.size(); ++g)
             if (const auto* b = prepared(BandKind::GroupHeader, int(g)))
-                pending_.push_back({b, row, nullptr});
+                at_.pending.push_back({b, row, nullptr});
         if (const auto* b = prepared(BandKind::Detail))
-            pending_.push_back({b, row, nullptr});
-        lastRow_ = row;
+            at_.pending.push_back({b, row, nullptr});
+        at_.lastRow = row;
     }
     return true;
 }
 
-void ReportRenderer::place(RenderedReport& report, const PreparedBand& band, QPointF origin,
+void ReportRenderer::place(RenderedPage* target, const PreparedBand& band, QPointF origin,
                            size_t row, const Scope& scope) {
-    RenderedPage& page = report.pages.back();
     const BandKind kind = band.band->kind;
-    const int index = bandCounters_[size_t(kind)]++;
-    const Context context(*this, row, &scope, pageNumber_, pageNumber_);
+    const int index = at_.bandCounters[size_t(kind)]++;
+    if (!target)
+        return; // laid out only: the band's place is all that counts
+    RenderedPage& page = *target;
+    const Context context(*this, row, &scope, at_.pageNumber,
+                          knownPageCount_ > 0 ? knownPageCount_ : at_.pageNumber);
     for (const Prepared& p : band.elements) {
         const ReportElement& e = *p.element;
         PageItem item;
@@ -224,10 +241,10 @@ void ReportRenderer::place(RenderedReport& report, const PreparedBand& band, QPo
             item.format = e.format;
             if (item.name.isEmpty() && p.column >= 0)
                 item.name = e.text;
-            if (p.formula.usesPageCount()) {
-                const bool live = &scope == &reportTotals_;
-                deferred_.push_back({report.pages.size() - 1, page.items.size(), &p, row,
-                                     pageNumber_,
+            if (deferPageCount_ && knownPageCount_ <= 0 && p.formula.usesPageCount()) {
+                const bool live = &scope == &at_.reportTotals;
+                deferred_.push_back({size_t(at_.pageNumber - 1), page.items.size(), &p, row,
+                                     at_.pageNumber,
                                      live ? nullptr : std::make_shared<const Scope>(scope)});
             }
             break;
@@ -256,71 +273,23 @@ void ReportRenderer::placeMicr(RenderedPage& page, const PageItem& band, const R
 }
 
 bool ReportRenderer::renderNextPage(RenderedReport& report) {
-    if (finished_)
+    if (at_.finished)
         return false;
-    if (pageNumber_ == 0) {
-        report.title = description_.title;
-        report.landscape = description_.page.landscape;
-        report.duplex = description_.page.duplex;
-        report.moneyFormat = ReportValues::spreadsheetMoneyFormat(regional_);
+    if (at_.pageNumber == 0) {
+        const RenderedReport head = header();
+        report.title = head.title;
+        report.landscape = head.landscape;
+        report.duplex = head.duplex;
+        report.moneyFormat = head.moneyFormat;
     }
-    ++pageNumber_;
-    const QRectF area = description_.page.printable();
-    report.pages.push_back(RenderedPage{description_.page.size(), {}});
-
-    double y = area.top();
-    auto placeFlow = [&](const PreparedBand* b, size_t row, const Scope& scope) {
-        place(report, *b, QPointF(area.left(), y), row, scope);
-        y += b->band->height;
-    };
-    const size_t headRow = nextRow_ < rows_.size() ? nextRow_ : lastRow_;
-    if (pageNumber_ == 1)
-        if (const auto* b = prepared(BandKind::Title))
-            placeFlow(b, headRow, reportTotals_);
-    if (const auto* b = prepared(BandKind::PageHeader))
-        placeFlow(b, headRow, reportTotals_);
-    if (const auto* b = prepared(BandKind::ColumnHeader))
-        placeFlow(b, headRow, reportTotals_);
-
-    const PreparedBand* footer = prepared(BandKind::PageFooter);
-    const double bottom = area.bottom() - (footer ? footer->band->height : 0);
-    const LabelLayout& labels = description_.labels;
-    const bool labelMode = labels.enabled && labels.perSheet() > 0;
-    if (labelMode && pageNumber_ == 1)
-        labelSlot_ = qBound(0, labels.firstLabel - 1, labels.perSheet() - 1);
-    const double labelTop = y;
-
-    int placed = 0;
-    while (ensurePending()) {
-        const Pending& p = pending_.front();
-        if (labelMode && p.band->band->kind == BandKind::Detail) {
-            if (labelSlot_ >= labels.perSheet())
-                break;
-            const QPointF cell(area.left() + (labelSlot_ % labels.columns) * labels.pitchX,
-                               labelTop + (labelSlot_ / labels.columns) * labels.pitchY);
-            place(report, *p.band, cell, p.row, reportTotals_);
-            ++labelSlot_;
-        } else if (labelMode) {
-            // A sheet of labels holds only its cells.
-        } else {
-            if (placed > 0 && y + p.band->band->height > bottom + 1e-9)
-                break;
-            placeFlow(p.band, p.row, p.totals ? *p.totals : reportTotals_);
-        }
-        ++placed;
-        pending_.pop_front();
-    }
-    labelSlot_ = labelSlot_ >= labels.perSheet() ? 0 : labelSlot_;
-    if (footer) {
-        y = bottom;
-        placeFlow(footer, lastRow_, reportTotals_);
-    }
-
-    if (!ensurePending()) {
-        finished_ = true;
+    report.pages.emplace_back();
+    deferPageCount_ = true;
+    nextPage(&report.pages.back());
+    deferPageCount_ = false;
+    if (at_.finished) {
         for (const Deferred& d : deferred_) {
-            const Context c(*this, d.row, d.totals ? d.totals.get() : &reportTotals_,
-                            d.pageNumber, pageNumber_);
+            const Context c(*this, d.row, d.totals ? d.totals.get() : &at_.reportTotals,
+                            d.pageNumber, at_.pageNumber);
             const ReportValue v = d.prepared->formula.evaluate(c);
             PageItem& item = report.pages[d.page].items[d.item];
             item.text = ReportValues::toText(v, d.prepared->element->format, regional_);
@@ -328,5 +297,66 @@ bool ReportRenderer::renderNextPage(RenderedReport& report) {
         }
         deferred_.clear();
     }
+    return true;
+}
+
+bool ReportRenderer::nextPage(RenderedPage* page) {
+    if (at_.finished)
+        return false;
+    ++at_.pageNumber;
+    const QRectF area = description_.page.printable();
+    if (page)
+        *page = RenderedPage{description_.page.size(), {}};
+
+    double y = area.top();
+    auto placeFlow = [&](const PreparedBand* b, size_t row, const Scope& scope) {
+        place(page, *b, QPointF(area.left(), y), row, scope);
+        y += b->band->height;
+    };
+    const size_t headRow = at_.nextRow < rows_.size() ? at_.nextRow : at_.lastRow;
+    if (at_.pageNumber == 1)
+        if (const auto* b = prepared(BandKind::Title))
+            placeFlow(b, headRow, at_.reportTotals);
+    if (const auto* b = prepared(BandKind::PageHeader))
+        placeFlow(b, headRow, at_.reportTotals);
+    if (const auto* b = prepared(BandKind::ColumnHeader))
+        placeFlow(b, headRow, at_.reportTotals);
+
+    const PreparedBand* footer = prepared(BandKind::PageFooter);
+    const double bottom = area.bottom() - (footer ? footer->band->height : 0);
+    const LabelLayout& labels = description_.labels;
+    const bool labelMode = labels.enabled && labels.perSheet() > 0;
+    if (labelMode && at_.pageNumber == 1)
+        at_.labelSlot = qBound(0, labels.firstLabel - 1, labels.perSheet() - 1);
+    const double labelTop = y;
+
+    int placed = 0;
+    while (ensurePending()) {
+        const Pending& p = at_.pending.front();
+        if (labelMode && p.band->band->kind == BandKind::Detail) {
+            if (at_.labelSlot >= labels.perSheet())
+                break;
+            const QPointF cell(area.left() + (at_.labelSlot % labels.columns) * labels.pitchX,
+                               labelTop + (at_.labelSlot / labels.columns) * labels.pitchY);
+            place(page, *p.band, cell, p.row, at_.reportTotals);
+            ++at_.labelSlot;
+        } else if (labelMode) {
+            // A sheet of labels holds only its cells.
+        } else {
+            if (placed > 0 && y + p.band->band->height > bottom + 1e-9)
+                break;
+            placeFlow(p.band, p.row, p.totals ? *p.totals : at_.reportTotals);
+        }
+        ++placed;
+        at_.pending.erase(at_.pending.begin());
+    }
+    at_.labelSlot = at_.labelSlot >= labels.perSheet() ? 0 : at_.labelSlot;
+    if (footer) {
+        y = bottom;
+        placeFlow(footer, at_.lastRow, at_.reportTotals);
+    }
+
+    if (!ensurePending())
+        at_.finished = true;
     return true;
 }

@@ -5,6 +5,23 @@ ReportRows::ReportRows(QStringList columns) {
         addColumn(c);
 }
 
+ReportRows::ReportRows(QStringList columns, size_t count, Fill fill,
+                       std::shared_ptr<const void> owner)
+    : ReportRows(std::move(columns)) {
+    count_ = count;
+    fill_ = std::move(fill);
+    owner_ = std::move(owner);
+}
+
+const std::vector<ReportValue>& ReportRows::filled(size_t i) const {
+    if (currentRow_ != i) {
+        current_.assign(size_t(columns_.size()), ReportValue());
+        fill_(i, current_);
+        currentRow_ = i;
+    }
+    return current_;
+}
+
 int ReportRows::indexOf(const QString& name) const { return index_.value(name.toLower(), -1); }
 
 void ReportRows::addColumn(const QString& name) {

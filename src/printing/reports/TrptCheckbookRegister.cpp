@@ -50,26 +50,36 @@ std::vector<QRectF> TrptCheckbookRegister::columnBoxes(const ReportRows& rows,
         return *it;
     };
     std::vector<double> widths(kColumnCount, 0);
+    struct Measured {
+        size_t width;  // into widths
+        size_t column; // in the rows
+        QString format;
+    };
+    std::vector<Measured> measuredColumns;
     for (size_t c = 0; c < kColumnCount; ++c) {
         if (kColumns[c].freeText)
             continue;
         widths[c] = widthOf(QString::fromLatin1(kColumns[c].title));
         const int column = rows.indexOf(QString::fromLatin1(kColumns[c].field));
-        if (column < 0)
-            continue;
-        const QString format = QString::fromLatin1(kColumns[c].format);
-        for (size_t r = 0; r < rows.size(); ++r) {
-            QString text = ReportValues::toText(rows.row(r)[size_t(column)], format, regional);
+        if (column >= 0)
+            measuredColumns.push_back({c, size_t(column), QString::fromLatin1(kColumns[c].format)});
+    }
+    // Row by row, so that rows read when asked for are read once.
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<ReportValue>& row = rows.row(r);
+        for (const Measured& m : measuredColumns) {
+            QString text = ReportValues::toText(row[m.column], m.format, regional);
             // Figures are equally wide in the report's faces: one measure
             // serves every text of a shape, which keeps long registers quick.
-            if (!format.isEmpty())
+            if (!m.format.isEmpty())
                 for (QChar& ch : text)
                     if (ch.isDigit())
                         ch = u'0';
-            widths[c] = std::max(widths[c], widthOf(text));
+            widths[m.width] = std::max(widths[m.width], widthOf(text));
         }
-        widths[c] += 0.5; // room for rounding on devices of coarse resolution
     }
+    for (const Measured& m : measuredColumns)
+        widths[m.width] += 0.5; // room for rounding on devices of coarse resolution
     widths[1] = std::min(widths[1], kPayTypeMost);
 
     double fixed = kGap * (kColumnCount - 1);
@@ -150,17 +160,54 @@ ReportDescription TrptCheckbookRegister::description(const QString& userName,
     return d;
 }
 
-ReportRows TrptCheckbookRegister::rows(const RegisterView& view) {
-    ReportRows rows({QStringLiteral("RegisterID"), QStringLiteral("TransDate"),
-                     QStringLiteral("PayTypeText"), QStringLiteral("Payee"), QStringLiteral("Memo"),
-                     QStringLiteral("Amount"), QStringLiteral("Balance"),
-                     QStringLiteral("ClearDate")});
-    rows.reserve(view.rows().size());
+namespace {
+
+const QStringList& rowColumns() {
+    static const QStringList columns = {QStringLiteral("RegisterID"),  QStringLiteral("TransDate"),
+                                        QStringLiteral("PayTypeText"), QStringLiteral("Payee"),
+                                        QStringLiteral("Memo"),        QStringLiteral("Amount"),
+                                        QStringLiteral("Balance"),     QStringLiteral("ClearDate")};
+    return columns;
+}
+
+void fillRow(const RegisterRow& r, std::vector<ReportValue>& values) {
     auto date = [](const QDate& d) { return d.isValid() ? ReportValue(d) : ReportValue(); };
-    for (const RegisterRow& r : view.rows())
-        rows.append({r.registerId, date(r.transDate), payTypeText(r.payType, r.checkNo), r.payee,
-                     r.memo, r.amount, r.balance, date(r.clearDate)});
+    values = {r.registerId,
+              date(r.transDate),
+              TrptCheckbookRegister::payTypeText(r.payType, r.checkNo),
+              r.payee,
+              r.memo,
+              r.amount,
+              r.balance,
+              date(r.clearDate)};
+}
+
+std::vector<TrptCheckbookRegister::Total> footerTotals(const RegisterView& view) {
+    // The main window's footer: its Beginning, Actual and Bank totals.
+    return {{QStringLiteral("Beginning"), view.beginBal()},
+            {QStringLiteral("Actual"), view.actualTotal()},
+            {QStringLiteral("Bank"), view.bankTotal()}};
+}
+
+} // namespace
+
+ReportRows TrptCheckbookRegister::rows(const RegisterView& view) {
+    ReportRows rows(rowColumns());
+    rows.reserve(view.rows().size());
+    for (const RegisterRow& r : view.rows()) {
+        std::vector<ReportValue> values;
+        fillRow(r, values);
+        rows.append(std::move(values));
+    }
     return rows;
+}
+
+ReportRows TrptCheckbookRegister::rows(std::shared_ptr<const RegisterView> view) {
+    const RegisterView* v = view.get();
+    return ReportRows(
+        rowColumns(), v->rows().size(),
+        [v](size_t row, std::vector<ReportValue>& values) { fillRow(v->rows()[row], values); },
+        std::move(view));
 }
 
 std::unique_ptr<ReportJob> TrptCheckbookRegister::run(const RegisterView& view,
@@ -169,11 +216,21 @@ std::unique_ptr<ReportJob> TrptCheckbookRegister::run(const RegisterView& view,
                                                       const Regional& regional) {
     if (view.rows().empty())
         return {};
-    // The main window's footer: its Beginning, Actual and Bank totals.
-    const std::vector<Total> totals = {{QStringLiteral("Beginning"), view.beginBal()},
-                                       {QStringLiteral("Actual"), view.actualTotal()},
-                                       {QStringLiteral("Bank"), view.bankTotal()}};
     ReportRows data = rows(view);
+    const std::vector<QRectF> columns = columnBoxes(data, regional);
+    return std::make_unique<ReportJob>(
+        description(userName, fileName, footerTotals(view), columns, regional), std::move(data),
+        regional);
+}
+
+std::unique_ptr<ReportJob> TrptCheckbookRegister::run(std::shared_ptr<const RegisterView> view,
+                                                      const QString& userName,
+                                                      const QString& fileName,
+                                                      const Regional& regional) {
+    if (view->rows().empty())
+        return {};
+    const std::vector<Total> totals = footerTotals(*view);
+    ReportRows data = rows(std::move(view));
     const std::vector<QRectF> columns = columnBoxes(data, regional);
     return std::make_unique<ReportJob>(description(userName, fileName, totals, columns, regional),
                                        std::move(data), regional);

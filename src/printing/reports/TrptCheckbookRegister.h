@@ -45,4 +45,11 @@ public:
     // The report ready to preview, or null when the view shows no rows.
     static std::unique_ptr<ReportJob> run(const RegisterView& view, const QString& userName,
                                           const QString& fileName, const Regional& regional);
+    // The same, reading the view's rows as the pages are drawn instead of
+    // copying them (the report keeps the view): for a view that nothing
+    // changes while the report is out, such as the command line's.
+    static ReportRows rows(std::shared_ptr<const RegisterView> view);
+    static std::unique_ptr<ReportJob> run(std::shared_ptr<const RegisterView> view,
+                                          const QString& userName, const QString& fileName,
+                                          const Regional& regional);
 };

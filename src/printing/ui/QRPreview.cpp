@@ -1,6 +1,6 @@
 #include "printing/ui/QRPreview.h"
 
-#include "printing/report/ReportJob.h"
+#include "printing/report/PagedReport.h"
 #include "printing/report/ReportPainter.h"
 
 #include <QPainter>
@@ -15,10 +15,10 @@ public:
     double scale() const { return ReportPainter::unitsPerMm(*this) * view_.zoom_ / 100.0; }
 
     const RenderedPage* page() const {
-        const ReportJob* job = view_.job_;
-        if (!job || view_.page_ < 1 || view_.page_ > job->pageCount())
+        PagedReport* pages = view_.pages_;
+        if (!pages || view_.page_ < 1 || view_.page_ > pages->pageCount())
             return nullptr;
-        return &job->report().pages[size_t(view_.page_ - 1)];
+        return &pages->page(view_.page_ - 1);
     }
 
     void fit() {
@@ -55,8 +55,8 @@ QRPreview::QRPreview(QWidget* parent) : QScrollArea(parent), sheet_(new Sheet(*t
 
 QRPreview::~QRPreview() = default;
 
-void QRPreview::setJob(const ReportJob* job) {
-    job_ = job;
+void QRPreview::setPages(PagedReport* pages) {
+    pages_ = pages;
     page_ = 1;
     zoom_ = 100;
     redraw();

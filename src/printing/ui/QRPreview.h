@@ -2,18 +2,19 @@
 
 #include <QScrollArea>
 
-class ReportJob;
+class PagedReport;
 class ReportPainter;
 
 // The page view of the preview: one rendered page on a white sheet at a zoom
-// (percent), scrollable when larger than the view.
+// (percent), scrollable when larger than the view. Pages are rendered when
+// shown; the report keeps only the last few.
 class QRPreview : public QScrollArea {
     Q_OBJECT
 public:
     explicit QRPreview(QWidget* parent = nullptr);
     ~QRPreview() override;
 
-    void setJob(const ReportJob* job);
+    void setPages(PagedReport* pages);
     // 1-based; the caller keeps it within the pages.
     void setPageNumber(int page);
     int pageNumber() const { return page_; }
@@ -24,7 +25,7 @@ public:
 
 private:
     class Sheet;
-    const ReportJob* job_ = nullptr;
+    PagedReport* pages_ = nullptr;
     int page_ = 1;
     int zoom_ = 100;
     Sheet* sheet_;

@@ -7,10 +7,12 @@
 #include "printing/report/ReportError.h"
 #include "printing/report/ReportJob.h"
 #include "printing/report/ReportPrinting.h"
+#include "printing/report/exporters/ExportCancelled.h"
 #include "printing/report/exporters/ExportError.h"
 #include "printing/report/exporters/ExportFilters.h"
 #include "printing/ui/QRPreview.h"
 #include "printing/ui/ReportPrinterSetup.h"
+#include "printing/ui/TfrmReportProgress.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -32,8 +34,13 @@
 namespace {
 
 const QString kPlacementSection = QStringLiteral("Preview");
-// Rendering runs in slices this long between the window's own events.
+// Laying out runs in slices this long between the window's own events.
 constexpr int kRenderSliceMs = 40;
+// A print or export first finishes the layout for this long without a
+// progress window; a report that is then laid out and shorter than
+// kProgressFromPages goes out without one.
+constexpr int kQuickLayoutMs = 200;
+constexpr int kProgressFromPages = 100;
 
 } // namespace
 
@@ -102,10 +109,12 @@ TQRStandardPreview::TQRStandardPreview(UiContext& ui, std::shared_ptr<ReportJob>
     }
     statusPanels[1]->setAlignment(Qt::AlignCenter);
 
-    // The first page is there before the window shows; the rest follow in
-    // slices between the window's events.
-    job_->renderFor(0);
-    preview->setJob(job_.get());
+    // The first page is there before the window shows; the others are laid
+    // out in slices between the window's events and rendered when shown.
+    PagedReport& pages = job_->paged();
+    pages.layOutFor(0);
+    pages.page(0);
+    preview->setPages(&pages);
     connect(renderTimer_, &QTimer::timeout, this, &TQRStandardPreview::renderMore);
     renderTimer_->start(0);
     QRPreviewPageAvailable();
@@ -138,12 +147,14 @@ void TQRStandardPreview::showPreview(bool modal) {
 }
 
 int TQRStandardPreview::currentPage() const { return preview->pageNumber(); }
-int TQRStandardPreview::pageCount() const { return job_->pageCount(); }
+int TQRStandardPreview::pageCount() const {
+    return job_->paged().pageCount();
+}
 int TQRStandardPreview::zoom() const { return preview->zoom(); }
 
 void TQRStandardPreview::renderMore() {
     if (!job_->finished())
-        job_->renderFor(kRenderSliceMs);
+        job_->paged().layOutFor(kRenderSliceMs);
     if (job_->finished())
         renderTimer_->stop();
     QRPreviewPageAvailable();
@@ -179,15 +190,50 @@ void TQRStandardPreview::btnZoomOutClick() {
         preview->setZoom(preview->zoom() - 10);
 }
 
-void TQRStandardPreview::btnPrintClick() {
-    // A print needs every page.
-    job_->renderAll();
+bool TQRStandardPreview::withProgress(const QString& caption, bool shown,
+                                      const std::function<void(const Step&)>& work) {
+    if (!shown) {
+        work([](const QString&, int, int) { return true; });
+        return true;
+    }
+    TfrmReportProgress progress(
+        caption,
+        [&](TfrmReportProgress& window) {
+            work([&window](const QString& status, int done, int total) {
+                return window.step(status, done, total);
+            });
+        },
+        this);
+    ui_.modal.run(progress);
+    progress.rethrowFailure();
+    return progress.completed();
+}
+
+bool TQRStandardPreview::finishLayout(const QString& caption) {
+    PagedReport& pages = job_->paged();
+    pages.layOutFor(kQuickLayoutMs);
+    if (!pages.laidOut() && !withProgress(caption, true, [&](const Step& step) {
+            pages.layOutAll([&](int laidOut) {
+                return step(QStringLiteral("Laying out page %1").arg(laidOut), laidOut, 0);
+            });
+        }))
+        return false; // the pages laid out so far stay; the rest follow as before
     renderTimer_->stop();
     QRPreviewPageAvailable();
-    const RenderedReport& report = job_->report();
+    return true;
+}
+
+void TQRStandardPreview::btnPrintClick() {
+    // A print needs every page laid out.
+    if (!finishLayout(QStringLiteral("Print Report")))
+        return;
+    PagedReport& pages = job_->paged();
+    const RenderedReport& report = pages.header();
     const int count = pageCount();
     QPrinter& printer = *printer_;
-    ReportPrinterSetup::apply(printer, PrintPolicy::setupFor(report, windowTitle()));
+    ReportPrinterSetup::apply(
+        printer, PrintPolicy::setupFor(report, count > 0 ? pages.page(0).size : QSizeF(),
+                                       windowTitle()));
 
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -208,13 +254,25 @@ void TQRStandardPreview::btnPrintClick() {
         PrintPolicy::pagesToPrint(ReportPrinterSetup::choiceOf(printer), count, currentPage());
     // Copies are drawn here, so every printer (and a PDF) gets them all.
     printer.setCopyCount(1);
+    // A print stopped with Cancel still sent the sheets drawn before it, so
+    // it counts as delivered once any sheet went out.
+    bool sheetsOut = false;
     try {
-        ReportPrinting::print(printer, report, order);
+        withProgress(QStringLiteral("Print Report"), int(order.size()) >= kProgressFromPages,
+                     [&](const Step& step) {
+                         ReportPrinting::print(printer, pages, order, [&](int done, int total) {
+                             sheetsOut = true;
+                             return step(
+                                 QStringLiteral("Printing page %1 of %2").arg(done).arg(total),
+                                 done, total);
+                         });
+                     });
     } catch (const ReportError& e) {
         ui_.prompts.error(e.message());
         return;
     }
-    emit delivered();
+    if (sheetsOut)
+        emit delivered();
 }
 
 void TQRStandardPreview::btnExportClick() {
@@ -225,13 +283,12 @@ void TQRStandardPreview::btnExportClick() {
     const ReportExporter* filter = ExportFilters::atPosition(choice->type);
     if (!filter)
         return;
-    job_->renderAll();
-    renderTimer_->stop();
-    QRPreviewPageAvailable();
+    if (!finishLayout(QStringLiteral("Export Report")))
+        return;
     // The dialog asked about the chosen name; one question covers the files
     // written beside it.
     QStringList existing;
-    const QStringList further = filter->furtherFiles(job_->report(), choice->fileName);
+    const QStringList further = filter->furtherFiles(pageCount(), choice->fileName);
     for (const QString& f : further)
         if (QFileInfo::exists(f))
             existing << QFileInfo(f).fileName();
@@ -248,8 +305,23 @@ void TQRStandardPreview::btnExportClick() {
             return;
     }
     try {
-        filter->write(job_->report(), choice->fileName);
+        // A cancelled export throws ExportCancelled and leaves no file.
+        const bool ran = withProgress(
+            QStringLiteral("Export Report"), pageCount() >= kProgressFromPages,
+            [&](const Step& step) {
+                filter->writePages(job_->paged(), choice->fileName, [&](int done, int total) {
+                    return step(QStringLiteral("Writing page %1 of %2").arg(done).arg(total), done,
+                                total);
+                });
+            });
+        if (!ran)
+            return;
+    } catch (const ExportCancelled&) {
+        return;
     } catch (const ExportError& e) {
+        ui_.prompts.error(e.message());
+        return;
+    } catch (const ReportError& e) {
         ui_.prompts.error(e.message());
         return;
     }

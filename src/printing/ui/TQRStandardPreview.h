@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -75,6 +76,16 @@ private:
     void showPosition();
     void renderMore();
     bool handleKey(QKeyEvent* event);
+    // Runs work, which tells each step to the function it is given; that
+    // function returns false once the user cancelled. With shown, the steps
+    // show in the progress window, with Cancel. Returns whether the work ran
+    // to its end; throws what it threw.
+    using Step = std::function<bool(const QString& status, int done, int total)>;
+    bool withProgress(const QString& caption, bool shown,
+                      const std::function<void(const Step&)>& work);
+    // Lays out the pages not laid out yet, in the progress window when that
+    // takes a while. False when cancelled.
+    bool finishLayout(const QString& caption);
 
     UiContext& ui_;
     std::shared_ptr<ReportJob> job_;

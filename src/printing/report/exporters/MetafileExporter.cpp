@@ -23,10 +23,9 @@ QString MetafileExporter::pageFileName(const QString& path, int page) {
            (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
 }
 
-QStringList MetafileExporter::furtherFiles(const RenderedReport& report,
-                                           const QString& path) const {
+QStringList MetafileExporter::furtherFiles(int pageCount, const QString& path) const {
     QStringList files;
-    for (int p = 2; p <= static_cast<int>(report.pages.size()); ++p)
+    for (int p = 2; p <= pageCount; ++p)
         files << pageFileName(path, p);
     return files;
 }

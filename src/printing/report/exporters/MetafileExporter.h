@@ -11,7 +11,7 @@ public:
     QString extension() const override { return QStringLiteral("WMF"); }
     // A failure leaves every page file as it was before the export.
     void write(const RenderedReport& report, const QString& path) const override;
-    QStringList furtherFiles(const RenderedReport& report, const QString& path) const override;
+    QStringList furtherFiles(int pageCount, const QString& path) const override;
 
     // The file of page `page` (1-based) for the chosen name.
     static QString pageFileName(const QString& path, int page);

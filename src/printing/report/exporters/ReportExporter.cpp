@@ -1,5 +1,7 @@
 #include "printing/report/exporters/ReportExporter.h"
 
+#include "printing/report/PagedReport.h"
+#include "printing/report/exporters/ExportCancelled.h"
 #include "printing/report/exporters/ExportError.h"
 #include "printing/report/exporters/StagedFile.h"
 
@@ -8,6 +10,19 @@
 
 QString ReportExporter::failure(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+void ReportExporter::writePages(PagedReport& pages, const QString& path,
+                                const Progress& progress) const {
+    RenderedReport report = pages.header();
+    const int count = pages.pageCount();
+    report.pages.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        report.pages.push_back(pages.page(i));
+        if (progress && !progress(i + 1, count))
+            throw ExportCancelled();
+    }
+    write(report, path);
 }
 
 void ReportExporter::writeDevice(const QString& path,

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class PagedReport;
 class QIODevice;
 
 // One export filter: writes a whole rendered report to one file format.
@@ -23,11 +24,25 @@ public:
 
     virtual void write(const RenderedReport& report, const QString& path) const = 0;
 
+    // Told after each page how many of how many are done; returning false
+    // stops the export, which then throws ExportCancelled.
+    using Progress = std::function<bool(int done, int total)>;
+    // Writes a laid-out report page by page (every page must be laid out).
+    // This form gathers the pages and writes them as a whole; a format that
+    // can write a page and forget it does so instead, so that a long report
+    // need not be held.
+    virtual void writePages(PagedReport& pages, const QString& path,
+                            const Progress& progress = {}) const;
+
     // Files that writing report to path writes besides path itself (the
     // further pages of a format with one file per page), so that the caller
     // can ask once before any of them is replaced.
-    virtual QStringList furtherFiles(const RenderedReport& report, const QString& path) const {
-        Q_UNUSED(report);
+    QStringList furtherFiles(const RenderedReport& report, const QString& path) const {
+        return furtherFiles(int(report.pages.size()), path);
+    }
+    // The same for a report of pageCount pages.
+    virtual QStringList furtherFiles(int pageCount, const QString& path) const {
+        Q_UNUSED(pageCount);
         Q_UNUSED(path);
         return {};
     }
