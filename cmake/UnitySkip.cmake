@@ -16,10 +16,12 @@ set_source_files_properties(
   apps/ledgerine-cli/CliWords.cpp
   src/app/MainSettings.cpp
   src/app/SortSetting.cpp
+  src/app/ui/SortHeaderView.cpp
   src/data/RegisterView.cpp
   src/maintenance/ArchiveWriter.cpp
   src/maintenance/AutoBackups.cpp
   src/maintenance/DatabaseRepair.cpp
+  src/maintenance/ui/MaintenanceMainCommands.cpp
   src/platform/LastFolder.cpp
   src/platform/Regional.cpp
   src/printing/checks/StockCheckTemplates.cpp
@@ -33,23 +35,21 @@ set_source_files_properties(
   src/printing/report/ReportTemplate.cpp
   src/printing/report/exporters/ReportTable.cpp
   src/printing/report/exporters/RtfExporter.cpp
+  src/printing/ui/TQRStandardPreview.cpp
   src/reconcile/StatementMemory.cpp
+  src/reconcile/ui/ReconcileCommands.cpp
   src/recurring/Schedule.cpp
+  src/recurring/ui/RecurringCommands.cpp
+  src/recurring/ui/TfrmDue.cpp
+  src/recurring/ui/TfrmReoccur.cpp
+  src/recurring/ui/TfrmReoccurDlg.cpp
   src/transactions/SidedList.cpp
+  src/transactions/ui/ListTableModel.cpp
   src/transfer/CsvReader.cpp
   src/transfer/DuplicateFinder.cpp
   src/transfer/Lr3Writer.cpp
   src/transfer/OfxReader.cpp
   src/transfer/QifReader.cpp
-  src/app/ui/AppIcons.cpp
-  src/maintenance/ui/MaintenanceMainCommands.cpp
-  src/printing/ui/TQRStandardPreview.cpp
-  src/reconcile/ui/ReconcileCommands.cpp
-  src/recurring/ui/RecurringCommands.cpp
-  src/recurring/ui/TfrmDue.cpp
-  src/recurring/ui/TfrmReoccur.cpp
-  src/recurring/ui/TfrmReoccurDlg.cpp
-  src/transactions/ui/ListTableModel.cpp
   src/users/ui/TfrmFiles.cpp
   DIRECTORY ${PROJECT_SOURCE_DIR}
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
