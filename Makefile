@@ -44,8 +44,11 @@ crash: configure
 
 # The sanitizer builds: clang with AddressSanitizer, UndefinedBehaviorSanitizer
 # and libFuzzer's coverage, each in a folder of its own. The same configuration
-# serves the fuzz targets and the test suite, so one folder can do both.
+# serves the fuzz targets and the test suite, so one folder can do both. They
+# compile at -O1 with line tables only: what the sanitizers' reports need, in
+# far less compile time than -O2 with full debug information.
 SAN_CONFIGURE = CC=clang CXX=clang++ cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DLEDGERINE_FUZZ=ON -DLEDGERINE_TESTS=ON -DLEDGERINE_BENCH=OFF \
   -DLEDGERINE_SANITIZE=address,undefined,fuzzer-no-link -S . >/dev/null -B
 
@@ -72,8 +75,7 @@ ifeq ($(ASAN_TESTS),)
 	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
 else
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target ledgerine-cli $(addprefix test_,$(ASAN_TESTS))
-	set -e; for t in $(ASAN_TESTS); do echo "== test_$$t"; \
-	  $(ASAN_ENV) $(ASAN_BUILD)/tests/test_$$t --gtest_brief=1; done
+	$(ASAN_ENV) scripts/run-tests.sh $(ASAN_BUILD) $(ASAN_TESTS)
 endif
 
 # The short forms CI runs after `make test`.
