@@ -3,6 +3,7 @@
 // message, a database that passes the integrity check, and exactly the rows
 // the command reported as written (none half written).
 #include "FaultVfs.h"
+#include "KeyStretching.h"
 #include "TestDatabase.h"
 
 #include "../transfer/ImportTestSupport.h"
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -73,24 +73,12 @@ const Mode kModes[] = {
     {FaultVfs::Kind::IoError, true},
 };
 
-// Sets the key stretching of the databases that connections of this process
-// create and open from now on.
-void setKeyStretching(int rounds) {
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    const std::string pragma = "PRAGMA cipher_default_kdf_iter = " + std::to_string(rounds);
-    sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
 // A database prepared once and copied for every step.
 class WriteFaultTest : public ::testing::TestWithParam<Mode> {
 protected:
-    // Every step opens the database twice, and deriving the key from the
-    // password is most of a step's time at the engine's full stretching. The
-    // faults hit writes and syncs, which the stretching does not change.
-    static void SetUpTestSuite() { setKeyStretching(1000); }
-    static void TearDownTestSuite() { setKeyStretching(256000); }
+    // Every step opens the database twice.
+    static void SetUpTestSuite() { CheapKeyStretching::begin(); }
+    static void TearDownTestSuite() { CheapKeyStretching::end(); }
 
     TestDatabase t;
     QString userId = t.addUser(QStringLiteral("alice"));

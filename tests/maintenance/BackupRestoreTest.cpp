@@ -1,6 +1,7 @@
 // Backing up a data directory and restoring it: byte-identical round trips,
 // volumes, and damaged or hostile archives that must leave the database alone.
 #include "MaintenanceFixture.h"
+#include "KeyStretching.h"
 #include "MemorySource.h"
 
 #include "maintenance/ArchiveFormat.h"
@@ -118,6 +119,8 @@ TEST_F(BackupRestoreTest, SmallVolumesPromptForEachAndRestore) {
 }
 
 TEST_F(BackupRestoreTest, CutOrFlippedArchiveNeverChangesTheDatabase) {
+    // Four hundred restores, each opening what it restored.
+    const CheapKeyStretching cheap;
     makeDatabase(5);
     const QString archive = rootPath(QStringLiteral("good.001"));
     ASSERT_TRUE(backup(archive));
