@@ -3,54 +3,21 @@
 # target defines too, and a batch would see both. A new clash shows as a
 # redefinition error; add the file here, or give the name a file of its own.
 set_source_files_properties(
-  apps/ledgerine-cli/CliAdd.cpp
-  apps/ledgerine-cli/CliCheck.cpp
-  apps/ledgerine-cli/CliForecast.cpp
-  apps/ledgerine-cli/CliImport.cpp
-  apps/ledgerine-cli/CliLists.cpp
-  apps/ledgerine-cli/CliMaps.cpp
-  apps/ledgerine-cli/CliRegister.cpp
-  apps/ledgerine-cli/CliRender.cpp
-  apps/ledgerine-cli/CliReport.cpp
-  apps/ledgerine-cli/CliRules.cpp
-  apps/ledgerine-cli/CliWords.cpp
   src/app/MainSettings.cpp
   src/app/SortSetting.cpp
-  src/app/ui/SortHeaderView.cpp
   src/data/RegisterView.cpp
   src/maintenance/ArchiveWriter.cpp
-  src/maintenance/AutoBackups.cpp
   src/maintenance/DatabaseRepair.cpp
-  src/maintenance/ui/MaintenanceMainCommands.cpp
-  src/platform/LastFolder.cpp
-  src/platform/Regional.cpp
   src/printing/checks/StockCheckTemplates.cpp
-  src/printing/numwords/NumW_Deu.cpp
-  src/printing/numwords/NumW_Eng.cpp
-  src/printing/numwords/NumW_Esp.cpp
-  src/printing/numwords/NumW_Fra.cpp
-  src/printing/numwords/NumW_Trk.cpp
   src/printing/report/ReportDataSource.cpp
   src/printing/report/ReportExpression.cpp
   src/printing/report/ReportTemplate.cpp
   src/printing/report/exporters/ReportTable.cpp
   src/printing/report/exporters/RtfExporter.cpp
-  src/printing/ui/TQRStandardPreview.cpp
   src/reconcile/StatementMemory.cpp
-  src/reconcile/ui/ReconcileCommands.cpp
   src/recurring/Schedule.cpp
-  src/recurring/ui/RecurringCommands.cpp
-  src/recurring/ui/TfrmDue.cpp
-  src/recurring/ui/TfrmReoccur.cpp
-  src/recurring/ui/TfrmReoccurDlg.cpp
   src/transactions/SidedList.cpp
-  src/transactions/ui/ListTableModel.cpp
-  src/transfer/CsvReader.cpp
-  src/transfer/DuplicateFinder.cpp
   src/transfer/Lr3Writer.cpp
-  src/transfer/OfxReader.cpp
-  src/transfer/QifReader.cpp
-  src/users/ui/TfrmFiles.cpp
   DIRECTORY ${PROJECT_SOURCE_DIR}
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 if(LEDGERINE_TESTS)

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(
+const QString kAddUsage = QStringLiteral(
     "add --file NAME --date yyyy-mm-dd --payee TEXT [--memo TEXT] --amount AMOUNT [--income] "
     "[--paytype NAME] [--checkno N] [--cleared yyyy-mm-dd]");
 
@@ -34,22 +34,22 @@ int addCommand(CliContext& c, const QStringList& args) {
             o.insert(args[i], args[i + 1]);
             ++i;
         } else
-            return c.usage(kUsage);
+            return c.usage(kAddUsage);
     }
     for (const char* required : {"--file", "--date", "--payee", "--amount"})
         if (!o.contains(QLatin1String(required)))
-            return c.usage(kUsage);
+            return c.usage(kAddUsage);
     // An income has no pay type and no check number: the editor would drop
     // them without a word.
     if (income && o.contains(QStringLiteral("--paytype"))) {
         c.err << "An income has no pay type: --paytype cannot be given with --income."
               << Qt::endl;
-        return c.usage(kUsage);
+        return c.usage(kAddUsage);
     }
     if (income && o.contains(QStringLiteral("--checkno"))) {
         c.err << "An income has no check number: --checkno cannot be given with --income."
               << Qt::endl;
-        return c.usage(kUsage);
+        return c.usage(kAddUsage);
     }
 
     const auto date = RegionalText::parseIsoDate(o.value(QStringLiteral("--date")));
@@ -121,6 +121,6 @@ int addCommand(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
-const CliRegistration reg(QStringLiteral("add"), {kUsage, addCommand});
+const CliRegistration addRegistration(QStringLiteral("add"), {kAddUsage, addCommand});
 
 } // namespace

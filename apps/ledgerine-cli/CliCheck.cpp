@@ -25,7 +25,7 @@ int check(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
-const CliRegistration reg(QStringLiteral("check"),
+const CliRegistration checkRegistration(QStringLiteral("check"),
                           {QStringLiteral("check                 check the database's integrity"),
                            check});
 

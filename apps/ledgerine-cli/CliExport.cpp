@@ -22,7 +22,7 @@ struct Arguments {
 };
 
 // Options taking a value; the view options may repeat.
-std::optional<Arguments> parse(const QStringList& args, const QStringList& valueOptions) {
+std::optional<Arguments> parseExport(const QStringList& args, const QStringList& valueOptions) {
     Arguments a;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -46,7 +46,7 @@ const QString kSaveAsUsage =
                    "[--sort SETTING] [--filter COLUMN=VALUE]...");
 
 int exportCommand(CliContext& c, const QStringList& args) {
-    const auto a = parse(args, {QStringLiteral("--file")});
+    const auto a = parseExport(args, {QStringLiteral("--file")});
     if (!a || a->positional.size() != 1 || !a->options.contains(QStringLiteral("--file")))
         return c.usage(kExportUsage);
     int status = CliOk;
@@ -75,7 +75,7 @@ int saveAsCommand(CliContext& c, const QStringList& args) {
     const QString toOpt = QStringLiteral("--to");
     const QString dateOpt = QStringLiteral("--date");
     const QString beginOpt = QStringLiteral("--begin");
-    const auto a = parse(args, {fileOpt, toOpt, dateOpt, beginOpt});
+    const auto a = parseExport(args, {fileOpt, toOpt, dateOpt, beginOpt});
     if (!a || !a->positional.isEmpty() || !a->options.contains(fileOpt) ||
         !a->options.contains(toOpt))
         return c.usage(kSaveAsUsage);

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral("forecast --file NAME --days N [--today yyyy-mm-dd]");
+const QString kForecastUsage = QStringLiteral("forecast --file NAME --days N [--today yyyy-mm-dd]");
 
 int forecastCommand(CliContext& c, const QStringList& args) {
     QMap<QString, QString> o;
@@ -22,11 +22,11 @@ int forecastCommand(CliContext& c, const QStringList& args) {
                              QStringLiteral("--today")};
     for (qsizetype i = 0; i < args.size(); i += 2) {
         if (!valued.contains(args[i]) || i + 1 >= args.size() || o.contains(args[i]))
-            return c.usage(kUsage);
+            return c.usage(kForecastUsage);
         o.insert(args[i], args[i + 1]);
     }
     if (!o.contains(QStringLiteral("--file")) || !o.contains(QStringLiteral("--days")))
-        return c.usage(kUsage);
+        return c.usage(kForecastUsage);
     bool ok = false;
     const QString daysText = o.value(QStringLiteral("--days"));
     const int days = daysText.toInt(&ok);
@@ -54,6 +54,6 @@ int forecastCommand(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
-const CliRegistration reg(QStringLiteral("forecast"), {kUsage, forecastCommand});
+const CliRegistration forecastRegistration(QStringLiteral("forecast"), {kForecastUsage, forecastCommand});
 
 } // namespace

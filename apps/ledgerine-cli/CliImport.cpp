@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(
+const QString kImportUsage = QStringLiteral(
     "import FILE --file NAME [--dry-run] [--skip-duplicates] [--date-order dmy|mdy|ymd] "
     "[--map NAME | --columns \"date=COLUMN,payee=COLUMN,...\"] [--decimal ,|.] [--negate] "
     "[--save-map NAME]");
@@ -100,22 +100,22 @@ int runImport(CliContext& c, const QStringList& args) {
         } else if (a == QLatin1String("--decimal") && valued) {
             const QString d = args[++i];
             if (d != QLatin1String(",") && d != QLatin1String("."))
-                return c.usage(kUsage);
+                return c.usage(kImportUsage);
             csv.decimal = d[0];
         } else if (a == QLatin1String("--date-order") && valued) {
             dateOrder = DateOrders::fromName(args[++i]);
             if (!dateOrder)
-                return c.usage(kUsage);
+                return c.usage(kImportUsage);
         } else if (a == QLatin1String("--file") && i + 1 < args.size()) {
             fileName = args[++i];
         } else if (a.startsWith(QLatin1String("--")) || !path.isEmpty()) {
-            return c.usage(kUsage);
+            return c.usage(kImportUsage);
         } else {
             path = a;
         }
     }
     if (path.isEmpty() || fileName.isEmpty() || (!csv.mapName.isEmpty() && !csv.columns.isEmpty()))
-        return c.usage(kUsage);
+        return c.usage(kImportUsage);
     if (!QFileInfo(path).isFile())
         return c.fail(QStringLiteral("File \"%1\" does not exist.").arg(path));
     // The user's payee rules apply before duplicates are looked for.
@@ -222,6 +222,6 @@ int runImport(CliContext& c, const QStringList& args) {
     return posted.ok() ? CliOk : c.fail(posted.error);
 }
 
-const CliRegistration reg(QStringLiteral("import"), {kUsage, runImport});
+const CliRegistration importRegistration(QStringLiteral("import"), {kImportUsage, runImport});
 
 } // namespace

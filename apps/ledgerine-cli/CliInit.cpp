@@ -15,7 +15,7 @@ int init(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
-const CliRegistration reg(QStringLiteral("init"),
+const CliRegistration initRegistration(QStringLiteral("init"),
                           {QStringLiteral("init                  make a new database"), init});
 
 } // namespace

@@ -11,12 +11,12 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral("lists [paytypes|payees|memos]");
+const QString kListsUsage = QStringLiteral("lists [paytypes|payees|memos]");
 
 QString flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
-QString side(bool expense) {
+QString listSide(bool expense) {
     return expense ? QStringLiteral("Expense") : QStringLiteral("Income");
 }
 
@@ -31,7 +31,7 @@ void printPayTypes(CliContext& c) {
 void printPayees(CliContext& c) {
     c.out << csvLine({QStringLiteral("Payee"), QStringLiteral("Side")}) << '\n';
     for (const Payee& p : PayeeList(c.database()).all())
-        c.out << csvLine({p.name, side(p.expense)}) << '\n';
+        c.out << csvLine({p.name, listSide(p.expense)}) << '\n';
 }
 
 void printMemos(CliContext& c) {
@@ -40,7 +40,7 @@ void printMemos(CliContext& c) {
                       QStringLiteral("Description 3")})
           << '\n';
     for (const Memo& m : MemoList(c.database()).all())
-        c.out << csvLine({m.memo, side(m.expense), m.description1, m.description2, m.description3})
+        c.out << csvLine({m.memo, listSide(m.expense), m.description1, m.description2, m.description3})
               << '\n';
 }
 
@@ -48,7 +48,7 @@ int listsCommand(CliContext& c, const QStringList& args) {
     const QString which = args.value(0);
     if (args.size() > 1 || !(which.isEmpty() || which == QLatin1String("paytypes") ||
                              which == QLatin1String("payees") || which == QLatin1String("memos")))
-        return c.usage(kUsage);
+        return c.usage(kListsUsage);
     // The lists are shown to a logged-in user only, as in the program.
     if (!requireUser(c))
         return CliFailed;
@@ -68,6 +68,6 @@ int listsCommand(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
-const CliRegistration reg(QStringLiteral("lists"), {kUsage, listsCommand});
+const CliRegistration listsRegistration(QStringLiteral("lists"), {kListsUsage, listsCommand});
 
 } // namespace

@@ -10,11 +10,11 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral("maps list | show NAME | delete NAME");
+const QString kMapsUsage = QStringLiteral("maps list | show NAME | delete NAME");
 
 int mapsList(CliContext& c, const QStringList& args) {
     if (!args.isEmpty())
-        return c.usage(kUsage);
+        return c.usage(kMapsUsage);
     c.out << csvLine({QStringLiteral("Name"), QStringLiteral("Columns")}) << '\n';
     for (const SavedCsvMap& m : CsvMapStore(c.database()).list())
         c.out << csvLine({m.name, m.map.toColumns(m.header)}) << '\n';
@@ -23,7 +23,7 @@ int mapsList(CliContext& c, const QStringList& args) {
 
 int mapsShow(CliContext& c, const QStringList& args) {
     if (args.size() != 1)
-        return c.usage(kUsage);
+        return c.usage(kMapsUsage);
     const std::optional<SavedCsvMap> m = CsvMapStore(c.database()).find(args[0]);
     if (!m)
         return c.fail(QStringLiteral("There is no saved map \"%1\".").arg(args[0]));
@@ -38,7 +38,7 @@ int mapsShow(CliContext& c, const QStringList& args) {
 
 int mapsDelete(CliContext& c, const QStringList& args) {
     if (args.size() != 1)
-        return c.usage(kUsage);
+        return c.usage(kMapsUsage);
     if (!CsvMapStore(c.database()).remove(args[0]))
         return c.fail(QStringLiteral("There is no saved map \"%1\".").arg(args[0]));
     c.out << "Map deleted: " << args[0] << Qt::endl;
@@ -48,12 +48,12 @@ int mapsDelete(CliContext& c, const QStringList& args) {
 int mapsCommand(CliContext& c, const QStringList& args) {
     if (!requireUser(c))
         return CliFailed;
-    return runSubcommand(c, args, kUsage,
+    return runSubcommand(c, args, kMapsUsage,
                          {{QStringLiteral("list"), mapsList},
                           {QStringLiteral("show"), mapsShow},
                           {QStringLiteral("delete"), mapsDelete}});
 }
 
-const CliRegistration reg(QStringLiteral("maps"), {kUsage, mapsCommand});
+const CliRegistration mapsRegistration(QStringLiteral("maps"), {kMapsUsage, mapsCommand});
 
 } // namespace

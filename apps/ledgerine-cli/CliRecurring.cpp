@@ -52,7 +52,7 @@ bool parseOptions(const QStringList& args, const QStringList& valued, const QStr
     return true;
 }
 
-QString side(bool expense) {
+QString recurringSide(bool expense) {
     return expense ? QStringLiteral("Expense") : QStringLiteral("Income");
 }
 
@@ -65,7 +65,7 @@ void printItems(CliContext& c, const std::vector<ReoccurEntry>& items) {
     for (const ReoccurEntry& e : items)
         c.out << csvLine({RegionalText::isoDate(e.nextDate), e.repeat,
                           QString::number(e.daysBefore), e.fileName, e.payType, e.payee, e.memo,
-                          e.amount.toPlainString(2), side(e.expense)})
+                          e.amount.toPlainString(2), recurringSide(e.expense)})
               << '\n';
 }
 
@@ -167,7 +167,7 @@ void printDue(CliContext& c, const std::vector<DueEntry>& rows) {
           << '\n';
     for (const DueEntry& e : rows)
         c.out << csvLine({RegionalText::isoDate(e.dueDate), e.payType, e.payee, e.memo,
-                          e.amount.toPlainString(2), side(e.expense)})
+                          e.amount.toPlainString(2), recurringSide(e.expense)})
               << '\n';
 }
 

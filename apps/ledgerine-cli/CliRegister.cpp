@@ -19,7 +19,7 @@ struct Options {
     QStringList extra; // arguments a command reads itself
 };
 
-std::optional<Options> parse(const QStringList& args, const QStringList& extraOptions) {
+std::optional<Options> parseRegister(const QStringList& args, const QStringList& extraOptions) {
     Options o;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--file") && i + 1 < args.size())
@@ -41,7 +41,7 @@ QString amount(Money m) { return m.toPlainString(2); }
 // file are not right.
 std::unique_ptr<RegisterView> totalsView(CliContext& c, const QStringList& args,
                                        const QString& usage, int* status) {
-    const auto o = parse(args, {});
+    const auto o = parseRegister(args, {});
     if (!o) {
         *status = c.usage(usage);
         return {};
@@ -63,7 +63,7 @@ std::unique_ptr<RegisterView> totalsView(CliContext& c, const QStringList& args,
 int registerCommand(CliContext& c, const QStringList& args) {
     const QString usage = QStringLiteral("register --file NAME [--sort SETTING] "
                                          "[--filter COLUMN=VALUE]...");
-    const auto o = parse(args, {QStringLiteral("--sort"), QStringLiteral("--filter")});
+    const auto o = parseRegister(args, {QStringLiteral("--sort"), QStringLiteral("--filter")});
     if (!o)
         return c.usage(usage);
     int status = CliOk;

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral("render TEMPLATE.json --out FILE.pdf|.xml|.xlsx|.htm|.wmf|"
+const QString kRenderUsage = QStringLiteral("render TEMPLATE.json --out FILE.pdf|.xml|.xlsx|.htm|.wmf|"
                                       ".csv|.txt|.rtf [--data DIR --user NAME --file NAME]");
 
 bool needs(const ReportDescription& d, const QString& parameter) {
@@ -40,12 +40,12 @@ int runRender(CliContext& c, const QStringList& args) {
         else if (a == QLatin1String("--user") && hasValue)
             c.userName = args[++i];
         else if (a.startsWith(QLatin1String("--")) || !templatePath.isEmpty())
-            return c.usage(kUsage);
+            return c.usage(kRenderUsage);
         else
             templatePath = a;
     }
     if (templatePath.isEmpty() || out.isEmpty())
-        return c.usage(kUsage);
+        return c.usage(kRenderUsage);
     const ReportExporter* filter = requireExportFilter(c, out);
     if (!filter)
         return CliFailed;
@@ -79,6 +79,6 @@ int runRender(CliContext& c, const QStringList& args) {
     }
 }
 
-const CliRegistration reg(QStringLiteral("render"), {kUsage, runRender});
+const CliRegistration renderRegistration(QStringLiteral("render"), {kRenderUsage, runRender});
 
 } // namespace

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(
+const QString kReportUsage = QStringLiteral(
     "report KIND --file NAME [--from yyyy-mm-dd --to yyyy-mm-dd] [--sort SETTING] "
     "[--filter COLUMN=VALUE]... --out FILE.pdf|.xml|.xlsx|.htm|.wmf|.csv|.txt|.rtf | "
     "report check-audit --file NAME [--first N] [--last N] [--out FILE]");
@@ -52,11 +52,11 @@ int checkAudit(CliContext& c, const QStringList& args) {
         if (!QStringList{QStringLiteral("--file"), QStringLiteral("--first"),
                          QStringLiteral("--last"), QStringLiteral("--out")}
                  .contains(args[i]))
-            return c.usage(kUsage);
+            return c.usage(kReportUsage);
         options.insert(args[i], args[i + 1]);
     }
     if (args.size() % 2 != 1)
-        return c.usage(kUsage);
+        return c.usage(kReportUsage);
     auto number = [&](const QString& option, std::optional<qint64>& value) {
         if (!options.contains(option))
             return true;
@@ -66,7 +66,7 @@ int checkAudit(CliContext& c, const QStringList& args) {
     };
     std::optional<qint64> first, last;
     if (!number(QStringLiteral("--first"), first) || !number(QStringLiteral("--last"), last))
-        return c.usage(kUsage);
+        return c.usage(kReportUsage);
     const QString out = options.value(QStringLiteral("--out"));
     const ReportExporter* filter = out.isEmpty() ? nullptr : requireExportFilter(c, out);
     if (!out.isEmpty() && !filter)
@@ -103,7 +103,7 @@ int checkAudit(CliContext& c, const QStringList& args) {
 
 int runReport(CliContext& c, const QStringList& args) {
     if (args.isEmpty())
-        return c.usage(kUsage);
+        return c.usage(kReportUsage);
     const QString kind = args.first();
     if (kind == QLatin1String("check-audit"))
         return checkAudit(c, args);
@@ -112,31 +112,31 @@ int runReport(CliContext& c, const QStringList& args) {
         c.err << QStringLiteral("\"%1\" is not a report: register, check-audit, %2.")
                      .arg(kind, summaryKinds().keys().join(QStringLiteral(", ")))
               << Qt::endl;
-        return c.usage(kUsage);
+        return c.usage(kReportUsage);
     }
     QMap<QString, QString> options;
     QStringList viewPairs;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (i + 1 >= args.size())
-            return c.usage(kUsage);
+            return c.usage(kReportUsage);
         const QString& value = args[++i];
         if (CliViewSetup::isViewOption(a)) {
             if (!isRegister)
-                return c.usage(kUsage);
+                return c.usage(kReportUsage);
             viewPairs << a << value;
         } else if (a == QLatin1String("--file") || a == QLatin1String("--out") ||
                    (!isRegister && (a == QLatin1String("--from") || a == QLatin1String("--to")))) {
             options.insert(a, value);
         } else {
-            return c.usage(kUsage);
+            return c.usage(kReportUsage);
         }
     }
     const QString out = options.value(QStringLiteral("--out"));
     if (out.isEmpty() ||
         (!isRegister && (!options.contains(QStringLiteral("--from")) ||
                          !options.contains(QStringLiteral("--to")))))
-        return c.usage(kUsage);
+        return c.usage(kReportUsage);
     const ReportExporter* filter = requireExportFilter(c, out);
     if (!filter)
         return CliFailed;
@@ -146,7 +146,7 @@ int runReport(CliContext& c, const QStringList& args) {
         return CliFailed;
 
     int status = CliOk;
-    const auto view = CliViewSetup::read(c, viewPairs, kUsage, &status);
+    const auto view = CliViewSetup::read(c, viewPairs, kReportUsage, &status);
     if (!view)
         return status;
     const auto target = requireUserFile(c, options.value(QStringLiteral("--file")));
@@ -184,6 +184,6 @@ int runReport(CliContext& c, const QStringList& args) {
     }
 }
 
-const CliRegistration reg(QStringLiteral("report"), {kUsage, runReport});
+const CliRegistration reportRegistration(QStringLiteral("report"), {kReportUsage, runReport});
 
 } // namespace

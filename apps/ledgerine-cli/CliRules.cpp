@@ -9,13 +9,13 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(
+const QString kRulesUsage = QStringLiteral(
     "rules list | add (--contains|--starts-with|--pattern) TEXT --payee NAME [--memo TEXT] "
     "[--paytype NAME] | delete N");
 
 int rulesList(CliContext& c, const QString& userId, const QStringList& args) {
     if (!args.isEmpty())
-        return c.usage(kUsage);
+        return c.usage(kRulesUsage);
     c.out << csvLine({QStringLiteral("N"), QStringLiteral("Match"), QStringLiteral("Text"),
                       QStringLiteral("Payee"), QStringLiteral("Memo"), QStringLiteral("Pay Type")})
           << '\n';
@@ -36,7 +36,7 @@ int rulesAdd(CliContext& c, const QString& userId, const QStringList& args) {
         if (key == QLatin1String("--contains") || key == QLatin1String("--starts-with") ||
             key == QLatin1String("--pattern")) {
             if (matchGiven)
-                return c.usage(kUsage);
+                return c.usage(kRulesUsage);
             matchGiven = true;
             rule.match = key == QLatin1String("--contains")      ? PayeeRule::Match::Contains
                          : key == QLatin1String("--starts-with") ? PayeeRule::Match::StartsWith
@@ -49,11 +49,11 @@ int rulesAdd(CliContext& c, const QString& userId, const QStringList& args) {
         } else if (key == QLatin1String("--paytype")) {
             rule.payType = value.trimmed();
         } else {
-            return c.usage(kUsage);
+            return c.usage(kRulesUsage);
         }
     }
     if (args.size() % 2 != 0 || !matchGiven)
-        return c.usage(kUsage);
+        return c.usage(kRulesUsage);
     if (rule.text.trimmed().isEmpty() || rule.payee.isEmpty())
         return c.fail(QStringLiteral("A payee rule needs a text to look for and a payee."));
     PayeeRuleStore(c.database()).add(userId, rule);
@@ -65,7 +65,7 @@ int rulesDelete(CliContext& c, const QString& userId, const QStringList& args) {
     bool ok = false;
     const int n = args.size() == 1 ? args[0].toInt(&ok) : 0;
     if (!ok)
-        return c.usage(kUsage);
+        return c.usage(kRulesUsage);
     const PayeeRuleStore store(c.database());
     const QList<PayeeRule> rules = store.list(userId);
     if (n < 1 || n > rules.size())
@@ -82,12 +82,12 @@ int rulesCommand(CliContext& c, const QStringList& args) {
     const auto bound = [&user](int (*f)(CliContext&, const QString&, const QStringList&)) {
         return [f, &user](CliContext& ctx, const QStringList& a) { return f(ctx, *user, a); };
     };
-    return runSubcommand(c, args, kUsage,
+    return runSubcommand(c, args, kRulesUsage,
                          {{QStringLiteral("list"), bound(rulesList)},
                           {QStringLiteral("add"), bound(rulesAdd)},
                           {QStringLiteral("delete"), bound(rulesDelete)}});
 }
 
-const CliRegistration reg(QStringLiteral("rules"), {kUsage, rulesCommand});
+const CliRegistration rulesRegistration(QStringLiteral("rules"), {kRulesUsage, rulesCommand});
 
 } // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral("words AMOUNT [--country N] [--language N]");
+const QString kWordsUsage = QStringLiteral("words AMOUNT [--country N] [--language N]");
 
 int runWords(CliContext& c, const QStringList& args) {
     std::optional<Money> amount;
@@ -24,7 +24,7 @@ int runWords(CliContext& c, const QStringList& args) {
             bool ok = false;
             const int code = args[++i].toInt(&ok);
             if (!ok)
-                return c.usage(kUsage);
+                return c.usage(kWordsUsage);
             if (a == QLatin1String("--country")) {
                 regional.country = code;
             } else {
@@ -32,15 +32,15 @@ int runWords(CliContext& c, const QStringList& args) {
                 regional.languageName = LocaleCodes::nativeLanguageName(code);
             }
         } else if (a.startsWith(QLatin1String("--")) || amount) {
-            return c.usage(kUsage);
+            return c.usage(kWordsUsage);
         } else {
             amount = Money::parse(a, u'.');
             if (!amount)
-                return c.usage(kUsage);
+                return c.usage(kWordsUsage);
         }
     }
     if (!amount)
-        return c.usage(kUsage);
+        return c.usage(kWordsUsage);
 
     TNumWords& words = TNumWords::instance();
     words.setRegional(regional);
@@ -52,6 +52,6 @@ int runWords(CliContext& c, const QStringList& args) {
     return CliOk;
 }
 
-const CliRegistration reg(QStringLiteral("words"), {kUsage, runWords});
+const CliRegistration wordsRegistration(QStringLiteral("words"), {kWordsUsage, runWords});
 
 } // namespace

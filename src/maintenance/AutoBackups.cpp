@@ -13,17 +13,17 @@ namespace AutoBackups {
 
 namespace {
 
-const QString kSection = QStringLiteral("AutoBackup");
+const QString kAutoBackupSection = QStringLiteral("AutoBackup");
 
 int nonNegative(const IniFile& ini, const char* key, int def) {
-    return qMax(0, ini.readInteger(kSection, QString::fromLatin1(key), def));
+    return qMax(0, ini.readInteger(kAutoBackupSection, QString::fromLatin1(key), def));
 }
 
 } // namespace
 
 Settings read(const IniFile& ini, const QString& dataDirectory) {
     Settings s;
-    const QString folder = ini.readString(kSection, QStringLiteral("Folder"), QString()).trimmed();
+    const QString folder = ini.readString(kAutoBackupSection, QStringLiteral("Folder"), QString()).trimmed();
     s.folder = folder.isEmpty() ? QDir(dataDirectory).filePath(QStringLiteral("backups"))
                                 : QDir(dataDirectory).absoluteFilePath(QDir::fromNativeSeparators(folder));
     s.policy.days = nonNegative(ini, "KeepDays", s.policy.days);

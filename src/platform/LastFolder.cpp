@@ -7,20 +7,20 @@
 
 namespace {
 
-const QString kGeneral = QStringLiteral("General");
+const QString kLastFolderGroup = QStringLiteral("General");
 
 } // namespace
 
 namespace LastFolder {
 
 QString read(const IniFile& settings, const QString& key, const QString& fallback) {
-    const QString folder = settings.readString(kGeneral, key, QString());
+    const QString folder = settings.readString(kLastFolderGroup, key, QString());
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : fallback;
 }
 
 QString remember(IniFile& settings, const QString& key, const QString& chosenFile) {
     try {
-        settings.writeString(kGeneral, key, QFileInfo(chosenFile).absolutePath());
+        settings.writeString(kLastFolderGroup, key, QFileInfo(chosenFile).absolutePath());
     } catch (const IniError& e) {
         return e.message();
     }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Regional");
+const QString kRegionalSection = QStringLiteral("Regional");
 
 // Qt's "dd.MM.yyyy" becomes "dd/mm/yyyy" with separator '.'.
 void convertDateFormat(const QString& qtFormat, Regional& r) {
@@ -77,15 +77,15 @@ Regional Regional::fromSystem(const IniFile& settings) {
 
 void Regional::applyOverrides(const IniFile& s) {
     auto text = [&](const char* key, QString& field) {
-        field = s.readString(kSection, QLatin1String(key), field);
+        field = s.readString(kRegionalSection, QLatin1String(key), field);
     };
     auto character = [&](const char* key, QChar& field) {
-        const QString v = s.readString(kSection, QLatin1String(key), QString(field));
+        const QString v = s.readString(kRegionalSection, QLatin1String(key), QString(field));
         if (!v.isEmpty())
             field = v[0];
     };
     auto integer = [&](const char* key, int& field) {
-        field = s.readInteger(kSection, QLatin1String(key), field);
+        field = s.readInteger(kRegionalSection, QLatin1String(key), field);
     };
     text("ShortDateFormat", shortDateFormat);
     character("DateSeparator", dateSeparator);

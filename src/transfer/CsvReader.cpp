@@ -14,7 +14,7 @@ using Role = CsvColumnMap::Role;
 
 namespace {
 
-const QString kImport = QStringLiteral("Import");
+const QString kCsvImport = QStringLiteral("Import");
 const QString kLeftOut =
     QStringLiteral("Left out after the last transaction: this line is not imported.");
 
@@ -285,7 +285,7 @@ public:
             row.cells[StagingTable::Withdraw] = fixed;
             const QString check = f.value(check_).trimmed().toString();
             row.cells[StagingTable::PayCell] =
-                ReaderText::isNonZeroWholeNumber(check) ? check : kImport;
+                ReaderText::isNonZeroWholeNumber(check) ? check : kCsvImport;
         } else {
             row.cells[StagingTable::Deposit] = fixed;
         }

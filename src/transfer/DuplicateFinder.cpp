@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Import");
+const QString kDuplicatesSection = QStringLiteral("Import");
 const QString kKey = QStringLiteral("MarkDuplicates");
 
 constexpr int kNoPayee = -1;
@@ -102,11 +102,11 @@ DuplicateFinder::DuplicateFinder(const Database& db, const Regional& regional)
     : db_(db), regional_(regional) {}
 
 bool DuplicateFinder::isOn(const IniFile& settings) {
-    return settings.readBool(kSection, kKey, true);
+    return settings.readBool(kDuplicatesSection, kKey, true);
 }
 
 void DuplicateFinder::setOn(IniFile& settings, bool on) {
-    settings.writeBool(kSection, kKey, on);
+    settings.writeBool(kDuplicatesSection, kKey, on);
 }
 
 QStringList DuplicateFinder::find(const QString& fileId, const StagingTable& table,

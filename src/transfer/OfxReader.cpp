@@ -73,7 +73,7 @@ QStringView tagName(const QString& piece, qsizetype end) {
     return QStringView(piece).mid(from, end - 1 - from);
 }
 
-const QString kImport = QStringLiteral("Import");
+const QString kOfxImport = QStringLiteral("Import");
 
 // A check number as the pay cell holds it: digits lose their leading zeros
 // ("0000001001" is check 1001); a number of only zeros is no check number
@@ -203,7 +203,7 @@ ImportReadResult OfxReader::read(const QString& text, const ImportOptions& optio
             }
             if (withdrawal) {
                 row[StagingTable::Withdraw] = amount;
-                row[StagingTable::PayCell] = kImport;
+                row[StagingTable::PayCell] = kOfxImport;
             } else {
                 row[StagingTable::Deposit] = amount;
                 row[StagingTable::PayCell].clear();

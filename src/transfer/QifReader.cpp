@@ -14,7 +14,7 @@ using TextDecoding::trimBlanks;
 
 namespace {
 
-const QString kImport = QStringLiteral("Import");
+const QString kQifImport = QStringLiteral("Import");
 
 // Whether the value's first characters, blanks around them left out, are the
 // upper-case word in any case. Runs for every N line against each word, so it
@@ -184,7 +184,7 @@ private:
         if (!readPlainAmount(line.mid(1)) && !readAmountAsWritten(line.toString()))
             return false;
         if (!ReaderText::isNonZeroWholeNumber(trimBlanks(QStringView(row_[StagingTable::PayCell]))))
-            row_[StagingTable::PayCell] = kImport;
+            row_[StagingTable::PayCell] = kQifImport;
         return true;
     }
 
@@ -256,7 +256,7 @@ private:
         QString& pay = row_[StagingTable::PayCell];
         const QStringView trimmed = trimBlanks(v);
         if (trimmed.isEmpty()) {
-            pay = row_[StagingTable::Withdraw].isEmpty() ? QString() : kImport;
+            pay = row_[StagingTable::Withdraw].isEmpty() ? QString() : kQifImport;
             return;
         }
         static const std::array<QLatin1String, 5> expenseWords = {
@@ -270,13 +270,13 @@ private:
                                [v](QLatin1String w) { return headIs(v, w); });
         };
         if (any(expenseWords) || isChar(trimmed, u'0'))
-            pay = kImport;
+            pay = kQifImport;
         else if (any(incomeWords))
             pay.clear();
         else if (ReaderText::isNonZeroWholeNumber(v))
             pay = v.toString();
         else
-            pay = kImport;
+            pay = kQifImport;
     }
 
     const ImportOptions& options_;

@@ -8,7 +8,7 @@ namespace {
 
 using TextDecoding::trimBlanks;
 
-const QString kImport = QStringLiteral("Import");
+const QString kTxtImport = QStringLiteral("Import");
 
 // Blanks and control characters go from both ends of a line, TABs stay: a
 // line whose first fields are empty keeps its fields in place.
@@ -114,7 +114,7 @@ ImportReadResult TxtReader::read(const QString& text, const ImportOptions& optio
                 row[StagingTable::Withdraw] = *cell;
                 const QString check = trimBlanks(field(2));
                 row[StagingTable::PayCell] =
-                    ReaderText::isNonZeroWholeNumber(check) ? check : kImport;
+                    ReaderText::isNonZeroWholeNumber(check) ? check : kTxtImport;
             }
         } else {
             // A row without an amount would post as a transaction of nothing.

@@ -5,7 +5,7 @@
 #include "platform/Prompts.h"
 
 namespace {
-const QString kGeneral = QStringLiteral("General");
+const QString kLoginGroup = QStringLiteral("General");
 const QString kUserKey = QStringLiteral("User");
 } // namespace
 
@@ -26,7 +26,7 @@ QStringList LoginSession::names() const {
 }
 
 int LoginSession::rememberedIndex() const {
-    const QString last = settings_.readString(kGeneral, kUserKey, QString());
+    const QString last = settings_.readString(kLoginGroup, kUserKey, QString());
     for (size_t i = 0; i < users_.size(); ++i)
         if (QString::compare(users_[i].name, last, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
@@ -52,7 +52,7 @@ std::optional<QString> LoginSession::ok(int index, const QString& password) {
     // Remembering the name is a convenience: a settings file that cannot be
     // written is reported, but the user is logged in.
     try {
-        settings_.writeString(kGeneral, kUserKey, user->name);
+        settings_.writeString(kLoginGroup, kUserKey, user->name);
     } catch (const IniError& e) {
         prompts_.message(e.message(), Prompts::Icon::Warning);
     }

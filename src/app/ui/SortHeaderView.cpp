@@ -11,7 +11,7 @@ namespace {
 constexpr int kWidth = 17;
 constexpr int kHeight = 12;
 
-QPixmap draw(int index) {
+QPixmap drawSortArrow(int index) {
     QPixmap pm(kWidth, kHeight);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -80,7 +80,7 @@ QPixmap SortHeaderView::picture(int index) {
         return {};
     QPixmap& pm = pictures[static_cast<size_t>(index)];
     if (pm.isNull())
-        pm = draw(index);
+        pm = drawSortArrow(index);
     return pm;
 }
 

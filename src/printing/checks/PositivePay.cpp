@@ -11,7 +11,7 @@ namespace PositivePay {
 
 namespace {
 
-const QString kSection = QStringLiteral("Positive Pay");
+const QString kPositivePaySection = QStringLiteral("Positive Pay");
 
 } // namespace
 
@@ -44,15 +44,15 @@ bool Layout::valid() const {
 
 Layout Layout::read(const IniFile& settings) {
     const Layout d = defaults();
-    Layout l{settings.readString(kSection, QStringLiteral("Columns"), d.columns.join(u','))
+    Layout l{settings.readString(kPositivePaySection, QStringLiteral("Columns"), d.columns.join(u','))
                  .split(u','),
-             settings.readString(kSection, QStringLiteral("DateFormat"), d.dateFormat)};
+             settings.readString(kPositivePaySection, QStringLiteral("DateFormat"), d.dateFormat)};
     return l.valid() ? l : d;
 }
 
 void Layout::write(IniFile& settings) const {
-    settings.writeString(kSection, QStringLiteral("Columns"), columns.join(u','));
-    settings.writeString(kSection, QStringLiteral("DateFormat"), dateFormat);
+    settings.writeString(kPositivePaySection, QStringLiteral("Columns"), columns.join(u','));
+    settings.writeString(kPositivePaySection, QStringLiteral("DateFormat"), dateFormat);
 }
 
 std::vector<IssuedCheck> issuedChecks(const Database& db, const QString& fileId, const QDate& from,

@@ -2,16 +2,16 @@
 
 namespace {
 
-const char* const kTable[] = {"ein",      "zwei",     "drei",     "vier",     "fünf",    "sechs",
+const char* const kGermanTable[] = {"ein",      "zwei",     "drei",     "vier",     "fünf",    "sechs",
                               "sieben",   "acht",     "neun",     "zehn",     "elf",     "zwölf",
                               "dreizehn", "vierzehn", "fünfzehn", "sechzehn", "siebzehn"};
-const char* const kTens[] = {"zehn",    "zwanzig", "dreissig", "vierzig", "fünfzig",
+const char* const kGermanTens[] = {"zehn",    "zwanzig", "dreissig", "vierzig", "fünfzig",
                              "sechzig", "siebzig", "achtzig",  "neunzig"};
 
 } // namespace
 
 TNumWordsDeutch::TNumWordsDeutch(int country)
-    : TNumWordsLangDriver(country), table_(utf8Words(kTable)), tens_(utf8Words(kTens)) {}
+    : TNumWordsLangDriver(country), table_(utf8Words(kGermanTable)), tens_(utf8Words(kGermanTens)) {}
 
 bool TNumWordsDeutch::GenderSupported(quint8) const {
     return true;

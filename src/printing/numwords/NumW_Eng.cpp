@@ -4,20 +4,20 @@
 
 namespace {
 
-const char* const kOnes[] = {"One", "Two",   "Three", "Four", "Five",
+const char* const kEnglishOnes[] = {"One", "Two",   "Three", "Four", "Five",
                              "Six", "Seven", "Eight", "Nine"};
-const char* const kTeens[] = {"Eleven",  "Twelve",    "Thirteen", "Fourteen", "Fifteen",
+const char* const kEnglishTeens[] = {"Eleven",  "Twelve",    "Thirteen", "Fourteen", "Fifteen",
                               "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
-const char* const kTens[] = {"Ten",   "Twenty",  "Thirty", "Forty", "Fifty",
+const char* const kEnglishTens[] = {"Ten",   "Twenty",  "Thirty", "Forty", "Fifty",
                              "Sixty", "Seventy", "Eighty", "Ninety"};
 
-constexpr qint64 kLimit = 999999999;
+constexpr qint64 kEnglishLimit = 999999999;
 
 } // namespace
 
 TNumWordsEnglish::TNumWordsEnglish(int country)
-    : TNumWordsLangDriver(country), ones_(utf8Words(kOnes)), teens_(utf8Words(kTeens)),
-      tens_(utf8Words(kTens)) {}
+    : TNumWordsLangDriver(country), ones_(utf8Words(kEnglishOnes)), teens_(utf8Words(kEnglishTeens)),
+      tens_(utf8Words(kEnglishTens)) {}
 
 bool TNumWordsEnglish::GenderSupported(quint8) const {
     return false;
@@ -67,7 +67,7 @@ void TNumWordsEnglish::appendNumber(WordBuffer& out, qint64 n) const {
         out += u"Minus ";
         n = -n;
     }
-    if (n > kLimit)
+    if (n > kEnglishLimit)
         throw NumWordsError(QStringLiteral("Can't express more than 999,999,999 in words"));
     const int groups[3] = {static_cast<int>(n / 1000000), static_cast<int>(n / 1000 % 1000),
                            static_cast<int>(n % 1000)};

@@ -4,16 +4,16 @@
 
 namespace {
 
-const char* const kWords[] = {"uno",  "dos",   "tres",  "cuatro",  "cinco",
+const char* const kSpanishWords[] = {"uno",  "dos",   "tres",  "cuatro",  "cinco",
                               "seis", "siete", "ocho",  "nueve",   "diez",
                               "once", "doce",  "trece", "catorce", "quince"};
-const char* const kTens[] = {"veinte",  "treinta", "cuarenta", "cincuenta",
+const char* const kSpanishTens[] = {"veinte",  "treinta", "cuarenta", "cincuenta",
                              "sesenta", "setenta", "ochenta",  "noventa"};
 
 } // namespace
 
 TNumWordsEspanol::TNumWordsEspanol(int country)
-    : TNumWordsLangDriver(country), words_(utf8Words(kWords)), tens_(utf8Words(kTens)) {}
+    : TNumWordsLangDriver(country), words_(utf8Words(kSpanishWords)), tens_(utf8Words(kSpanishTens)) {}
 
 bool TNumWordsEspanol::GenderSupported(quint8 gender) const {
     return gender != 2;

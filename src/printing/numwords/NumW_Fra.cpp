@@ -6,13 +6,13 @@ const char* const kUnits[] = {"",       "un",    "deux",     "trois",    "quatre
                               "cinq",   "six",   "sept",     "huit",     "neuf",
                               "dix",    "onze",  "douze",    "treize",   "quatorze",
                               "quinze", "seize", "dix-sept", "dix-huit", "dix-neuf"};
-const char* const kTens[] = {"vingt",    "trente",   "quarante",     "cinquante",
+const char* const kFrenchTens[] = {"vingt",    "trente",   "quarante",     "cinquante",
                              "soixante", "soixante", "quatre-vingt", "quatre-vingt"};
 
 } // namespace
 
 TNumWordsFrancais::TNumWordsFrancais(int country)
-    : TNumWordsLangDriver(country), units_(utf8Words(kUnits)), tens_(utf8Words(kTens)) {}
+    : TNumWordsLangDriver(country), units_(utf8Words(kUnits)), tens_(utf8Words(kFrenchTens)) {}
 
 bool TNumWordsFrancais::GenderSupported(quint8 gender) const {
     return gender != 2;

@@ -2,11 +2,11 @@
 
 namespace {
 
-const char* const kTable[] = {
+const char* const kItalianTable[] = {
     "Zero",        "Uno",      "Due",    "Tre",         "Quattro",  "Cinque",     "Sei",
     "Sette",       "Otto",     "Nove",   "Dieci",       "Undici",   "Dodici",     "Tredici",
     "Quattordici", "Quindici", "Sedici", "Diciassette", "Diciotto", "Diciannove", "Venti"};
-const char* const kTens[] = {"Venti",    "Trenta",   "Quaranta", "Cinquanta",
+const char* const kItalianTens[] = {"Venti",    "Trenta",   "Quaranta", "Cinquanta",
                              "Sessanta", "Settanta", "Ottanta",  "Novanta"};
 
 bool isVowel(QChar c) {
@@ -35,7 +35,7 @@ void appendElided(WordBuffer& out, bool afterPiece, QStringView piece) {
 } // namespace
 
 TNumWordsItaliano::TNumWordsItaliano(int country)
-    : TNumWordsLangDriver(country), table_(utf8Words(kTable)), tens_(utf8Words(kTens)) {}
+    : TNumWordsLangDriver(country), table_(utf8Words(kItalianTable)), tens_(utf8Words(kItalianTens)) {}
 
 bool TNumWordsItaliano::GenderSupported(quint8 gender) const {
     return gender != 2;

@@ -4,19 +4,19 @@
 
 namespace {
 
-const char* const kOnes[] = {"bir", "iki", "üç", "dört", "beş", "altı", "yedi", "sekiz", "dokuz"};
-const char* const kTeens[] = {"on bir",  "on iki",  "on üç",    "on dört", "on beş",
+const char* const kTurkishOnes[] = {"bir", "iki", "üç", "dört", "beş", "altı", "yedi", "sekiz", "dokuz"};
+const char* const kTurkishTeens[] = {"on bir",  "on iki",  "on üç",    "on dört", "on beş",
                               "on altı", "on yedi", "on sekiz", "on dokuz"};
-const char* const kTens[] = {"on",     "yirmi",  "otuz",   "kırk",  "elli",
+const char* const kTurkishTens[] = {"on",     "yirmi",  "otuz",   "kırk",  "elli",
                              "altmış", "yetmiş", "seksen", "doksan"};
 
-constexpr qint64 kLimit = 999999999;
+constexpr qint64 kTurkishLimit = 999999999;
 
 } // namespace
 
 TNumWordsTurkce::TNumWordsTurkce(int country)
-    : TNumWordsLangDriver(country), ones_(utf8Words(kOnes)), teens_(utf8Words(kTeens)),
-      tens_(utf8Words(kTens)) {}
+    : TNumWordsLangDriver(country), ones_(utf8Words(kTurkishOnes)), teens_(utf8Words(kTurkishTeens)),
+      tens_(utf8Words(kTurkishTens)) {}
 
 bool TNumWordsTurkce::GenderSupported(quint8) const {
     throw NumWordsError(QStringLiteral("Gender support not available in NumW_Trk"));
@@ -62,7 +62,7 @@ void TNumWordsTurkce::appendNumber(WordBuffer& out, qint64 n) const {
         out += u"Minus ";
         n = -n;
     }
-    if (n > kLimit)
+    if (n > kTurkishLimit)
         throw NumWordsError(QStringLiteral("999,999,999 dan büyük sayılar yazıya çevirilemiyor"));
     const int millions = static_cast<int>(n / 1000000);
     const int thousands = static_cast<int>(n / 1000 % 1000);

@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString kPlacementSection = QStringLiteral("Check Template Editor");
+const QString kDesignerPlacementSection = QStringLiteral("Check Template Editor");
 // How far the format controls move left when the element chooser is hidden.
 constexpr int kElementChooserWidth = 260;
 
@@ -108,7 +108,7 @@ TReportDesignerForm::TReportDesignerForm(UiContext& ui, bool editDesign, TNumWor
     }
 
     resize(900, 680);
-    Appearance::restorePlacement(*this, ui_.settings, kPlacementSection);
+    Appearance::restorePlacement(*this, ui_.settings, kDesignerPlacementSection);
     refresh();
     // The arrow keys move the chosen element from the start.
     canvas_->setFocus();
@@ -513,6 +513,6 @@ void TReportDesignerForm::btnFontColorClick() {
 }
 
 void TReportDesignerForm::done(int result) {
-    Appearance::savePlacement(*this, ui_.settings, kPlacementSection);
+    Appearance::savePlacement(*this, ui_.settings, kDesignerPlacementSection);
     QDialog::done(result);
 }

@@ -13,7 +13,7 @@
 namespace ReconcileCommands {
 
 namespace {
-const QString kHint = QStringLiteral("Reconcile With Bank Statement|Clear the transactions that "
+const QString kReconcileHint = QStringLiteral("Reconcile With Bank Statement|Clear the transactions that "
                                      "a bank statement shows");
 }
 
@@ -23,10 +23,10 @@ void bind(MainWindowHost& main) {
     if (auto* tools = main.window()->findChild<QMenu*>(QStringLiteral("mnuTools")))
         tools->addSeparator();
     main.addCommand(QStringLiteral("mnuTools"), QStringLiteral("miReconcile"),
-                    QStringLiteral("Reconcile..."), QKeySequence(QStringLiteral("Ctrl+K")), kHint,
+                    QStringLiteral("Reconcile..."), QKeySequence(QStringLiteral("Ctrl+K")), kReconcileHint,
                     run);
     main.addCommand(QStringLiteral("ToolBarMenu"), QStringLiteral("tmReconcile"),
-                    QStringLiteral("Reconcile..."), QKeySequence(), kHint, run);
+                    QStringLiteral("Reconcile..."), QKeySequence(), kReconcileHint, run);
 }
 
 void miReconcileClick(MainWindowHost& main) {

@@ -22,8 +22,8 @@
 
 namespace {
 
-const QString kPlacement = QStringLiteral("Due");
-const QString kGridSection = QStringLiteral("Due Grid");
+const QString kDuePlacement = QStringLiteral("Due");
+const QString kDueGridSection = QStringLiteral("Due Grid");
 
 QList<GridColumn> dueColumns() {
     const QStringList& f = DueList::columnFields();
@@ -47,8 +47,8 @@ TfrmDue::TfrmDue(UiContext& ui, const Database& db, const QString& userId, const
     gridDue = new QTableView(this);
     gridDue->setObjectName(QStringLiteral("gridDue"));
     RecurringGrid::setUp(*gridDue, *model_, look_, true);
-    const bool storedLayout = ui_.settings.valueExists(kGridSection, QStringLiteral("Column1"));
-    Appearance::restoreGridLayout(*gridDue, ui_.settings, kGridSection, dueColumns());
+    const bool storedLayout = ui_.settings.valueExists(kDueGridSection, QStringLiteral("Column1"));
+    Appearance::restoreGridLayout(*gridDue, ui_.settings, kDueGridSection, dueColumns());
     if (!storedLayout)
         RecurringGrid::fitColumns(
             *gridDue, {{0, RegionalText::formatDate(QDate(2024, 12, 28), ui_.regional)},
@@ -100,8 +100,8 @@ TfrmDue::TfrmDue(UiContext& ui, const Database& db, const QString& userId, const
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     // Without a stored placement the window opens centred over its parent.
-    if (ui_.settings.valueExists(kPlacement, QStringLiteral("Left")))
-        Appearance::restorePlacement(*this, ui_.settings, kPlacement);
+    if (ui_.settings.valueExists(kDuePlacement, QStringLiteral("Left")))
+        Appearance::restorePlacement(*this, ui_.settings, kDuePlacement);
 }
 
 TfrmDue::~TfrmDue() = default;
@@ -237,8 +237,8 @@ void TfrmDue::done(int result) {
 
 void TfrmDue::saveSettings() {
     try {
-        Appearance::savePlacement(*this, ui_.settings, kPlacement);
-        Appearance::saveGridLayout(*gridDue, ui_.settings, kGridSection, dueColumns());
+        Appearance::savePlacement(*this, ui_.settings, kDuePlacement);
+        Appearance::saveGridLayout(*gridDue, ui_.settings, kDueGridSection, dueColumns());
         Appearance::toFontSpec(gridDue->font(), look_.font.color)
             .write(ui_.settings, QStringLiteral("Due Grid Font"));
         Appearance::toFontSpec(gridDue->horizontalHeader()->font(), look_.titleFont.color)

@@ -19,8 +19,8 @@
 
 namespace {
 
-const QString kPlacement = QStringLiteral("Reoccur");
-const QString kGridSection = QStringLiteral("Reoccur Grid");
+const QString kReoccurPlacement = QStringLiteral("Reoccur");
+const QString kReoccurGridSection = QStringLiteral("Reoccur Grid");
 
 QList<GridColumn> reoccurColumns() {
     const QStringList& f = ReoccurList::columnFields();
@@ -73,8 +73,8 @@ TfrmReoccur::TfrmReoccur(UiContext& ui, const Database& db, const QString& userI
     gridReoccur = new QTableView(this);
     gridReoccur->setObjectName(QStringLiteral("gridReoccur"));
     RecurringGrid::setUp(*gridReoccur, *model_, look_, false);
-    const bool storedLayout = ui_.settings.valueExists(kGridSection, QStringLiteral("Column1"));
-    Appearance::restoreGridLayout(*gridReoccur, ui_.settings, kGridSection, reoccurColumns());
+    const bool storedLayout = ui_.settings.valueExists(kReoccurGridSection, QStringLiteral("Column1"));
+    Appearance::restoreGridLayout(*gridReoccur, ui_.settings, kReoccurGridSection, reoccurColumns());
     if (!storedLayout)
         RecurringGrid::fitColumns(
             *gridReoccur,
@@ -112,8 +112,8 @@ TfrmReoccur::TfrmReoccur(UiContext& ui, const Database& db, const QString& userI
     for (int i = 0; i < model_->columnCount(); ++i)
         columns += gridReoccur->columnWidth(i);
     resize(qMax(width(), columns + 48), height());
-    if (ui_.settings.valueExists(kPlacement, QStringLiteral("Left")))
-        Appearance::restorePlacement(*this, ui_.settings, kPlacement);
+    if (ui_.settings.valueExists(kReoccurPlacement, QStringLiteral("Left")))
+        Appearance::restorePlacement(*this, ui_.settings, kReoccurPlacement);
 }
 
 TfrmReoccur::~TfrmReoccur() = default;
@@ -220,8 +220,8 @@ void TfrmReoccur::gridReoccurTitleButtonClick(int column) {
 
 void TfrmReoccur::done(int result) {
     try {
-        Appearance::savePlacement(*this, ui_.settings, kPlacement);
-        Appearance::saveGridLayout(*gridReoccur, ui_.settings, kGridSection, reoccurColumns());
+        Appearance::savePlacement(*this, ui_.settings, kReoccurPlacement);
+        Appearance::saveGridLayout(*gridReoccur, ui_.settings, kReoccurGridSection, reoccurColumns());
         Appearance::toFontSpec(gridReoccur->font(), look_.font.color)
             .write(ui_.settings, QStringLiteral("Reoccur Grid Font"));
         Appearance::toFontSpec(gridReoccur->horizontalHeader()->font(), look_.titleFont.color)

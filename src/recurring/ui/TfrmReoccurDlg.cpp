@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kGeneral = QStringLiteral("General");
+const QString kReoccurDlgGroup = QStringLiteral("General");
 
 } // namespace
 
@@ -115,13 +115,13 @@ void TfrmReoccurDlg::buildControls() {
 }
 
 void TfrmReoccurDlg::readSettings() {
-    editor_.setNewPayeePrompt(ui_.settings.readBool(kGeneral, QStringLiteral("New Payee"), true));
-    editor_.setNewMemoPrompt(ui_.settings.readBool(kGeneral, QStringLiteral("New Memo"), true));
+    editor_.setNewPayeePrompt(ui_.settings.readBool(kReoccurDlgGroup, QStringLiteral("New Payee"), true));
+    editor_.setNewMemoPrompt(ui_.settings.readBool(kReoccurDlgGroup, QStringLiteral("New Memo"), true));
 }
 
 void TfrmReoccurDlg::writeSettings() {
-    ui_.settings.writeBool(kGeneral, QStringLiteral("New Payee"), editor_.newPayeePrompt());
-    ui_.settings.writeBool(kGeneral, QStringLiteral("New Memo"), editor_.newMemoPrompt());
+    ui_.settings.writeBool(kReoccurDlgGroup, QStringLiteral("New Payee"), editor_.newPayeePrompt());
+    ui_.settings.writeBool(kReoccurDlgGroup, QStringLiteral("New Memo"), editor_.newMemoPrompt());
 }
 
 void TfrmReoccurDlg::reloadOwnLists() {

@@ -2,7 +2,7 @@
 
 namespace {
 
-QStringList titlesOf(const QList<ListTableModel::Column>& columns) {
+QStringList listTitlesOf(const QList<ListTableModel::Column>& columns) {
     QStringList titles;
     for (const ListTableModel::Column& c : columns)
         titles << c.title;
@@ -19,7 +19,7 @@ QList<bool> checksOf(const QList<ListTableModel::Column>& columns) {
 } // namespace
 
 ListTableModel::ListTableModel(QList<Column> columns, QObject* parent)
-    : RowTableModel(titlesOf(columns), parent), checks_(checksOf(columns)) {}
+    : RowTableModel(listTitlesOf(columns), parent), checks_(checksOf(columns)) {}
 
 QVariant ListTableModel::data(const QModelIndex& index, int role) const {
     const Row* r = rowAt(index);

@@ -36,7 +36,7 @@
 
 namespace {
 
-const QString kGeneral = QStringLiteral("General");
+const QString kTransactionGroup = QStringLiteral("General");
 
 // A check number box that may be empty: 0 stands for no number.
 class CheckNoBox : public QSpinBox {
@@ -181,7 +181,7 @@ QWidget* TfrmTransaction::controlFor(const QString& caption) const {
 
 void TfrmTransaction::readSettings() {
     const QString active =
-        ui_.settings.readString(kGeneral, QStringLiteral("Active Control"), QStringLiteral("Date"));
+        ui_.settings.readString(kTransactionGroup, QStringLiteral("Active Control"), QStringLiteral("Date"));
     firstField_ = controlFor(active);
     int item = static_cast<int>(std::find_if(miFirstField.begin(), miFirstField.end(),
                                              [&](QAction* a) { return a->text() == active; }) -
@@ -192,8 +192,8 @@ void TfrmTransaction::readSettings() {
     }
     miFirstField[item]->setChecked(true);
     firstField_->setFocus();
-    miNewPayee->setChecked(ui_.settings.readBool(kGeneral, QStringLiteral("New Payee"), false));
-    miNewMemo->setChecked(ui_.settings.readBool(kGeneral, QStringLiteral("New Memo"), false));
+    miNewPayee->setChecked(ui_.settings.readBool(kTransactionGroup, QStringLiteral("New Payee"), false));
+    miNewMemo->setChecked(ui_.settings.readBool(kTransactionGroup, QStringLiteral("New Memo"), false));
     editor_.setNewPayeePrompt(miNewPayee->isChecked());
     editor_.setNewMemoPrompt(miNewMemo->isChecked());
 }
@@ -203,9 +203,9 @@ void TfrmTransaction::writeSettings() {
     for (QAction* a : miFirstField)
         if (a->isChecked())
             active = a->text();
-    ui_.settings.writeString(kGeneral, QStringLiteral("Active Control"), active);
-    ui_.settings.writeBool(kGeneral, QStringLiteral("New Payee"), miNewPayee->isChecked());
-    ui_.settings.writeBool(kGeneral, QStringLiteral("New Memo"), miNewMemo->isChecked());
+    ui_.settings.writeString(kTransactionGroup, QStringLiteral("Active Control"), active);
+    ui_.settings.writeBool(kTransactionGroup, QStringLiteral("New Payee"), miNewPayee->isChecked());
+    ui_.settings.writeBool(kTransactionGroup, QStringLiteral("New Memo"), miNewMemo->isChecked());
 }
 
 void TfrmTransaction::setRepeat(bool on) {

@@ -21,7 +21,7 @@ ListGridLook look(MainWindowHost& main) {
     return ListGridLook::fromMain(main.mainSettings());
 }
 
-template <typename F> void guarded(MainWindowHost& main, F&& f) {
+template <typename F> void guardedTransaction(MainWindowHost& main, F&& f) {
     try {
         f();
     } catch (const EngineError& e) {
@@ -47,7 +47,7 @@ void bind(MainWindowHost& main) {
 
 void btnAddClick(MainWindowHost& main, TransactionCommands::AddDate from) {
     TimerPause pause(main.timer());
-    guarded(main, [&] {
+    guardedTransaction(main, [&] {
         TransactionCommands::Session s = session(main);
         TransactionCommands::add(
             s, from, main.selectedRegisterId(), main.mainSettings().repeat,
@@ -60,7 +60,7 @@ void miEditClick(MainWindowHost& main) {
     if (main.registerView().rows().empty())
         return;
     TimerPause pause(main.timer());
-    guarded(main, [&] {
+    guardedTransaction(main, [&] {
         TransactionCommands::Session s = session(main);
         TransactionCommands::edit(
             s, main.selectedRegisterId(),
@@ -71,21 +71,21 @@ void miEditClick(MainWindowHost& main) {
 
 void miPayTypesClick(MainWindowHost& main) {
     TimerPause pause(main.timer());
-    guarded(main, [&] {
+    guardedTransaction(main, [&] {
         TransactionWindows::showPayTypes(main.ui(), main.database(), look(main), main.window());
     });
 }
 
 void miPayeesClick(MainWindowHost& main) {
     TimerPause pause(main.timer());
-    guarded(main, [&] {
+    guardedTransaction(main, [&] {
         TransactionWindows::showPayees(main.ui(), main.database(), look(main), true, main.window());
     });
 }
 
 void miMemosClick(MainWindowHost& main) {
     TimerPause pause(main.timer());
-    guarded(main, [&] {
+    guardedTransaction(main, [&] {
         TransactionWindows::showMemos(main.ui(), main.database(), look(main), true, main.window());
     });
 }

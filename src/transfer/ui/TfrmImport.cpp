@@ -39,12 +39,12 @@ const QString TfrmImport::OpenFilter = QStringLiteral(
 
 namespace {
 
-class WaitCursor {
+class ImportWaitCursor {
 public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    ImportWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ImportWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    ImportWaitCursor(const ImportWaitCursor&) = delete;
+    ImportWaitCursor& operator=(const ImportWaitCursor&) = delete;
 };
 
 QLabel* wrappedLabel(const QString& text, QWidget* parent) {
@@ -261,7 +261,7 @@ void TfrmImport::WelcomeNextButtonClick() {
     ImportReadResult read;
     QStringList duplicates;
     {
-        WaitCursor wait;
+        ImportWaitCursor wait;
         read = readImportFile(path_, options);
         if (markDuplicates_ && !read.cancelled) {
             try {

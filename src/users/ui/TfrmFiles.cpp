@@ -25,7 +25,7 @@ const QString TfrmFiles::GridSection = QStringLiteral("Files Grid");
 
 namespace {
 
-QList<GridColumn> gridColumns() {
+QList<GridColumn> fileGridColumns() {
     return {{QStringLiteral("FileName"), 30, QStringLiteral("File Name")},
             {QStringLiteral("FileDate"), 10, QStringLiteral("File Date")},
             {QStringLiteral("BeginBal"), 10, QStringLiteral("Begin Balance")},
@@ -33,12 +33,12 @@ QList<GridColumn> gridColumns() {
 }
 
 // The hourglass while a command works.
-class WaitCursor {
+class FilesWaitCursor {
 public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    FilesWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~FilesWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    FilesWaitCursor(const FilesWaitCursor&) = delete;
+    FilesWaitCursor& operator=(const FilesWaitCursor&) = delete;
 };
 
 QString colorName(quint32 value) {
@@ -140,7 +140,7 @@ TfrmFiles::TfrmFiles(UiContext& ui, const Database& db, const QString& userId,
     layout->addLayout(buttons);
 
     model_->setFiles(list_.files());
-    Appearance::restoreGridLayout(*grid_, ui.settings, GridSection, gridColumns());
+    Appearance::restoreGridLayout(*grid_, ui.settings, GridSection, fileGridColumns());
     int width = 0;
     for (int c = 0; c < FilesModel::ColumnCount; ++c)
         width += grid_->columnWidth(c);
@@ -152,7 +152,7 @@ TfrmFiles::TfrmFiles(UiContext& ui, const Database& db, const QString& userId,
 // The layout is saved however the window ends.
 TfrmFiles::~TfrmFiles() {
     try {
-        Appearance::saveGridLayout(*grid_, ui_.settings, GridSection, gridColumns());
+        Appearance::saveGridLayout(*grid_, ui_.settings, GridSection, fileGridColumns());
     } catch (const std::runtime_error&) {
         // A settings file that cannot be written keeps the old layout.
     }
@@ -226,7 +226,7 @@ void TfrmFiles::btnDeleteClick() {
                         Prompts::Icon::Warning) != Prompts::Button::Yes)
         return;
     try {
-        const WaitCursor wait;
+        const FilesWaitCursor wait;
         list_.remove(fileId);
     } catch (const EngineError& e) {
         showError(e.message());
@@ -241,7 +241,7 @@ void TfrmFiles::OkBtnClick() {
         if (list_.isEmpty()) {
             std::optional<FileEntry> entry;
             {
-                const WaitCursor wait;
+                const FilesWaitCursor wait;
                 TfrmFile dialog(ui_, FileEntry::untitled(QDate::currentDate()), this);
                 if (ui_.modal.run(dialog) == QDialog::Accepted)
                     entry = dialog.entry();
