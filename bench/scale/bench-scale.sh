@@ -110,7 +110,7 @@ for rows in "${sizes[@]}"; do
     "$rows_sql $one_payee $by_payee;" "$db"
 
   if [ -x "$build/ledgerine" ]; then
-    opening=$(nice "$bench/compare/startup-time.sh" "$build" "$rows" "$pairs" "$data" 2>/dev/null | head -1)
+    opening=$(nice "$bench/compare/startup-time.sh" "$build" "$rows" "$pairs" "$data" 2>/dev/null | sed -n 1p)
     row "main window open" "${opening##*: }"
   fi
   peak "report register to PDF" bash -c "$c report register --file Checking --out '$work/register.pdf'"
