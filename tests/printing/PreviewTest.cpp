@@ -332,6 +332,32 @@ TEST_F(PreviewTest, MetafileExportAsksOnceBeforeReplacingFurtherPages) {
     delete w.data();
 }
 
+namespace {
+
+// The progress window of a 126-page report: checks its title and page count,
+// and presses Cancel once cancelAt pages are done (0: never); lastStep gets the
+// last count it showed.
+auto progressScript(const QString& title, int cancelAt, int& lastStep) {
+    return [title, cancelAt, &lastStep](QDialog& d) {
+        auto* progress = qobject_cast<TfrmReportProgress*>(&d);
+        EXPECT_NE(progress, nullptr);
+        if (!progress)
+            return false;
+        EXPECT_EQ(progress->windowTitle(), title);
+        QObject::connect(progress, &TfrmReportProgress::stepped, progress,
+                         [&lastStep, progress, cancelAt](int done, int total) {
+                             lastStep = done;
+                             EXPECT_EQ(total, 126);
+                             if (done == cancelAt)
+                                 progress->btnCancel->click();
+                         });
+        progress->start();
+        return true;
+    };
+}
+
+} // namespace
+
 // Exporting a long report shows its progress with Cancel; Cancel stops it and
 // leaves neither the file nor a temporary one, and nothing counts as delivered.
 TEST_F(PreviewTest, LongExportShowsProgressAndCancelLeavesNoFile) {
@@ -344,22 +370,7 @@ TEST_F(PreviewTest, LongExportShowsProgressAndCancelLeavesNoFile) {
     };
     const auto exportWith = [&](int cancelAt) {
         int lastStep = 0;
-        scripts.push_back([&, cancelAt](QDialog& d) {
-            auto* progress = qobject_cast<TfrmReportProgress*>(&d);
-            EXPECT_NE(progress, nullptr);
-            if (!progress)
-                return false;
-            EXPECT_EQ(progress->windowTitle(), QStringLiteral("Export Report"));
-            QObject::connect(progress, &TfrmReportProgress::stepped, progress,
-                             [&, progress, cancelAt](int done, int total) {
-                                 lastStep = done;
-                                 EXPECT_EQ(total, 126);
-                                 if (done == cancelAt)
-                                     progress->btnCancel->click();
-                             });
-            progress->start();
-            return true;
-        });
+        scripts.push_back(progressScript(QStringLiteral("Export Report"), cancelAt, lastStep));
         prompts.files = {out};
         prompts.fileTypes = {1};
         w->btnExportClick();
@@ -393,22 +404,7 @@ TEST_F(PreviewTest, LongPrintShowsProgressAndCancelStopsIt) {
             static_cast<QPrintDialog&>(d).printer()->setOutputFileName(pdf);
             return true;
         });
-        scripts.push_back([&, cancelAt](QDialog& d) {
-            auto* progress = qobject_cast<TfrmReportProgress*>(&d);
-            EXPECT_NE(progress, nullptr);
-            if (!progress)
-                return false;
-            EXPECT_EQ(progress->windowTitle(), QStringLiteral("Print Report"));
-            QObject::connect(progress, &TfrmReportProgress::stepped, progress,
-                             [&, progress, cancelAt](int done, int total) {
-                                 lastStep = done;
-                                 EXPECT_EQ(total, 126);
-                                 if (done == cancelAt)
-                                     progress->btnCancel->click();
-                             });
-            progress->start();
-            return true;
-        });
+        scripts.push_back(progressScript(QStringLiteral("Print Report"), cancelAt, lastStep));
         w->btnPrintClick();
         EXPECT_TRUE(scripts.empty());
         return lastStep;
