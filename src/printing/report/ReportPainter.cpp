@@ -5,6 +5,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QGlyphRun>
+#include <QSet>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -58,7 +60,7 @@ namespace {
 // Lines of an item's text laid out in layout units (see layoutPixels) within
 // a rectangle `width` units wide.
 struct Laid {
-    std::unique_ptr<QTextLayout> layout;
+    std::shared_ptr<QTextLayout> layout;
     double height = 0;
     double widest = 0;
 };
@@ -87,7 +89,7 @@ Laid layOut(const QString& source, const ItemFont& f, Qt::Alignment alignment, b
     }
     const QFont& font = it->layout;
     Laid laid;
-    laid.layout = std::make_unique<QTextLayout>(text, font);
+    laid.layout = std::make_shared<QTextLayout>(text, font);
     laid.layout->setTextOption(option);
     laid.layout->setCacheEnabled(true);
     const double leading = it->leading;
@@ -105,7 +107,90 @@ Laid layOut(const QString& source, const ItemFont& f, Qt::Alignment alignment, b
     return laid;
 }
 
+// An item's text laid out to fit its box: shortened to whole letters and an
+// ellipsis when it must be and is too wide.
+Laid layOutItem(const PageItem& item, double boxWidth) {
+    Laid laid = layOut(item.text, item.font, item.alignment, item.wordWrap, boxWidth);
+    if (item.elide && !item.wordWrap && laid.widest > boxWidth + 0.5) {
+        // The metrics' guess is checked against the layout that draws it.
+        const QFontMetricsF metrics(ReportPainter::layoutFont(item.font));
+        for (double room = boxWidth; room > 0 && laid.widest > boxWidth + 0.5;
+             room -= metrics.averageCharWidth()) {
+            laid = layOut(metrics.elidedText(item.text, Qt::ElideRight, room), item.font,
+                          item.alignment, false, boxWidth);
+        }
+    }
+    return laid;
+}
+
+// What a text's layout depends on besides the text.
+struct LayoutKey {
+    QString text;
+    ItemFont font;
+    int alignment = 0;
+    bool wordWrap = false;
+    bool elide = false;
+    double width = 0;
+
+    bool operator==(const LayoutKey&) const = default;
+};
+
+size_t qHash(const LayoutKey& k, size_t seed) {
+    return qHashMulti(seed, k.text, k.font.family, k.font.pointSize, k.alignment, k.width);
+}
+
 } // namespace
+
+// A text ready to draw: its glyphs placed in layout units from the top left
+// corner of its box.
+struct ReportPainter::Shaped {
+    QList<QGlyphRun> runs;
+    double height = 0;
+    double widest = 0;
+};
+
+// Texts shaped before. A text is kept once it has been drawn twice, so the
+// names and dates that a register repeats are shaped once while amounts and
+// balances, each drawn once, take no room. Two generations bound the memory:
+// a text drawn again moves to the young one; when that is full the old one
+// goes.
+struct ReportPainter::Layouts {
+    static constexpr qsizetype kYoungMost = 2048;
+    static constexpr qsizetype kSeenMost = 8192;
+    QHash<LayoutKey, Shaped> young, old;
+    QSet<size_t> seen; // texts drawn once, by their hash
+    Shaped once;
+
+    const Shaped& of(const PageItem& item, double boxWidth) {
+        LayoutKey key{item.text,     item.font,  int(item.alignment),
+                      item.wordWrap, item.elide, boxWidth};
+        if (auto it = young.find(key); it != young.end())
+            return *it;
+        Shaped shaped;
+        if (auto it = old.find(key); it != old.end()) {
+            shaped = std::move(*it);
+        } else {
+            const Laid laid = layOutItem(item, boxWidth);
+            shaped = {laid.layout->glyphRuns(), laid.height, laid.widest};
+            const size_t hash = qHash(key, 0);
+            if (!seen.contains(hash)) {
+                if (seen.size() >= kSeenMost)
+                    seen.clear();
+                seen.insert(hash);
+                once = std::move(shaped);
+                return once;
+            }
+        }
+        if (young.size() >= kYoungMost) {
+            old = std::move(young);
+            young.clear();
+        }
+        return *young.insert(std::move(key), std::move(shaped));
+    }
+};
+
+ReportPainter::ReportPainter() : layouts_(std::make_unique<Layouts>()) {}
+ReportPainter::~ReportPainter() = default;
 
 QSizeF ReportPainter::textSize(const QString& text, const ItemFont& font, double widthMm,
                                bool wordWrap) {
@@ -121,23 +206,46 @@ void ReportPainter::drawPage(QPainter& painter, const RenderedPage& page, double
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const QTransform base = painter.worldTransform();
+    // Texts are drawn in layout units: the painter keeps that scale from one
+    // text to the next instead of setting and undoing it for each, which on
+    // a PDF would write the graphics state again around every text.
+    double textScale = 0;
+    auto toPageUnits = [&] {
+        if (textScale != 0) {
+            painter.setWorldTransform(base);
+            textScale = 0;
+        }
+    };
     for (const PageItem& item : page.items) {
         const QRectF r(item.rect.x() * unitsPerMm, item.rect.y() * unitsPerMm,
                        item.rect.width() * unitsPerMm, item.rect.height() * unitsPerMm);
         switch (item.kind) {
-        case PageItem::Kind::Text:
-            drawText(painter, item, r, unitsPerMm);
+        case PageItem::Kind::Text: {
+            if (item.text.isEmpty())
+                break;
+            const double k = layoutUnitsPerMm(item.font);
+            const double scale = unitsPerMm / k;
+            if (scale != textScale) {
+                painter.setWorldTransform(QTransform::fromScale(scale, scale) * base);
+                textScale = scale;
+            }
+            drawText(painter, item, QRectF(r.topLeft() / scale, r.size() / scale));
             break;
+        }
         case PageItem::Kind::Line:
+            toPageUnits();
             painter.setPen(penFor(item.color, item.lineWidth, unitsPerMm, item.dotted));
             painter.drawLine(r.topLeft(), r.bottomRight());
             break;
         case PageItem::Kind::Box:
+            toPageUnits();
             painter.setPen(penFor(item.color, item.lineWidth, unitsPerMm, item.dotted));
             painter.setBrush(item.filled ? QBrush(rgb(item.fillColor)) : QBrush(Qt::NoBrush));
             painter.drawRect(r);
             break;
         case PageItem::Kind::Image: {
+            toPageUnits();
             const QImage& image = imageFor(item.image);
             if (!image.isNull())
                 painter.drawImage(r, image);
@@ -148,41 +256,30 @@ void ReportPainter::drawPage(QPainter& painter, const RenderedPage& page, double
     painter.restore();
 }
 
-void ReportPainter::drawText(QPainter& painter, const PageItem& item, const QRectF& r,
-                             double unitsPerMm) {
-    if (item.text.isEmpty())
-        return;
+void ReportPainter::drawText(QPainter& painter, const PageItem& item, const QRectF& box) {
     // Qt sizes fonts in whole pixels, which at small zooms would make text
     // several percent narrower or wider than on paper. Lines are laid out at
-    // one large size instead, the same on every device, and drawn scaled.
-    const double k = layoutUnitsPerMm(item.font); // layout units per mm
-    const QRectF box(0, 0, r.width() / unitsPerMm * k, r.height() / unitsPerMm * k);
-    Laid laid = layOut(item.text, item.font, item.alignment, item.wordWrap, box.width());
-    if (item.elide && !item.wordWrap && laid.widest > box.width() + 0.5) {
-        // Shorten to whole letters and an ellipsis; the metrics' guess is
-        // checked against the layout that draws it.
-        const QFontMetricsF metrics(layoutFont(item.font));
-        for (double room = box.width(); room > 0 && laid.widest > box.width() + 0.5;
-             room -= metrics.averageCharWidth()) {
-            laid = layOut(metrics.elidedText(item.text, Qt::ElideRight, room), item.font,
-                          item.alignment, false, box.width());
-        }
-    }
+    // one large size instead, the same on every device, and drawn scaled:
+    // box is in those layout units.
+    const Shaped& shaped = layouts_->of(item, box.width());
     double dy = 0;
     if (item.alignment & Qt::AlignBottom)
-        dy = box.height() - laid.height;
+        dy = box.height() - shaped.height;
     else if (item.alignment & Qt::AlignVCenter)
-        dy = (box.height() - laid.height) / 2;
+        dy = (box.height() - shaped.height) / 2;
+    const QPointF at = box.topLeft() + QPointF(0, dy);
 
-    painter.save();
-    painter.translate(r.topLeft());
-    painter.scale(unitsPerMm / k, unitsPerMm / k);
     painter.setPen(rgb(item.color));
     // Clip only text that does not fit: needless clip paths bloat the PDF.
-    if (laid.height > box.height() + 0.5 || laid.widest > box.width() + 0.5)
+    const bool clip = shaped.height > box.height() + 0.5 || shaped.widest > box.width() + 0.5;
+    if (clip) {
+        painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
-    laid.layout->draw(&painter, QPointF(0, dy));
-    painter.restore();
+    }
+    for (const QGlyphRun& run : shaped.runs)
+        painter.drawGlyphRun(at, run);
+    if (clip)
+        painter.restore();
 }
 
 const QImage& ReportPainter::imageFor(const QByteArray& data) {

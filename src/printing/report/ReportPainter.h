@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QSizeF>
 
+#include <memory>
+
 class QFont;
 class QPaintDevice;
 class QPainter;
@@ -24,6 +26,11 @@ class QPainter;
 // the corner of the sheet, not of its printable area.
 class ReportPainter {
 public:
+    ReportPainter();
+    ~ReportPainter();
+    ReportPainter(const ReportPainter&) = delete;
+    ReportPainter& operator=(const ReportPainter&) = delete;
+
     void drawPage(QPainter& painter, const RenderedPage& page, double unitsPerMm);
 
     // Device units per millimetre of a paint device at 100 %.
@@ -41,10 +48,15 @@ public:
     static double layoutUnitsPerMm(const ItemFont& font);
 
 private:
-    void drawText(QPainter& painter, const PageItem& item, const QRectF& r, double unitsPerMm);
+    struct Shaped;
+    struct Layouts;
+
+    // box: the item's rectangle in layout units, on a painter scaled to them.
+    void drawText(QPainter& painter, const PageItem& item, const QRectF& box);
     const QImage& imageFor(const QByteArray& data);
 
     // Decoded pictures by their bytes: a logo repeated on every page is decoded
     // once, and the PDF writer then embeds it once.
     QHash<QByteArray, QImage> images_;
+    std::unique_ptr<Layouts> layouts_;
 };
