@@ -164,6 +164,10 @@ int runReport(CliContext& c, const QStringList& args) {
             std::shared_ptr<const RegisterView> registerView = view->open(c, target->fileId);
             if (!registerView)
                 return CliFailed;
+            // The rows are read: the engine's cache of the file's pages has
+            // nothing more to do here, and the memory it holds serves the
+            // pages of the report instead.
+            c.database().exec(QStringLiteral("PRAGMA shrink_memory"));
             job =
                 TrptCheckbookRegister::run(std::move(registerView), userName, fileName, c.regional);
         } else {
