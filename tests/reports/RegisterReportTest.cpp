@@ -4,6 +4,8 @@
 #include "app/RegisterFilter.h"
 #include "data/RegisterView.h"
 #include "printing/report/exporters/ExportFilters.h"
+#include "printing/report/ReportPainter.h"
+#include "printing/reports/ReportStyle.h"
 #include "printing/reports/TrptCheckbookRegister.h"
 
 #include <QFile>
@@ -75,6 +77,59 @@ TEST_F(RegisterReportTest, PayTypeColumnShowsCheckNumbersVoidAndNames) {
         EXPECT_EQ(TrptCheckbookRegister::payTypeText(QString::fromLatin1(c.payType), c.checkNo),
                   QString::fromLatin1(c.shown))
             << c.payType;
+}
+
+// Columns of dates and figures are as wide as their widest text, though a
+// long register is not measured text by text: whichever row holds the widest
+// amount (the largest, or the most negative in brackets), the widest date or
+// the widest pay type, its column fits it.
+TEST(RegisterReportColumns, FitTheWidestTextWhereverItIs) {
+    using V = std::vector<ReportValue>;
+    auto money = [](qint64 cents) { return ReportValue(Money::fromRaw(cents * 100)); };
+    const QDate day(2024, 1, 1);
+    // The rows' columns: TransDate, PayTypeText, Amount, Balance, ClearDate.
+    const struct {
+        const char* name;
+        std::vector<V> rows;
+    } cases[] = {
+        {"most negative amount widest",
+         {{day, QStringLiteral("101"), money(-1234567), money(500), ReportValue()},
+          {day, QStringLiteral("102"), money(99999), money(-100), ReportValue()}}},
+        {"largest amount widest, after smaller ones",
+         {{day, QStringLiteral("101"), money(-100), money(-500), ReportValue()},
+          {day, QStringLiteral("101"), money(12), money(500), ReportValue()},
+          {day, QStringLiteral("101"), money(1234567890), money(98765432100), ReportValue()}}},
+        {"two-digit month and day widest, in the middle",
+         {{QDate(2024, 1, 1), QStringLiteral("Void"), money(1), money(1), QDate(2024, 2, 3)},
+          {QDate(2024, 12, 28), QStringLiteral("Void 10234"), money(1), money(1),
+           QDate(2024, 11, 30)},
+          {QDate(2024, 3, 4), QStringLiteral("Transfer"), money(1), money(1), QDate(2024, 5, 6)}}},
+    };
+    const QStringList columns = {QStringLiteral("TransDate"), QStringLiteral("PayTypeText"),
+                                 QStringLiteral("Amount"), QStringLiteral("Balance"),
+                                 QStringLiteral("ClearDate")};
+    const char* formats[] = {"date", "", "money", "money", "date"};
+    const size_t box[] = {0, 1, 4, 5, 6}; // each column's box among the seven
+    const Regional regional = Regional::defaults();
+    const ItemFont font = ReportStyle::font(ReportStyle::dataPoints);
+    for (const auto& c : cases) {
+        ReportRows rows(columns);
+        for (const V& r : c.rows)
+            rows.append(r);
+        const std::vector<QRectF> boxes = TrptCheckbookRegister::columnBoxes(rows, regional);
+        for (qsizetype col = 0; col < columns.size(); ++col) {
+            double widest = 0;
+            for (const V& r : c.rows) {
+                const QString text = ReportValues::toText(r[size_t(col)],
+                                                          QString::fromLatin1(formats[col]), regional);
+                widest = std::max(widest, ReportPainter::textSize(text, font, 1000, false).width());
+            }
+            const double width = boxes[box[col]].width();
+            EXPECT_GE(width, widest) << c.name << ": " << columns[col].toStdString();
+            // No wider than the title or the widest text and the room for rounding.
+            EXPECT_LE(width, std::max(widest + 0.6, 20.0)) << c.name << ": " << columns[col].toStdString();
+        }
+    }
 }
 
 TEST_F(RegisterReportTest, FilteredPayeeSortedRegisterPrintsWholeRegisterBalances) {

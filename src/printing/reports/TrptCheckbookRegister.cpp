@@ -6,7 +6,10 @@
 #include "printing/reports/ReportStyle.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 using namespace ReportStyle;
 
@@ -37,13 +40,65 @@ constexpr double kFreeTextLeast = 15; // payee and memo keep at least this much
 // How the remaining width is shared by payee and memo.
 constexpr double kPayeeShare = 47.0 / 89.0;
 
+// The widest text of a column, measured as few times as the values allow:
+// figures are equally wide in the report's faces, so texts are measured by
+// their shape (every digit read as 0), once each; an amount's text only grows
+// wider with its size, so of all the amounts only the largest and the most
+// negative are measured; a date is looked at once per day.
+class WidestText {
+public:
+    WidestText(QString format, const Regional& regional,
+               const std::function<double(const QString&)>& widthOf)
+        : format_(std::move(format)), regional_(regional), widthOf_(widthOf) {}
+
+    void add(const ReportValue& v) {
+        if (const Money* m = std::get_if<Money>(&v); m && format_ == u"money") {
+            if (!least_ || *m < *least_)
+                least_ = *m;
+            if (!most_ || *m > *most_)
+                most_ = *m;
+            return;
+        }
+        if (const QDate* d = std::get_if<QDate>(&v)) {
+            if (days_.contains(d->toJulianDay()))
+                return;
+            days_.insert(d->toJulianDay());
+        }
+        measure(v);
+    }
+
+    double widest() {
+        for (const std::optional<Money>& m : {least_, most_})
+            if (m)
+                measure(*m);
+        least_ = most_ = std::nullopt;
+        return widest_;
+    }
+
+private:
+    void measure(const ReportValue& v) {
+        QString text = ReportValues::toText(v, format_, regional_);
+        for (QChar& ch : text)
+            if (ch.isDigit())
+                ch = u'0';
+        widest_ = std::max(widest_, widthOf_(text));
+    }
+
+    QString format_;
+    const Regional& regional_;
+    const std::function<double(const QString&)>& widthOf_;
+    std::optional<Money> least_, most_;
+    QSet<qint64> days_;
+    double widest_ = 0;
+};
+
 } // namespace
 
 std::vector<QRectF> TrptCheckbookRegister::columnBoxes(const ReportRows& rows,
                                                        const Regional& regional) {
     const ItemFont dataFont = font(dataPoints);
     QHash<QString, double> measured;
-    const auto widthOf = [&](const QString& text) {
+    const std::function<double(const QString&)> widthOf = [&](const QString& text) {
         auto it = measured.find(text);
         if (it == measured.end())
             it = measured.insert(text, ReportPainter::textSize(text, dataFont, 1000, false).width());
@@ -53,7 +108,7 @@ std::vector<QRectF> TrptCheckbookRegister::columnBoxes(const ReportRows& rows,
     struct Measured {
         size_t width;  // into widths
         size_t column; // in the rows
-        QString format;
+        WidestText widest;
     };
     std::vector<Measured> measuredColumns;
     for (size_t c = 0; c < kColumnCount; ++c) {
@@ -62,22 +117,18 @@ std::vector<QRectF> TrptCheckbookRegister::columnBoxes(const ReportRows& rows,
         widths[c] = widthOf(QString::fromLatin1(kColumns[c].title));
         const int column = rows.indexOf(QString::fromLatin1(kColumns[c].field));
         if (column >= 0)
-            measuredColumns.push_back({c, size_t(column), QString::fromLatin1(kColumns[c].format)});
+            measuredColumns.push_back(
+                {c, size_t(column),
+                 WidestText(QString::fromLatin1(kColumns[c].format), regional, widthOf)});
     }
     // Row by row, so that rows read when asked for are read once.
     for (size_t r = 0; r < rows.size(); ++r) {
         const std::vector<ReportValue>& row = rows.row(r);
-        for (const Measured& m : measuredColumns) {
-            QString text = ReportValues::toText(row[m.column], m.format, regional);
-            // Figures are equally wide in the report's faces: one measure
-            // serves every text of a shape, which keeps long registers quick.
-            if (!m.format.isEmpty())
-                for (QChar& ch : text)
-                    if (ch.isDigit())
-                        ch = u'0';
-            widths[m.width] = std::max(widths[m.width], widthOf(text));
-        }
+        for (Measured& m : measuredColumns)
+            m.widest.add(row[m.column]);
     }
+    for (Measured& m : measuredColumns)
+        widths[m.width] = std::max(widths[m.width], m.widest.widest());
     for (const Measured& m : measuredColumns)
         widths[m.width] += 0.5; // room for rounding on devices of coarse resolution
     widths[1] = std::min(widths[1], kPayTypeMost);

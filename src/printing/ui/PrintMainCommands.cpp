@@ -2,6 +2,7 @@
 
 #include "app/DueTimer.h"
 #include "data/DataStore.h"
+#include "data/RegisterView.h"
 #include "engine/EngineError.h"
 #include "platform/ui/MainWindowHost.h"
 #include "platform/ui/UiContext.h"
@@ -60,8 +61,12 @@ void runChoice(MainWindowHost& main, TfrmReportList::Choice choice) {
     const Regional& regional = main.ui().regional;
 
     if (choice == TfrmReportList::CheckbookRegister) {
-        preview(main,
-                TrptCheckbookRegister::run(main.registerView(), userName, fileName, regional));
+        // The report reads the window's rows as it draws them instead of
+        // copying a register that may hold a million: nothing changes them
+        // while the preview is open (it is modal and the due timer waits).
+        const std::shared_ptr<const RegisterView> rows(std::shared_ptr<const RegisterView>(),
+                                                       &main.registerView());
+        preview(main, TrptCheckbookRegister::run(rows, userName, fileName, regional));
         return;
     }
     if (choice == TfrmReportList::PrintChecks) {
