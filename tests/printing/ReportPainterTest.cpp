@@ -127,3 +127,57 @@ TEST(ReportPainter, ClipsTextToItsRectangleAndWrapsWhenAsked) {
     EXPECT_NEAR(several.height(), lines.height(), 2.0);
     EXPECT_GT(several.height(), 3 * one.height() - 0.5);
 }
+
+// Texts side by side keep their own colours and lines: neither a colour nor
+// an underline carries over to the next text or the room between them, and a
+// text drawn again is drawn alike.
+TEST(ReportPainter, TextsSideBySideKeepTheirColoursAndLines) {
+    RenderedPage page;
+    page.size = QSizeF(160, 50);
+    const struct {
+        double left;
+        quint32 color;
+        bool underline;
+    } texts[] = {{5, 0xCC0000, false}, {40, 0x0000CC, false}, {75, 0x000000, true},
+                 {110, 0x00AA00, false}};
+    for (int row = 0; row < 3; ++row)
+        for (const auto& t : texts) {
+            PageItem item = reportsample::text(QRectF(t.left, 5 + 15 * row, 30, 12),
+                                               QStringLiteral("HHHH"), BandKind::Detail, row);
+            item.font.pointSize = 20;
+            item.color = t.color;
+            item.font.underline = t.underline;
+            page.items.push_back(item);
+        }
+    const double s = 8;
+    const QImage image = draw(page, s);
+    for (int row = 0; row < 3; ++row) {
+        const double top = 5 + 15 * row;
+        for (const auto& t : texts) {
+            const QRectF inked = ink(image, QRectF(t.left, top, 30, 12), s);
+            ASSERT_FALSE(inked.isEmpty()) << t.left << " row " << row;
+            // The darkest pixel of the text is its colour.
+            QRgb darkest = 0xFFFFFF;
+            for (int y = qFloor(inked.top() * s); y < qCeil(inked.bottom() * s); ++y)
+                for (int x = qFloor(inked.left() * s); x < qCeil(inked.right() * s); ++x)
+                    if (qGray(image.pixel(x, y)) < qGray(darkest))
+                        darkest = image.pixel(x, y) & 0xFFFFFF;
+            EXPECT_EQ(darkest, t.color) << t.left << " row " << row;
+            // The room after the text's letters stays blank.
+            EXPECT_TRUE(ink(image, QRectF(inked.right() + 0.5, top, t.left + 34.5 - inked.right() - 0.5, 12), s)
+                            .isEmpty())
+                << t.left << " row " << row;
+        }
+        // The lowest row of ink: stems of the letters, or a line across them.
+        auto lowestRowFilled = [&](double left) {
+            const QRectF inked = ink(image, QRectF(left, top, 30, 12), s);
+            const int y = qCeil(inked.bottom() * s) - 1;
+            int dark = 0, all = 0;
+            for (int x = qFloor(inked.left() * s); x < qCeil(inked.right() * s); ++x, ++all)
+                dark += qGray(image.pixel(x, y)) < 160;
+            return double(dark) / all;
+        };
+        EXPECT_GT(lowestRowFilled(75), 0.9) << "underlined, row " << row;
+        EXPECT_LT(lowestRowFilled(40), 0.6) << "plain, row " << row;
+    }
+}

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QSet>
 #include <QTextLayout>
 #include <QTextOption>
@@ -141,12 +142,53 @@ size_t qHash(const LayoutKey& k, size_t seed) {
 
 } // namespace
 
+// Glyphs of consecutive texts in one font and colour, drawn as one run: on a
+// PDF each run is a text object that sets its font and colour again, which
+// for a page of short texts writes more than their glyphs do.
+struct ReportPainter::Batch {
+    QRawFont font;
+    quint32 color = 0;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+
+    // Runs with lines over or under them, or right to left, are drawn alone.
+    static bool joinable(const QGlyphRun& run) { return run.flags() == QGlyphRun::GlyphRunFlags(); }
+
+    void add(QPainter& painter, const QGlyphRun& run, QPointF at, quint32 runColor) {
+        if (!glyphs.isEmpty() && (runColor != color || run.rawFont() != font))
+            flush(painter);
+        if (glyphs.isEmpty()) {
+            font = run.rawFont();
+            color = runColor;
+        }
+        glyphs += run.glyphIndexes();
+        for (const QPointF& p : run.positions())
+            positions.push_back(p + at);
+    }
+
+    void flush(QPainter& painter) {
+        if (glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.setPen(rgb(color));
+        painter.drawGlyphRun(QPointF(), run);
+        glyphs.clear();
+        positions.clear();
+    }
+};
+
 // A text ready to draw: its glyphs placed in layout units from the top left
 // corner of its box.
 struct ReportPainter::Shaped {
     QList<QGlyphRun> runs;
     double height = 0;
     double widest = 0;
+    // Text with lines over, under or through it is drawn from its layout: Qt
+    // misplaces those lines when it draws glyphs on a scaled painter.
+    std::shared_ptr<QTextLayout> layout;
 };
 
 // Texts shaped before. A text is kept once it has been drawn twice, so the
@@ -171,7 +213,9 @@ struct ReportPainter::Layouts {
             shaped = std::move(*it);
         } else {
             const Laid laid = layOutItem(item, boxWidth);
-            shaped = {laid.layout->glyphRuns(), laid.height, laid.widest};
+            shaped = {laid.layout->glyphRuns(), laid.height, laid.widest, nullptr};
+            if (!std::all_of(shaped.runs.begin(), shaped.runs.end(), Batch::joinable))
+                shaped.layout = laid.layout;
             const size_t hash = qHash(key, 0);
             if (!seen.contains(hash)) {
                 if (seen.size() >= kSeenMost)
@@ -211,7 +255,9 @@ void ReportPainter::drawPage(QPainter& painter, const RenderedPage& page, double
     // text to the next instead of setting and undoing it for each, which on
     // a PDF would write the graphics state again around every text.
     double textScale = 0;
+    Batch batch;
     auto toPageUnits = [&] {
+        batch.flush(painter);
         if (textScale != 0) {
             painter.setWorldTransform(base);
             textScale = 0;
@@ -227,10 +273,11 @@ void ReportPainter::drawPage(QPainter& painter, const RenderedPage& page, double
             const double k = layoutUnitsPerMm(item.font);
             const double scale = unitsPerMm / k;
             if (scale != textScale) {
+                batch.flush(painter);
                 painter.setWorldTransform(QTransform::fromScale(scale, scale) * base);
                 textScale = scale;
             }
-            drawText(painter, item, QRectF(r.topLeft() / scale, r.size() / scale));
+            drawText(painter, item, QRectF(r.topLeft() / scale, r.size() / scale), batch);
             break;
         }
         case PageItem::Kind::Line:
@@ -253,10 +300,12 @@ void ReportPainter::drawPage(QPainter& painter, const RenderedPage& page, double
         }
         }
     }
+    batch.flush(painter);
     painter.restore();
 }
 
-void ReportPainter::drawText(QPainter& painter, const PageItem& item, const QRectF& box) {
+void ReportPainter::drawText(QPainter& painter, const PageItem& item, const QRectF& box,
+                             Batch& batch) {
     // Qt sizes fonts in whole pixels, which at small zooms would make text
     // several percent narrower or wider than on paper. Lines are laid out at
     // one large size instead, the same on every device, and drawn scaled:
@@ -269,17 +318,24 @@ void ReportPainter::drawText(QPainter& painter, const PageItem& item, const QRec
         dy = (box.height() - shaped.height) / 2;
     const QPointF at = box.topLeft() + QPointF(0, dy);
 
-    painter.setPen(rgb(item.color));
     // Clip only text that does not fit: needless clip paths bloat the PDF.
     const bool clip = shaped.height > box.height() + 0.5 || shaped.widest > box.width() + 0.5;
-    if (clip) {
-        painter.save();
-        painter.setClipRect(box, Qt::IntersectClip);
+    if (!clip && !shaped.layout) {
+        for (const QGlyphRun& run : shaped.runs)
+            batch.add(painter, run, at, item.color);
+        return;
     }
-    for (const QGlyphRun& run : shaped.runs)
-        painter.drawGlyphRun(at, run);
+    batch.flush(painter);
+    painter.save();
     if (clip)
-        painter.restore();
+        painter.setClipRect(box, Qt::IntersectClip);
+    painter.setPen(rgb(item.color));
+    if (shaped.layout)
+        shaped.layout->draw(&painter, at);
+    else
+        for (const QGlyphRun& run : shaped.runs)
+            painter.drawGlyphRun(at, run);
+    painter.restore();
 }
 
 const QImage& ReportPainter::imageFor(const QByteArray& data) {

@@ -50,9 +50,11 @@ public:
 private:
     struct Shaped;
     struct Layouts;
+    struct Batch;
 
     // box: the item's rectangle in layout units, on a painter scaled to them.
-    void drawText(QPainter& painter, const PageItem& item, const QRectF& box);
+    // Unclipped glyphs join batch, drawn when it is flushed.
+    void drawText(QPainter& painter, const PageItem& item, const QRectF& box, Batch& batch);
     const QImage& imageFor(const QByteArray& data);
 
     // Decoded pictures by their bytes: a logo repeated on every page is decoded
