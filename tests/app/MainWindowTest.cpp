@@ -12,6 +12,8 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/UiContext.h"
+#include "printing/report/ReportJob.h"
+#include "printing/ui/TQRStandardPreview.h"
 #include "users/FileStore.h"
 #include "users/ui/TfrmFiles.h"
 
@@ -36,6 +38,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -417,6 +420,47 @@ TEST_F(MainWindowTest, MenusToolbarAndHints) {
     // An error a command lets out is shown, and the window goes on.
     window->runCommand([] { throw EngineError(u"disk I/O error"_s); });
     EXPECT_EQ(prompts.shown, QStringList{u"disk I/O error"_s});
+}
+
+// The register report previews the window's own rows, which it reads as it
+// draws them: the preview is modal and the due timer waits until it closes,
+// so nothing changes those rows meanwhile.
+TEST_F(MainWindowTest, RegisterReportPreviewsTheWindowsRowsWhileNothingChangesThem) {
+    const QString alice = data.addUser(u"Alice"_s);
+    const QString checking = data.addFile(alice, u"Checking"_s, Money::fromUnits(100));
+    TestDatabase::Row r;
+    r.payType = u"Transfer"_s;
+    r.expense = false;
+    for (const auto& [payee, units] : {std::pair{u"Acme"_s, 5}, {u"Bolt"_s, 7}}) {
+        r.payee = payee;
+        r.amount = Money::fromUnits(units);
+        data.addRow(checking, r);
+    }
+    ASSERT_TRUE(start());
+    script = [](QDialog& d) { return d.inherits("TfrmReportList"); }; // the register, chosen first
+    QStringList shown;
+    bool modal = false, timerRunning = true;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<TQRStandardPreview*>(w); preview && w->isVisible()) {
+                modal = preview->isModal();
+                timerRunning = window->timer().isActive();
+                const ReportRows& rows = preview->job().rows();
+                for (size_t i = 0; i < rows.size(); ++i)
+                    for (const char* column : {"Payee", "Amount", "Balance"})
+                        shown << ReportValues::toText(
+                            rows.row(i)[size_t(rows.indexOf(QString::fromLatin1(column)))],
+                            u"money"_s, Regional::defaults());
+                preview->close();
+            }
+    });
+    window->action(u"miPrint"_s)->trigger();
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'\n').toStdString();
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(timerRunning);
+    EXPECT_EQ(shown, (QStringList{u"Acme"_s, u"$5.00"_s, u"$105.00"_s, u"Bolt"_s, u"$7.00"_s,
+                                  u"$112.00"_s}));
+    EXPECT_TRUE(window->timer().isActive());
 }
 
 TEST_F(MainWindowTest, WindowCommands) {
