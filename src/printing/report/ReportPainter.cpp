@@ -151,7 +151,8 @@ struct ReportPainter::Batch {
     QList<quint32> glyphs;
     QList<QPointF> positions;
 
-    // Runs with lines over or under them, or right to left, are drawn alone.
+    // Runs with lines over, under or through them, or right to left, are
+    // drawn from their layout instead.
     static bool joinable(const QGlyphRun& run) { return run.flags() == QGlyphRun::GlyphRunFlags(); }
 
     void add(QPainter& painter, const QGlyphRun& run, QPointF at, quint32 runColor) {
