@@ -10,6 +10,7 @@
 #include "transactions/PayTypeList.h"
 #include "transactions/PayeeList.h"
 #include "transactions/RegisterWriter.h"
+#include "transfer/DeferredIndexes.h"
 #include "transfer/Lr3Reader.h"
 #include "transfer/ReaderText.h"
 #include "transfer/StagingTable.h"
@@ -238,6 +239,7 @@ ImportPostResult ImportPoster::postEach(const QString& fileId, qsizetype count, 
     bool committed = false;
     try {
         Transaction tx(db_);
+        DeferredIndexes indexes(db_, count);
         RegisterWriter writer(db_, fileId);
         const double step = 100.0 / static_cast<double>(count);
         double percent = 0;
@@ -284,8 +286,10 @@ ImportPostResult ImportPoster::postEach(const QString& fileId, qsizetype count, 
         }
         // Rows written before a failure stay, with the entries they name. A
         // failure the engine ended the transaction for (a full disk) leaves
-        // nothing to add them to: they are not written on their own.
+        // nothing to add them to: they are not written on their own, and the
+        // indexes were never dropped.
         if (db_.inTransaction()) {
+            indexes.restore();
             payeeList_.createMany(payees_.made);
             memoList_.createMany(memos_.made);
         }
