@@ -211,16 +211,22 @@ QString ImportPoster::memoFor(const QString& text, bool expense) {
     });
 }
 
+namespace {
+
+ImportPoster::RowAt listRows(const QList<QStringList>& rows) {
+    return [&rows](qsizetype i, QStringList& cells) { cells = rows[i]; };
+}
+
+} // namespace
+
 ImportPostResult ImportPoster::post(const QString& fileId, const QList<QStringList>& rows,
                                     const Progress& progress) {
-    return postEach(fileId, rows.size(), [&rows](qsizetype i) { return rows[i]; }, false,
-                    progress);
+    return postEach(fileId, rows.size(), listRows(rows), false, progress);
 }
 
 ImportPostResult ImportPoster::postExported(const QString& fileId, const QList<QStringList>& rows,
                                             const Progress& progress) {
-    return postEach(fileId, rows.size(), [&rows](qsizetype i) { return rows[i]; }, true,
-                    progress);
+    return postEach(fileId, rows.size(), listRows(rows), true, progress);
 }
 
 ImportPostResult ImportPoster::postEach(const QString& fileId, qsizetype count, const RowAt& rowAt,
@@ -243,8 +249,9 @@ ImportPostResult ImportPoster::postEach(const QString& fileId, qsizetype count, 
         RegisterWriter writer(db_, fileId);
         const double step = 100.0 / static_cast<double>(count);
         double percent = 0;
+        QStringList cells;
         for (qsizetype at = 0; at < count; ++at) {
-            const QStringList cells = rowAt(at);
+            rowAt(at, cells);
             percent += step;
             if (progress)
                 progress(static_cast<int>(exported ? std::lround(percent) : percent));
