@@ -9,7 +9,9 @@ class Database;
 // the posting commits: building an index from its sorted keys costs a fraction
 // of a million inserts at scattered places in it. Used inside the posting's
 // transaction, so a posting that fails or is rolled back leaves the indexes as
-// they were.
+// they were. The engine sorts an index's keys in memory (temporary storage is
+// kept in memory so that nothing leaves the file unenciphered): about 70 MB
+// for a million rows, which the rule above keeps in proportion to the posting.
 class DeferredIndexes {
 public:
     DeferredIndexes(const Database& db, qsizetype rows);
