@@ -19,11 +19,12 @@ void encode(char*& out, int value, int digits) {
     *out++ = kAlphabet[value % N];
 }
 
-// The identifier after id in the same second: its last piece plus one; empty
-// when that piece is exhausted.
+// The identifier after id in the same hour: its last piece plus one, carried
+// into the seconds when that piece is exhausted (a bulk insert faster than one
+// second's identifiers borrows the next second's); empty when the hour's are.
 QString successor(const QString& id) {
     QString next = id;
-    for (qsizetype i = next.size() - 1; i >= 5; --i) {
+    for (qsizetype i = next.size() - 1; i >= 3; --i) {
         const char* at = std::strchr(kAlphabet, next[i].toLatin1());
         const qsizetype digit = at - kAlphabet;
         if (digit + 1 < N) {
@@ -79,7 +80,9 @@ QString RecordIdGenerator::next() {
     encode(at, t.minute() * 60 + t.second(), 2);
     encode(at, (t.msec() / 10) * (N2 / 2) + counter_, 3);
     QString id = QString::fromLatin1(text, sizeof text);
-    if (!last_.isEmpty() && id <= last_ && id.left(5) == last_.left(5)) {
+    // Within the hour, an identifier not after the previous one (the second's
+    // identifiers used up, or borrowed ahead of the clock) takes the one after it.
+    if (!last_.isEmpty() && id <= last_ && id.left(3) == last_.left(3)) {
         const QString next = successor(last_);
         if (!next.isEmpty())
             id = next;

@@ -10,6 +10,7 @@
 #include "transactions/PayTypeList.h"
 #include "transactions/PayeeList.h"
 #include "transactions/RegisterWriter.h"
+#include "transfer/DeferredIndexes.h"
 #include "transfer/Lr3Reader.h"
 #include "transfer/ReaderText.h"
 #include "transfer/StagingTable.h"
@@ -210,16 +211,22 @@ QString ImportPoster::memoFor(const QString& text, bool expense) {
     });
 }
 
+namespace {
+
+ImportPoster::RowAt listRows(const QList<QStringList>& rows) {
+    return [&rows](qsizetype i, QStringList& cells) { cells = rows[i]; };
+}
+
+} // namespace
+
 ImportPostResult ImportPoster::post(const QString& fileId, const QList<QStringList>& rows,
                                     const Progress& progress) {
-    return postEach(fileId, rows.size(), [&rows](qsizetype i) { return rows[i]; }, false,
-                    progress);
+    return postEach(fileId, rows.size(), listRows(rows), false, progress);
 }
 
 ImportPostResult ImportPoster::postExported(const QString& fileId, const QList<QStringList>& rows,
                                             const Progress& progress) {
-    return postEach(fileId, rows.size(), [&rows](qsizetype i) { return rows[i]; }, true,
-                    progress);
+    return postEach(fileId, rows.size(), listRows(rows), true, progress);
 }
 
 ImportPostResult ImportPoster::postEach(const QString& fileId, qsizetype count, const RowAt& rowAt,
@@ -238,11 +245,13 @@ ImportPostResult ImportPoster::postEach(const QString& fileId, qsizetype count, 
     bool committed = false;
     try {
         Transaction tx(db_);
+        DeferredIndexes indexes(db_, count);
         RegisterWriter writer(db_, fileId);
         const double step = 100.0 / static_cast<double>(count);
         double percent = 0;
+        QStringList cells;
         for (qsizetype at = 0; at < count; ++at) {
-            const QStringList cells = rowAt(at);
+            rowAt(at, cells);
             percent += step;
             if (progress)
                 progress(static_cast<int>(exported ? std::lround(percent) : percent));
@@ -284,8 +293,10 @@ ImportPostResult ImportPoster::postEach(const QString& fileId, qsizetype count, 
         }
         // Rows written before a failure stay, with the entries they name. A
         // failure the engine ended the transaction for (a full disk) leaves
-        // nothing to add them to: they are not written on their own.
+        // nothing to add them to: they are not written on their own, and the
+        // indexes were never dropped.
         if (db_.inTransaction()) {
+            indexes.restore();
             payeeList_.createMany(payees_.made);
             memoList_.createMany(memos_.made);
         }

@@ -47,13 +47,13 @@ public:
     ImportPostResult postExported(const QString& fileId, const QList<QStringList>& rows,
                                   const Progress& progress = {});
 
-    // The same for count rows made one at a time by rowAt (0 to count - 1), so
-    // that a large statement is not copied into a list first; exported: rows
+    // The same for count rows made one at a time by rowAt (0 to count - 1) into
+    // one list, so that a large statement is not copied first; exported: rows
     // of an export file, as postExported takes them. When written is given,
     // each row's position and identifier go there as it is written (the rows
     // stay only once the posting commits) and registerIds stays empty: a
     // million identifiers need not be held.
-    using RowAt = std::function<QStringList(qsizetype)>;
+    using RowAt = std::function<void(qsizetype, QStringList& cells)>;
     using Written = std::function<void(qsizetype at, const QString& id)>;
     ImportPostResult postEach(const QString& fileId, qsizetype count, const RowAt& rowAt,
                               bool exported, const Progress& progress = {},

@@ -15,7 +15,7 @@ ImportPostResult post(const Database& db, const Regional& regional, const QStrin
     QStringList kept;
     QList<QPair<QString, QString>> ids;
     ImportPostResult result = ImportPoster(db, regional).postEach(
-        fileId, rows.size(), [&](qsizetype i) { return table.row(rows[i]); },
+        fileId, rows.size(), [&](qsizetype i, QStringList& cells) { table.rowInto(rows[i], cells); },
         kind == ImportKind::Lr3, progress, [&](qsizetype at, const QString& id) {
             if (keepIds)
                 kept << id;

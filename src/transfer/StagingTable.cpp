@@ -303,10 +303,21 @@ QList<QStringList> StagingTable::rows() const {
 
 QStringList StagingTable::row(qsizetype index) const {
     QStringList cells;
-    cells.reserve(titles_.size());
-    for (int c = 0; c < columnCount(); ++c)
-        cells.append(cell(index, c));
+    rowInto(index, cells);
     return cells;
+}
+
+void StagingTable::rowInto(qsizetype index, QStringList& cells) const {
+    cells.resize(columnCount());
+    for (int c = 0; c < columnCount(); ++c) {
+        const QStringView text = cellView(index, c);
+        // A text still shared (kept by whoever read the last row) is left to
+        // it: resizing gives this list a copy of its own.
+        QString& to = cells[c];
+        to.resize(text.size());
+        if (!text.isEmpty())
+            std::copy_n(text.data(), text.size(), to.data());
+    }
 }
 
 QStringView StagingTable::cellView(qsizetype row, int column) const {

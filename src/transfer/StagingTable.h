@@ -54,6 +54,9 @@ public:
     // Every row, made afresh: a copy of the whole grid.
     QList<QStringList> rows() const;
     QStringList row(qsizetype index) const;
+    // The same into cells, whose texts are refilled in the room they have: a
+    // posting reads a million rows through one list without allocating.
+    void rowInto(qsizetype index, QStringList& cells) const;
     // Empty outside the grid.
     QString cell(qsizetype row, int column) const { return cellView(row, column).toString(); }
     // The same without a copy; valid while the table lives.

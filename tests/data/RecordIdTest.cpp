@@ -75,6 +75,29 @@ TEST(RecordId, BulkRatesStayUniqueAndOrdered) {
     }
 }
 
+// An import writes faster than one second's identifiers last (238,328 from
+// the start of a second): it carries on into the next seconds', and the clock
+// reaching those seconds does not make them again.
+TEST(RecordId, MoreThanASecondsIdentifiersBorrowTheNextSeconds) {
+    // Times as the generator's own clock gives them: fields read as local.
+    const QDateTime start(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
+    FakeClock clock{start};
+    RecordIdGenerator gen(clock.fn());
+    QString previous = gen.next();
+    for (int i = 0; i < 300000; ++i) {
+        // A million a second of the clock.
+        if (i % 1000 == 0)
+            clock.now = start.addMSecs(i / 1000);
+        const QString id = gen.next();
+        ASSERT_GT(id, previous) << i;
+        previous = id;
+    }
+    // Once the clock passes the borrowed seconds, identifiers follow it again.
+    clock.now = start.addSecs(30);
+    RecordIdGenerator fresh(clock.fn());
+    EXPECT_EQ(gen.next().left(5), fresh.next().left(5));
+}
+
 TEST(RecordId, PieceOneStartsAgainFrom2028_01_09_0800) {
     FakeClock before{at(2028, 1, 9, 7, 59, 59, 990)};
     RecordIdGenerator a(before.fn());

@@ -92,6 +92,26 @@ TEST(StagingTable, CellsReadBackAsWrittenWhateverTheLayout) {
                                   {s("1/2/2024"), {}, s("A"), {}, {}, s("5.00"), s("1/3/2024")}}));
 }
 
+// A posting reads every row into one list: each row reads whole whatever the
+// row before held, and a text kept from an earlier row keeps its characters.
+TEST(StagingTable, RowsReadIntoOneListAreEachWholeAndKeptTextsStay) {
+    const QList<QStringList> rows = {
+        {s("12/31/2024"), s("Import"), s("A long payee name"), s("memo"), {}, s("1234.56"), {}},
+        {s("1/1/2024"), {}, s("Bo"), {}, s("7"), {}, s("1/2/2024")},
+        {s("2/2/2024"), s("101"), s("A long payee name, longer"), s("m"), {}, s("1"), {}},
+        {{}, {}, {}, {}, {}, {}, {}},
+    };
+    const StagingTable t = tableOf(rows);
+    QStringList cells;
+    QList<QStringList> kept;
+    for (qsizetype i = 0; i < t.rowCount(); ++i) {
+        t.rowInto(i, cells);
+        EXPECT_EQ(cells, rows[i]) << i;
+        kept << cells;
+    }
+    EXPECT_EQ(kept, rows);
+}
+
 TEST(StagingTable, BalanceIsRemovedOnceAfterReading) {
     StagingTable t;
     t.appendRow({QStringLiteral("1/2/2024"),
