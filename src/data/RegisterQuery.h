@@ -42,6 +42,9 @@ public:
     // The unfiltered reference query with the same order, for whole-register
     // balances of a filtered view.
     QString referenceSql() const;
+    // One row by its identifier (:RegisterID) in the file (:FileID), with the
+    // columns of sql() and every name joined.
+    static QString rowSql();
 
     // "Register.TransDate= ASC;\"Payee.Payee= DESC\"" -> "ORDER BY Register.TransDate ASC,
     // Payee.Payee DESC". Empty for an empty setting.
