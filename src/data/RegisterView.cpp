@@ -201,6 +201,9 @@ void RegisterView::open() {
         // A file without its file row shows no rows, whatever rows name it.
         const std::optional<Money> beginBal = readBeginBal();
         if (onDemand_ && beginBal && !query_.isFiltered()) {
+            // Rows that a command read in full are not kept for the next
+            // such command: on demand, the view stays a few megabytes.
+            std::vector<RegisterRow>().swap(rows_);
             beginBal_ = *beginBal;
             readBalances();
         } else {
