@@ -319,8 +319,9 @@ const std::vector<RegisterRow>& RegisterView::rows() const {
 
 // The rows of an opening on demand, all read in one pass as an opening that
 // is not on demand would, with the balances that opening gave them. Should
-// the file have changed under another program since, the rows are read one
-// by one instead, so that they stay those the grid shows.
+// the file have changed under another program since, each shown row is taken
+// from that pass by its identifier, so that the rows stay those the grid
+// shows; one the pass did not find keeps its identifier and balance.
 void RegisterView::readAllRows() {
     bool same = false;
     try {
@@ -333,9 +334,21 @@ void RegisterView::readAllRows() {
     } catch (const EngineError&) {
     }
     if (!same) {
-        rows_.clear();
-        for (int i = 0; i < rowCount(); ++i)
-            rows_.push_back(row(i));
+        ByteKeyTable<size_t> read(rows_.size());
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            const QByteArray id = rows_[i].registerId.toLatin1();
+            if (!read.find(id))
+                read.insert(id, i);
+        }
+        std::vector<RegisterRow> shown(balances_.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (const size_t* at = read.find(balances_.id(i)))
+                shown[i] = rows_[*at];
+            else
+                shown[i].registerId = QString::fromLatin1(balances_.id(i));
+            shown[i].balance = balances_.balance(i);
+        }
+        rows_.swap(shown);
     }
     allRead_ = true;
 }

@@ -386,21 +386,29 @@ TEST_F(RegisterViewTest, RowsReadOnDemandEqualThoseReadAtOnce) {
     }
 }
 
-// Rows another program took away after the opening keep their place, their
-// identifier and their balance until the next refresh, also when all are read.
-TEST_F(RegisterViewTest, RowsGoneSinceAnOpeningOnDemandKeepTheirPlace) {
+// Rows another program took away or added after the opening: until the next
+// refresh the view keeps the rows it opened with, each in its place with its
+// identifier and balance, also when all are read.
+TEST_F(RegisterViewTest, RowsChangedSinceAnOpeningOnDemandKeepTheirPlace) {
     std::vector<QString> ids;
-    for (int day = 1; day <= 3; ++day)
+    for (int day = 2; day <= 4; ++day)
         ids.push_back(add(day, 10, true, kCheck, QStringLiteral("P")));
     view.setRowsOnDemand(true);
     view.RefreshRegister();
     t.db().prepare(QStringLiteral("DELETE FROM register WHERE RegisterID = ?1")).bind(1, ids[1]).exec();
+    const QString added = add(1, 5, false, QString(), QStringLiteral("New"));
     ASSERT_EQ(view.rowCount(), 3);
     EXPECT_EQ(view.row(1).registerId, ids[1]);
     EXPECT_EQ(view.row(1).balance, m(80));
     EXPECT_EQ(view.row(2).payee, QStringLiteral("P"));
-    ASSERT_EQ(view.rows().size(), 3u);
-    EXPECT_EQ(view.rows()[2].balance, m(70));
+    const std::vector<RegisterRow>& all = view.rows();
+    ASSERT_EQ(all.size(), 3u);
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i].registerId, ids[i]);
+    EXPECT_EQ(all[0].payee, QStringLiteral("P"));
+    EXPECT_TRUE(all[1].payee.isEmpty());
+    EXPECT_EQ(all[2].balance, m(70));
     view.RefreshRegister();
-    EXPECT_EQ(balances(), (std::vector<double>{90, 80}));
+    EXPECT_EQ(view.row(0).registerId, added);
+    EXPECT_EQ(balances(), (std::vector<double>{105, 95, 85}));
 }
