@@ -333,6 +333,14 @@ TEST_F(RegisterViewTest, RowsReadOnDemandEqualThoseReadAtOnce) {
         add(1 + i % 28, 1.25 * (i % 13 + 1), i % 3 != 0, i % 5 == 0 ? QString() : payType,
             QStringLiteral("P%1").arg(i % 9), i % 4 == 0);
     }
+    // Expense flags the program never writes itself.
+    const QVariant odd[] = {2, 0.5, QStringLiteral("x"), 0.0, 1.0};
+    for (const QVariant& expense : odd)
+        t.db()
+            .prepare(QStringLiteral("UPDATE register SET Expense = ?2 WHERE RegisterID = ?1"))
+            .bind(1, add(9, 3.5, true, kVoid, QStringLiteral("Odd")))
+            .bindVariant(2, expense)
+            .exec();
     t.db().prepare(QStringLiteral("DELETE FROM paytype WHERE PayTypeID = ?1")).bind(1, gone).exec();
     const QVector<RegisterQuery::Condition> cleared{
         {QStringLiteral("AND (Register.ClearDate IS NOT NULL)"), {}}};
