@@ -130,9 +130,9 @@ QString RegisterQuery::sql(int joined) const {
     return out.join(u'\n');
 }
 
-QString RegisterQuery::rowSql() {
+QString RegisterQuery::rowSql(QLatin1String keyColumn) {
     QStringList out = runSelect(AllNames);
-    out << QStringLiteral("WHERE Register.RegisterID = :RegisterID AND Register.FileID = :FileID");
+    out << u"WHERE Register." + keyColumn + u" = :Key AND Register.FileID = :FileID";
     return out.join(u'\n');
 }
 
@@ -143,7 +143,7 @@ QString RegisterQuery::referenceSql() const {
     const QString orderBy = withTieBreak(orderByLine());
     const int joined = tablesNamedIn(orderBy);
     QStringList out;
-    out << QStringLiteral("SELECT Register.RegisterID,");
+    out << QStringLiteral("SELECT Register.RegisterID, Register.rowid,");
     if (joined & PayTypeNames) {
         out << lines_.mid(kBalanceLine, kFromLine - kBalanceLine);
     } else {

@@ -265,7 +265,9 @@ void RegisterView::readBalances() {
     shownPayTypes_.restart();
     shownPayees_.restart();
     shownMemos_.restart();
-    eachReferenceBalance([this](QByteArrayView id, Money balance) { balances_.add(id, balance); });
+    eachReferenceBalance([this](QByteArrayView id, qint64 rowid, Money balance) {
+        balances_.add(id, rowid, balance);
+    });
     blocks_.resize((balances_.size() + kBlockRows - 1) / kBlockRows);
 }
 
@@ -283,24 +285,38 @@ const RegisterRow& RegisterView::row(int i) const {
     return block[at % kBlockRows];
 }
 
-// A row no longer in the file (another program took it away since the
-// opening), or one that cannot be read, keeps its identifier and balance.
+// Each row is found by its rowid, and by its identifier should another
+// program have rebuilt the table since the opening. A row no longer in the
+// file (another program took it away), or one that cannot be read, keeps its
+// identifier and balance.
 void RegisterView::fetchBlock(size_t b) const {
-    static const QString sql = RegisterQuery::rowSql();
+    static const QString byRowid = RegisterQuery::rowSql(QLatin1String("rowid"));
+    static const QString byId = RegisterQuery::rowSql(QLatin1String("RegisterID"));
     const size_t first = b * kBlockRows;
     std::vector<RegisterRow>& block = blocks_[b];
     block.resize(std::min(kBlockRows, balances_.size() - first));
     try {
-        Statement s = db_.prepareCached(sql);
+        const ReadTransaction reading(db_);
+        Statement atRowid = db_.prepareCached(byRowid);
+        std::optional<Statement> atId;
         NameLookups joined(db_, RegisterQuery::AllNames);
         for (size_t i = 0; i < block.size(); ++i) {
-            const QString id = QString::fromLatin1(balances_.id(first + i));
-            s.reset();
-            s.bind(":RegisterID", id).bind(":FileID", fileId_);
-            if (s.step())
-                fillRow(block[i], s, fileId_, {shownPayTypes_, shownPayees_, shownMemos_}, joined);
+            const QByteArrayView id = balances_.id(first + i);
+            atRowid.reset();
+            atRowid.bind(":Key", balances_.rowid(first + i)).bind(":FileID", fileId_);
+            Statement* found = &atRowid;
+            if (!atRowid.step() || atRowid.utf8(cRegisterID) != id) {
+                if (!atId)
+                    atId.emplace(db_.prepareCached(byId));
+                atId->reset();
+                atId->bind(":Key", QString::fromLatin1(id)).bind(":FileID", fileId_);
+                found = atId->step() ? &*atId : nullptr;
+            }
+            if (found)
+                fillRow(block[i], *found, fileId_, {shownPayTypes_, shownPayees_, shownMemos_},
+                        joined);
             else
-                block[i].registerId = id;
+                block[i].registerId = QString::fromLatin1(id);
         }
     } catch (const EngineError&) {
         for (size_t i = 0; i < block.size(); ++i)
@@ -384,14 +400,15 @@ void RegisterView::ComputeBalances(Money beginBal) {
 }
 
 // Runs through the whole register in the view's order, handing each row's
-// identifier and its balance (the beginning balance included) to visit.
+// identifier, its rowid and its balance (the beginning balance included) to
+// visit.
 template <typename Visit> void RegisterView::eachReferenceBalance(Visit visit) {
     Statement ref = db_.prepare(query_.referenceSql());
     ref.bind(":FileID", fileId_);
     Money running;
     while (ref.step()) {
-        running += moneyAt(ref, 1);
-        visit(ref.utf8(0), running + beginBal_);
+        running += moneyAt(ref, 2);
+        visit(ref.utf8(0), ref.integer(1), running + beginBal_);
     }
 }
 
@@ -400,7 +417,7 @@ template <typename Visit> void RegisterView::eachReferenceBalance(Visit visit) {
 // False when a shown row was not met so (the orders disagreed).
 bool RegisterView::balancesInOrder() {
     size_t next = 0;
-    eachReferenceBalance([&](QByteArrayView id, Money balance) {
+    eachReferenceBalance([&](QByteArrayView id, qint64, Money balance) {
         if (next < rows_.size() && rows_[next].registerId == QLatin1StringView(id))
             rows_[next++].balance = balance;
     });
@@ -414,7 +431,7 @@ void RegisterView::balancesById() {
         if (!shown.find(id))
             shown.insert(id, &r);
     }
-    eachReferenceBalance([&](QByteArrayView id, Money balance) {
+    eachReferenceBalance([&](QByteArrayView id, qint64, Money balance) {
         if (RegisterRow* const* r = shown.find(id))
             (*r)->balance = balance;
     });

@@ -394,9 +394,9 @@ TEST_F(RegisterViewTest, RowsReadOnDemandEqualThoseReadAtOnce) {
     }
 }
 
-// Rows another program took away or added after the opening: until the next
-// refresh the view keeps the rows it opened with, each in its place with its
-// identifier and balance, also when all are read.
+// Rows another program took away, added or moved after the opening: until the
+// next refresh the view keeps the rows it opened with, each in its place with
+// its identifier and balance, also when all are read.
 TEST_F(RegisterViewTest, RowsChangedSinceAnOpeningOnDemandKeepTheirPlace) {
     std::vector<QString> ids;
     for (int day = 2; day <= 4; ++day)
@@ -405,7 +405,12 @@ TEST_F(RegisterViewTest, RowsChangedSinceAnOpeningOnDemandKeepTheirPlace) {
     view.RefreshRegister();
     t.db().prepare(QStringLiteral("DELETE FROM register WHERE RegisterID = ?1")).bind(1, ids[1]).exec();
     const QString added = add(1, 5, false, QString(), QStringLiteral("New"));
+    // The table rebuilt: the engine's row numbers now point elsewhere.
+    t.db().exec(QStringLiteral("UPDATE register SET rowid = -rowid"));
+    t.db().exec(QStringLiteral("UPDATE register SET rowid = 5 + rowid"));
     ASSERT_EQ(view.rowCount(), 3);
+    EXPECT_EQ(view.row(0).registerId, ids[0]);
+    EXPECT_EQ(view.row(0).payee, QStringLiteral("P"));
     EXPECT_EQ(view.row(1).registerId, ids[1]);
     EXPECT_EQ(view.row(1).balance, m(80));
     EXPECT_EQ(view.row(2).payee, QStringLiteral("P"));
