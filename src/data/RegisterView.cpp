@@ -256,8 +256,8 @@ void RegisterView::readRows(bool haveFileRow, std::optional<size_t> knownCount) 
     rowTotals_ = totals;
 }
 
-// One narrow pass in the view's order: each row's identifier and running
-// balance. The rest of a row is read when it is shown.
+// One narrow pass in the view's order: each row's identifier, rowid and
+// running balance. The rest of a row is read when it is shown.
 void RegisterView::readBalances() {
     allRead_ = false;
     // The totals come from the table: the rows are not there to sum.
