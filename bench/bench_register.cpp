@@ -53,6 +53,25 @@ void BM_RefreshRegister(benchmark::State& state) {
         sideBySideRatio([&] { view.RefreshRegister(); }, [&] { plainQuery(b, "", kByDate); });
 }
 
+// The main window's refresh: each row's identifier and balance, the totals,
+// and the screen of rows the grid shows after it (the last ones).
+void BM_RefreshOnDemand(benchmark::State& state) {
+    BenchDatabase& b = bench(static_cast<int>(state.range(0)));
+    RegisterView view(*b.db, Regional::defaults());
+    view.setFileId(b.fileId);
+    view.setRowsOnDemand(true);
+    view.RefreshRegister();
+    const auto refreshAndShow = [&] {
+        view.RefreshRegister();
+        for (int i = std::max(0, view.rowCount() - 40); i < view.rowCount(); ++i)
+            benchmark::DoNotOptimize(view.row(i).payee.size());
+    };
+    for (auto _ : state)
+        refreshAndShow();
+    state.counters["x_plain"] =
+        sideBySideRatio(refreshAndShow, [&] { plainQuery(b, "", kByDate); });
+}
+
 void BM_SortedByPayee(benchmark::State& state) {
     BenchDatabase& b = bench(static_cast<int>(state.range(0)));
     RegisterView view(*b.db, Regional::defaults());
@@ -87,6 +106,7 @@ void BM_PlainQuery(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_RefreshRegister)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshOnDemand)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainQuery)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortedByPayee)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilteredUncleared)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -65,7 +65,7 @@ QString copyTransaction(const Database& db, RegisterView& view, const QString& r
     // The view's text decides, as the user saw it.
     const int shown = view.indexOf(registerId);
     const QString payType =
-        shown >= 0 ? view.rows()[static_cast<size_t>(shown)].payType : source.text(1);
+        shown >= 0 ? view.row(shown).payType : source.text(1);
     std::optional<int> checkNo;
     if (payType == QLatin1String("Check")) {
         checkNo = NextCheckNo(db, fileId);
@@ -122,10 +122,10 @@ QString move(const Database& db, RegisterView& view, const QString& registerId,
              Direction direction) {
     const int at = view.indexOf(registerId);
     const int neighbour = direction == Direction::Up ? at - 1 : at + 1;
-    if (at < 0 || neighbour < 0 || neighbour >= static_cast<int>(view.rows().size()))
+    if (at < 0 || neighbour < 0 || neighbour >= view.rowCount())
         return {};
     const QString a = registerId;
-    const QString b = view.rows()[static_cast<size_t>(neighbour)].registerId;
+    const QString b = view.row(neighbour).registerId;
     thenReopen(view, [&] {
         const QString t = NewRecordId();
         Transaction tx(db);

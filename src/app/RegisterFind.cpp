@@ -1,5 +1,6 @@
 #include "app/RegisterFind.h"
 
+#include "data/RegisterView.h"
 #include "platform/RegionalText.h"
 
 #include <algorithm>
@@ -38,16 +39,41 @@ QStringList cellTexts(const RegisterRow& r, int column, const Regional& regional
     }
 }
 
+namespace {
+
+bool matches(const RegisterRow& row, int column, const QString& text, const Regional& regional) {
+    for (const QString& cell : cellTexts(row, column, regional))
+        if (cell.startsWith(text, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Rows read one by one cost several times a row of one pass over them all:
+// a search looks at this many that way before it reads the rest at once.
+constexpr int kRowsReadOneByOne = 2048;
+
+} // namespace
+
 int findNext(const std::vector<RegisterRow>& rows, int column, const QString& text, int from,
              const Regional& regional) {
     if (text.isEmpty())
         return -1;
-    for (int i = std::max(from + 1, 0); i < static_cast<int>(rows.size()); ++i) {
-        for (const QString& cell : cellTexts(rows[static_cast<size_t>(i)], column, regional))
-            if (cell.startsWith(text, Qt::CaseInsensitive))
-                return i;
-    }
+    for (int i = std::max(from + 1, 0); i < static_cast<int>(rows.size()); ++i)
+        if (matches(rows[static_cast<size_t>(i)], column, text, regional))
+            return i;
     return -1;
+}
+
+int findNext(const RegisterView& view, int column, const QString& text, int from,
+             const Regional& regional) {
+    if (text.isEmpty())
+        return -1;
+    const int first = std::max(from + 1, 0);
+    const int near = std::min(view.rowCount(), first + kRowsReadOneByOne);
+    for (int i = first; i < near; ++i)
+        if (matches(view.row(i), column, text, regional))
+            return i;
+    return near < view.rowCount() ? findNext(view.rows(), column, text, near - 1, regional) : -1;
 }
 
 QString notFoundMessage() {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+class RegisterView;
+
 // The find command: a row matches when its value in the chosen column, as the
 // grid shows it, starts with the typed text, letter case ignored.
 namespace RegisterFind {
@@ -21,6 +23,11 @@ QStringList cellTexts(const RegisterRow& row, int column, const Regional& region
 // The first row after row `from` (-1: from the top) that matches; -1 when no
 // further row does. An empty text matches nothing.
 int findNext(const std::vector<RegisterRow>& rows, int column, const QString& text, int from,
+             const Regional& regional);
+// The same over the rows of a view: the rows just after the selected one as
+// the view reads them one by one, the rest all read at once when the search
+// gets that far.
+int findNext(const RegisterView& view, int column, const QString& text, int from,
              const Regional& regional);
 
 QString notFoundMessage();

@@ -103,7 +103,7 @@ TitleSort titleClick(const QString& orderByLine, const QString& column) {
 
 QString sortByTitle(RegisterView& view, const QString& gridField) {
     const Field* f = fieldByGridField(gridField);
-    if (!f || view.rows().empty())
+    if (!f || view.rowCount() == 0)
         return {};
     const TitleSort sort = titleClick(view.query().orderByLine(), f->column);
     view.close();

@@ -77,6 +77,22 @@ void addJoins(QStringList& out, int joined) {
             out << QString::fromLatin1(t.join);
 }
 
+// The selected columns and the FROM part of the text run for the rows.
+QStringList runSelect(int joined) {
+    QStringList names;
+    for (const NameTableText& t : kNameTables)
+        names << QLatin1String(joined & t.table ? t.column : "NULL");
+    QStringList out;
+    for (const char* line : kRunSelect) {
+        QString text = QString::fromLatin1(line);
+        for (int i = 0; i < names.size(); ++i)
+            text.replace(QStringLiteral("%%1").arg(i + 1), names[i]);
+        out << text;
+    }
+    addJoins(out, joined);
+    return out;
+}
+
 } // namespace
 
 RegisterQuery::RegisterQuery() {
@@ -106,22 +122,17 @@ int RegisterQuery::namedTables() const {
 // row, which the view checks once instead of once per row. Nor is the balance:
 // the view works it out from the amount, the expense flag and the pay type.
 QString RegisterQuery::sql(int joined) const {
-    joined |= namedTables();
-    QStringList names;
-    for (const NameTableText& t : kNameTables)
-        names << QLatin1String(joined & t.table ? t.column : "NULL");
-    QStringList out;
-    for (const char* line : kRunSelect) {
-        QString text = QString::fromLatin1(line);
-        for (int i = 0; i < names.size(); ++i)
-            text.replace(QStringLiteral("%%1").arg(i + 1), names[i]);
-        out << text;
-    }
-    addJoins(out, joined);
+    QStringList out = runSelect(joined | namedTables());
     out << lines_[kWhereLine];
     for (const Condition& c : filter_)
         out << c.line;
     out << withTieBreak(orderByLine());
+    return out.join(u'\n');
+}
+
+QString RegisterQuery::rowSql(QLatin1String keyColumn) {
+    QStringList out = runSelect(AllNames);
+    out << u"WHERE Register." + keyColumn + u" = :Key AND Register.FileID = :FileID";
     return out.join(u'\n');
 }
 
@@ -132,7 +143,7 @@ QString RegisterQuery::referenceSql() const {
     const QString orderBy = withTieBreak(orderByLine());
     const int joined = tablesNamedIn(orderBy);
     QStringList out;
-    out << QStringLiteral("SELECT Register.RegisterID,");
+    out << QStringLiteral("SELECT Register.RegisterID, Register.rowid,");
     if (joined & PayTypeNames) {
         out << lines_.mid(kBalanceLine, kFromLine - kBalanceLine);
     } else {

@@ -40,8 +40,11 @@ public:
     // the sort columns always come in the same order.
     QString sql(int joined = AllNames) const;
     // The unfiltered reference query with the same order, for whole-register
-    // balances of a filtered view.
+    // balances: each row's identifier, its rowid and its part of the balance.
     QString referenceSql() const;
+    // One row by the key column (its identifier or its rowid) given as :Key,
+    // in the file (:FileID), with the columns of sql() and every name joined.
+    static QString rowSql(QLatin1String keyColumn);
 
     // "Register.TransDate= ASC;\"Payee.Payee= DESC\"" -> "ORDER BY Register.TransDate ASC,
     // Payee.Payee DESC". Empty for an empty setting.

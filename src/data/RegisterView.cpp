@@ -2,7 +2,10 @@
 
 #include "data/ByteKeyTable.h"
 #include "engine/Database.h"
+#include "engine/EngineError.h"
 #include "platform/RegionalText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -79,6 +82,53 @@ void assignShared(QString& to, const QString& from) {
         to = from;
 }
 
+struct Pools {
+    NamePool& payTypes;
+    NamePool& payees;
+    NamePool& memos;
+};
+
+// What the totals need to know of a row besides its balance.
+struct RowFacts {
+    bool income;
+    bool expenseIsOne;
+    bool payTypeNamed;
+    bool clearDateNull;
+};
+
+// The statement's current row (the columns of RegisterQuery::sql()) into r,
+// with its own part of the balance as its balance.
+RowFacts fillRow(RegisterRow& r, const Statement& s, const QString& fileId, Pools pools,
+                 NameLookups& lookups) {
+    const QByteArrayView id = s.utf8(cRegisterID);
+    if (r.registerId != QLatin1StringView(id))
+        r.registerId = QString::fromLatin1(id);
+    const NamePool::Entry& payType =
+        nameOf(pools.payTypes, s, cPayTypeID, cPayType, lookups.payType);
+    assignShared(r.payTypeId, payType.id);
+    assignShared(r.payType, payType.name);
+    assignShared(r.fileId, fileId);
+    r.transDate = s.date(cTransDate);
+    const NamePool::Entry& memo = nameOf(pools.memos, s, cMemoID, cMemo, lookups.memo);
+    assignShared(r.memoId, memo.id);
+    assignShared(r.memo, memo.name);
+    const NamePool::Entry& payee = nameOf(pools.payees, s, cPayeeID, cPayee, lookups.payee);
+    assignShared(r.payeeId, payee.id);
+    assignShared(r.payee, payee.name);
+    const std::optional<qint64> checkNo = s.optInteger(cCheckNo);
+    r.checkNo = checkNo ? std::optional<int>(static_cast<int>(*checkNo)) : std::nullopt;
+    r.amount = moneyAt(s, cAmount);
+    const qint64 expense = s.integer(cExpense);
+    r.expense = expense != 0;
+    r.balance = balanceOf(s, expense, r.amount, payType);
+    bool clearDateNull = false;
+    r.clearDate = s.date(cClearDate, clearDateNull);
+    r.tag = s.boolean(cTag);
+    r.print = s.boolean(cPrint);
+    return {isZero(s, cExpense, expense), isOne(s, cExpense, expense), payType.named,
+            clearDateNull};
+}
+
 } // namespace
 
 // The totals count an expense without a pay type row as nothing, and take any
@@ -144,67 +194,28 @@ int RegisterView::namesToJoin(size_t fileRows) const {
 void RegisterView::open() {
     emit aboutToOpen();
     open_ = false;
-    // The rows of the last opening are written over in place: a refresh
-    // mostly finds the same transactions in the same places, and keeps their
-    // identifier strings instead of making and freeing them all again.
-    size_t count = 0;
+    blocks_.clear();
+    balances_.clear();
+    allRead_ = true;
     try {
         // A file without its file row shows no rows, whatever rows name it.
         const std::optional<Money> beginBal = readBeginBal();
-        const size_t fileRows =
-            beginBal && (rows_.capacity() == 0 || !namesMeasured_) ? fileRowCount() : 0;
-        if (rows_.capacity() == 0)
-            rows_.reserve(fileRows);
-        const int joined = namesToJoin(fileRows);
-        Statement s = db_.prepare(query_.sql(joined));
-        bindAll(s, fileId_, query_.filter());
-        NameLookups lookups(db_, joined);
-        RowTotals totals;
-        payTypes_.restart();
-        payees_.restart();
-        memos_.restart();
-        while (beginBal && s.step()) {
-            if (count == rows_.size())
-                rows_.emplace_back();
-            RegisterRow& r = rows_[count++];
-            const QByteArrayView id = s.utf8(cRegisterID);
-            if (r.registerId != QLatin1StringView(id))
-                r.registerId = QString::fromLatin1(id);
-            const NamePool::Entry& payType =
-                nameOf(payTypes_, s, cPayTypeID, cPayType, lookups.payType);
-            assignShared(r.payTypeId, payType.id);
-            assignShared(r.payType, payType.name);
-            assignShared(r.fileId, fileId_);
-            r.transDate = s.date(cTransDate);
-            const NamePool::Entry& memo =
-                nameOf(memos_, s, cMemoID, cMemo, lookups.memo);
-            assignShared(r.memoId, memo.id);
-            assignShared(r.memo, memo.name);
-            const NamePool::Entry& payee =
-                nameOf(payees_, s, cPayeeID, cPayee, lookups.payee);
-            assignShared(r.payeeId, payee.id);
-            assignShared(r.payee, payee.name);
-            const std::optional<qint64> checkNo = s.optInteger(cCheckNo);
-            r.checkNo = checkNo ? std::optional<int>(static_cast<int>(*checkNo)) : std::nullopt;
-            r.amount = moneyAt(s, cAmount);
-            const qint64 expense = s.integer(cExpense);
-            r.expense = expense != 0;
-            r.balance = balanceOf(s, expense, r.amount, payType);
-            bool clearDateNull = false;
-            r.clearDate = s.date(cClearDate, clearDateNull);
-            r.tag = s.boolean(cTag);
-            r.print = s.boolean(cPrint);
-            totals.add(isZero(s, cExpense, expense), isOne(s, cExpense, expense), payType.named,
-                       clearDateNull, r.balance);
+        if (onDemand_ && beginBal && !query_.isFiltered()) {
+            // Rows that a command read in full are not kept for the next
+            // such command: on demand, the view stays a few megabytes.
+            std::vector<RegisterRow>().swap(rows_);
+            beginBal_ = *beginBal;
+            readBalances();
+        } else {
+            readRows(beginBal.has_value(), std::nullopt);
         }
-        rows_.resize(count);
-        lastRowCount_ = count;
-        namesMeasured_ = true;
-        rowTotals_ = totals;
         open_ = true;
         ComputeBalances(beginBal.value_or(Money()));
     } catch (...) {
         rows_.clear();
+        balances_.clear();
+        blocks_.clear();
+        allRead_ = true;
         namesMeasured_ = false;
         emit opened();
         throw;
@@ -212,16 +223,167 @@ void RegisterView::open() {
     emit opened();
 }
 
+// The rows of the last opening are written over in place: a refresh mostly
+// finds the same transactions in the same places, and keeps their identifier
+// strings instead of making and freeing them all again.
+void RegisterView::readRows(bool haveFileRow, std::optional<size_t> knownCount) {
+    const size_t fileRows = knownCount ? *knownCount
+                            : haveFileRow && (rows_.capacity() == 0 || !namesMeasured_)
+                                ? fileRowCount()
+                                : 0;
+    if (rows_.capacity() == 0)
+        rows_.reserve(fileRows);
+    const int joined = namesToJoin(fileRows);
+    Statement s = db_.prepare(query_.sql(joined));
+    bindAll(s, fileId_, query_.filter());
+    NameLookups lookups(db_, joined);
+    RowTotals totals;
+    payTypes_.restart();
+    payees_.restart();
+    memos_.restart();
+    size_t count = 0;
+    while (haveFileRow && s.step()) {
+        if (count == rows_.size())
+            rows_.emplace_back();
+        const RowFacts facts =
+            fillRow(rows_[count++], s, fileId_, {payTypes_, payees_, memos_}, lookups);
+        totals.add(facts.income, facts.expenseIsOne, facts.payTypeNamed, facts.clearDateNull,
+                   rows_[count - 1].balance);
+    }
+    rows_.resize(count);
+    lastRowCount_ = count;
+    namesMeasured_ = true;
+    rowTotals_ = totals;
+}
+
+// One narrow pass in the view's order: each row's identifier, rowid and
+// running balance. The rest of a row is read when it is shown.
+void RegisterView::readBalances() {
+    allRead_ = false;
+    // The totals come from the table: the rows are not there to sum.
+    rowTotals_.exact = false;
+    shownPayTypes_.restart();
+    shownPayees_.restart();
+    shownMemos_.restart();
+    eachReferenceBalance([this](QByteArrayView id, qint64 rowid, Money balance) {
+        balances_.add(id, rowid, balance);
+    });
+    blocks_.resize((balances_.size() + kBlockRows - 1) / kBlockRows);
+}
+
+int RegisterView::rowCount() const {
+    return static_cast<int>(allRead_ ? rows_.size() : balances_.size());
+}
+
+const RegisterRow& RegisterView::row(int i) const {
+    const size_t at = static_cast<size_t>(i);
+    if (allRead_)
+        return rows_[at];
+    std::vector<RegisterRow>& block = blocks_[at / kBlockRows];
+    if (block.empty())
+        fetchBlock(at / kBlockRows);
+    return block[at % kBlockRows];
+}
+
+// Each row is found by its rowid, and by its identifier should another
+// program have rebuilt the table since the opening. A row no longer in the
+// file (another program took it away), or one that cannot be read, keeps its
+// identifier and balance.
+void RegisterView::fetchBlock(size_t b) const {
+    static const QString byRowid = RegisterQuery::rowSql(QLatin1String("rowid"));
+    static const QString byId = RegisterQuery::rowSql(QLatin1String("RegisterID"));
+    const size_t first = b * kBlockRows;
+    std::vector<RegisterRow>& block = blocks_[b];
+    block.resize(std::min(kBlockRows, balances_.size() - first));
+    try {
+        const ReadTransaction reading(db_);
+        Statement atRowid = db_.prepareCached(byRowid);
+        std::optional<Statement> atId;
+        NameLookups joined(db_, RegisterQuery::AllNames);
+        for (size_t i = 0; i < block.size(); ++i) {
+            const QByteArrayView id = balances_.id(first + i);
+            atRowid.reset();
+            atRowid.bind(":Key", balances_.rowid(first + i)).bind(":FileID", fileId_);
+            Statement* found = &atRowid;
+            if (!atRowid.step() || atRowid.utf8(cRegisterID) != id) {
+                if (!atId)
+                    atId.emplace(db_.prepareCached(byId));
+                atId->reset();
+                atId->bind(":Key", QString::fromLatin1(id)).bind(":FileID", fileId_);
+                found = atId->step() ? &*atId : nullptr;
+            }
+            if (found)
+                fillRow(block[i], *found, fileId_, {shownPayTypes_, shownPayees_, shownMemos_},
+                        joined);
+            else
+                block[i].registerId = QString::fromLatin1(id);
+        }
+    } catch (const EngineError&) {
+        for (size_t i = 0; i < block.size(); ++i)
+            block[i].registerId = QString::fromLatin1(balances_.id(first + i));
+    }
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i].balance = balances_.balance(first + i);
+}
+
+const std::vector<RegisterRow>& RegisterView::rows() const {
+    // Reading fills the row cache the view owns; no view is ever made const.
+    if (!allRead_)
+        const_cast<RegisterView*>(this)->readAllRows();
+    return rows_;
+}
+
+// The rows of an opening on demand, all read in one pass as an opening that
+// is not on demand would, with the balances that opening gave them. Should
+// the file have changed under another program since, each shown row is taken
+// from that pass by its identifier, so that the rows stay those the grid
+// shows; one the pass did not find keeps its identifier and balance.
+void RegisterView::readAllRows() {
+    bool same = false;
+    try {
+        readRows(true, balances_.size());
+        same = rows_.size() == balances_.size();
+        for (size_t i = 0; same && i < rows_.size(); ++i) {
+            same = rows_[i].registerId == QLatin1StringView(balances_.id(i));
+            rows_[i].balance = balances_.balance(i);
+        }
+    } catch (const EngineError&) {
+    }
+    if (!same) {
+        ByteKeyTable<size_t> read(rows_.size());
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            const QByteArray id = rows_[i].registerId.toLatin1();
+            if (!read.find(id))
+                read.insert(id, i);
+        }
+        std::vector<RegisterRow> shown(balances_.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (const size_t* at = read.find(balances_.id(i)))
+                shown[i] = rows_[*at];
+            else
+                shown[i].registerId = QString::fromLatin1(balances_.id(i));
+            shown[i].balance = balances_.balance(i);
+        }
+        rows_.swap(shown);
+    }
+    allRead_ = true;
+}
+
 void RegisterView::close() {
     emit aboutToOpen();
     rows_.clear();
+    balances_.clear();
+    blocks_.clear();
+    allRead_ = true;
     open_ = false;
     emit opened();
 }
 
 void RegisterView::ComputeBalances(Money beginBal) {
     beginBal_ = beginBal;
-    if (query_.isFiltered()) {
+    if (!allRead_) {
+        // The narrow pass gave every row its balance.
+    } else if (query_.isFiltered()) {
         // Each shown row keeps its balance in the whole register: the whole
         // register is run through once and each shown row picks up its sum.
         if (!balancesInOrder())
@@ -238,14 +400,15 @@ void RegisterView::ComputeBalances(Money beginBal) {
 }
 
 // Runs through the whole register in the view's order, handing each row's
-// identifier and its balance (the beginning balance included) to visit.
+// identifier, its rowid and its balance (the beginning balance included) to
+// visit.
 template <typename Visit> void RegisterView::eachReferenceBalance(Visit visit) {
     Statement ref = db_.prepare(query_.referenceSql());
     ref.bind(":FileID", fileId_);
     Money running;
     while (ref.step()) {
-        running += moneyAt(ref, 1);
-        visit(ref.utf8(0), running + beginBal_);
+        running += moneyAt(ref, 2);
+        visit(ref.utf8(0), ref.integer(1), running + beginBal_);
     }
 }
 
@@ -254,7 +417,7 @@ template <typename Visit> void RegisterView::eachReferenceBalance(Visit visit) {
 // False when a shown row was not met so (the orders disagreed).
 bool RegisterView::balancesInOrder() {
     size_t next = 0;
-    eachReferenceBalance([&](QByteArrayView id, Money balance) {
+    eachReferenceBalance([&](QByteArrayView id, qint64, Money balance) {
         if (next < rows_.size() && rows_[next].registerId == QLatin1StringView(id))
             rows_[next++].balance = balance;
     });
@@ -268,13 +431,21 @@ void RegisterView::balancesById() {
         if (!shown.find(id))
             shown.insert(id, &r);
     }
-    eachReferenceBalance([&](QByteArrayView id, Money balance) {
+    eachReferenceBalance([&](QByteArrayView id, qint64, Money balance) {
         if (RegisterRow* const* r = shown.find(id))
             (*r)->balance = balance;
     });
 }
 
 int RegisterView::indexOf(const QString& registerId) const {
+    if (!allRead_) {
+        // Identifiers are kept as the bytes the engine gave: one that is not
+        // Latin-1 is none of them.
+        for (QChar c : registerId)
+            if (c.unicode() > 0xff)
+                return -1;
+        return balances_.find(registerId.toLatin1());
+    }
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].registerId == registerId)
             return static_cast<int>(i);

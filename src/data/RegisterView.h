@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/NamePool.h"
+#include "data/RegisterBalances.h"
 #include "data/RegisterQuery.h"
 #include "data/RegisterRow.h"
 #include "platform/Regional.h"
@@ -32,12 +33,23 @@ public:
     RegisterQuery& query() { return query_; }
     const RegisterQuery& query() const { return query_; }
 
+    // Whether an unfiltered opening reads only each row's identifier and
+    // balance, and the rest of a row when it is first asked for: a grid shows
+    // a few rows of a file that may hold millions. Off: every opening reads
+    // every row, as a caller that goes through them all wants.
+    void setRowsOnDemand(bool onDemand) { onDemand_ = onDemand; }
+
     // Runs the query and ComputeBalances. After opening, the last row is current.
     void open();
     void close();
     bool isOpen() const { return open_; }
 
-    const std::vector<RegisterRow>& rows() const { return rows_; }
+    int rowCount() const;
+    // The row at index i (0 <= i < rowCount()), read when first asked for. The
+    // reference holds until the view opens or closes again.
+    const RegisterRow& row(int i) const;
+    // Every row; read at the first call after an opening on demand.
+    const std::vector<RegisterRow>& rows() const;
     // Index of the row with this identifier, -1 when the view does not show it.
     int indexOf(const QString& registerId) const;
 
@@ -66,6 +78,12 @@ signals:
     void footerChanged();
 
 private:
+    static constexpr size_t kBlockRows = 64;
+    // Reads every row; knownCount when the number of rows is known already.
+    void readRows(bool haveFileRow, std::optional<size_t> knownCount);
+    void readBalances();
+    void readAllRows();
+    void fetchBlock(size_t block) const;
     void ComputeBalances(Money beginBal);
     template <typename Visit> void eachReferenceBalance(Visit visit);
     bool balancesInOrder();
@@ -99,7 +117,16 @@ private:
     Regional regional_;
     RegisterQuery query_;
     QString fileId_;
+    bool onDemand_ = false;
+    // Whether rows_ holds the rows of this opening; else balances_ does, and
+    // blocks_ the rows read so far, in blocks of consecutive rows.
+    bool allRead_ = true;
     std::vector<RegisterRow> rows_;
+    RegisterBalances balances_;
+    mutable std::vector<std::vector<RegisterRow>> blocks_;
+    mutable NamePool shownPayTypes_;
+    mutable NamePool shownPayees_;
+    mutable NamePool shownMemos_;
     NamePool payTypes_;
     NamePool payees_;
     NamePool memos_;

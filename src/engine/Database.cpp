@@ -394,6 +394,11 @@ void Database::restructure(const QString& table, const QString& createSql,
     tx.commit();
 }
 
+ReadTransaction::ReadTransaction(const Database& db)
+    : hold_(db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master"))) {
+    hold_.step();
+}
+
 Transaction::Transaction(const Database& db) : db_(db) {
     if (db_.inTransaction()) {
         static int counter = 0;

@@ -109,6 +109,19 @@ private:
     std::shared_ptr<StatementCache> cache_;
 };
 
+// One read transaction over a run of short queries: they share one lock and
+// one look at the file instead of taking their own each, which costs more
+// than a query by key. It is held by a statement left open in the middle of
+// its rows, so it neither ends nor disturbs a transaction or a statement that
+// is open around it.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(const Database& db);
+
+private:
+    Statement hold_;
+};
+
 // A database transaction: rolled back unless commit() is called. Nested use
 // joins the outer transaction through a savepoint.
 class Transaction {

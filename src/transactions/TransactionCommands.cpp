@@ -9,13 +9,12 @@ namespace {
 // The current row's date, or today when the view has no rows. A current row
 // that the view no longer shows falls back to the last row, as after opening.
 QDate currentRowDate(const RegisterView& view, const QString& currentId, QDate today) {
-    const auto& rows = view.rows();
-    if (rows.empty())
+    if (view.rowCount() == 0)
         return today;
     int i = view.indexOf(currentId);
     if (i < 0)
-        i = static_cast<int>(rows.size()) - 1;
-    return rows[static_cast<size_t>(i)].transDate;
+        i = view.rowCount() - 1;
+    return view.row(i).transDate;
 }
 
 void refreshAndSelect(Session& session, const QString& id, const SelectRow& select) {
@@ -51,7 +50,7 @@ QString add(Session& session, AddDate from, const QString& currentId, bool& repe
 
 QString edit(Session& session, const QString& currentId, const ShowEditor& show,
              const SelectRow& select) {
-    if (session.view.rows().empty())
+    if (session.view.rowCount() == 0)
         return {};
     TransactionEditor editor(session.db, session.prompts, session.userId, session.fileId);
     editor.setClock(session.clock);

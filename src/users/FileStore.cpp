@@ -90,11 +90,14 @@ void FileStore::deleteFile(const QString& fileId) const {
 }
 
 Money FileStore::computeBalance(const QString& fileId) const {
-    // Incomes carry no pay type, hence the outer join.
+    // Incomes carry no pay type, hence the outer join. The amounts are summed
+    // per expense flag and pay type first, in the order of the totals index,
+    // so each pay type is looked up once instead of once per row.
     Statement s = db_.prepare(QStringLiteral(
         "SELECT f.BeginBal + COALESCE((SELECT SUM(CASE WHEN r.Expense <> 0 THEN -r.Amount "
-        "ELSE r.Amount END) FROM register r LEFT OUTER JOIN paytype p "
-        "ON p.PayTypeID = r.PayTypeID WHERE r.FileID = f.FileID AND r.Amount IS NOT NULL "
+        "ELSE r.Amount END) FROM (SELECT Expense, PayTypeID, SUM(Amount) AS Amount "
+        "FROM register WHERE FileID = f.FileID GROUP BY Expense, PayTypeID) r "
+        "LEFT OUTER JOIN paytype p ON p.PayTypeID = r.PayTypeID WHERE r.Amount IS NOT NULL "
         "AND (p.PayType IS NULL OR p.PayType <> 'Void')), 0) "
         "FROM \"file\" f WHERE f.FileID = ?1"));
     s.bind(1, fileId);

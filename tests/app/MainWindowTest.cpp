@@ -130,6 +130,40 @@ TEST_F(MainWindowTest, SingleUserWithoutPasswordOpensStraightToTheFile) {
     EXPECT_EQ(rememberedFile(alice), checking);
 }
 
+// The grid reads the rows it shows of a register longer than it reads at
+// once: the last row is current with the Actual total as its balance, and a
+// row far from it is made current by its identifier.
+TEST_F(MainWindowTest, LongRegisterOpensOnItsLastRowAndSelectsAnyRowById) {
+    const QString alice = data.addUser(u"Alice"_s);
+    const QString checking = data.addFile(alice, u"Checking"_s, Money::fromUnits(1000));
+    std::vector<QString> ids;
+    for (int i = 0; i < 300; ++i) {
+        TestDatabase::Row r;
+        r.date = QDate(2024, 1, 1).addDays(i);
+        r.payType = i % 10 == 0 ? u"Void"_s : u"Check"_s;
+        r.payee = u"Payee %1"_s.arg(i);
+        r.amount = Money::fromUnits(i + 1);
+        r.expense = i % 3 != 0;
+        ids.push_back(data.addRow(checking, r));
+    }
+    ASSERT_TRUE(start());
+    RegisterModel* m = window->registerModel();
+    ASSERT_EQ(m->rowCount(), 300);
+    EXPECT_EQ(window->gridRegister()->currentIndex().row(), 299);
+    EXPECT_EQ(window->selectedRegisterId(), ids.back());
+    const QString actual = window->footer()->sectionText(1);
+    EXPECT_EQ(u"Actual "_s + m->data(m->index(299, RegisterModel::ColBalance), Qt::DisplayRole).toString(),
+              actual);
+    // Row 0 is income: the beginning balance and its own amount.
+    EXPECT_EQ(m->data(m->index(0, RegisterModel::ColBalance), Qt::DisplayRole), u"$1,001.00"_s);
+
+    window->refreshRegister(ids[5]);
+    EXPECT_EQ(window->gridRegister()->currentIndex().row(), 5);
+    EXPECT_EQ(window->selectedRegisterId(), ids[5]);
+    EXPECT_EQ(m->data(m->index(5, RegisterModel::ColPayee), Qt::DisplayRole), u"Payee 5"_s);
+    EXPECT_EQ(window->footer()->sectionText(1), actual);
+}
+
 // The settings file holds nothing but the test database's password.
 TEST_F(MainWindowTest, GridPaintsTheDefaultColoursWithoutAppearanceSettings) {
     const QString alice = data.addUser(u"Alice"_s);

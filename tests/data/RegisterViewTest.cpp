@@ -322,3 +322,106 @@ TEST_F(RegisterViewTest, RefreshAfterRowsMoveCameAndWent) {
     EXPECT_EQ(view.rows()[1].memo, QStringLiteral("Rent"));
     EXPECT_EQ(view.rows()[2].payee, QStringLiteral("B"));
 }
+
+// A view that reads its rows when they are shown gives every row, balance and
+// total that reading them all gives, in every order, with a filter (read in
+// full) and across the blocks it reads rows in.
+TEST_F(RegisterViewTest, RowsReadOnDemandEqualThoseReadAtOnce) {
+    const QString gone = t.addPayType(QStringLiteral("Gone"));
+    for (int i = 0; i < 150; ++i) {
+        const QString payType = i % 7 == 0 ? kVoid : i % 11 == 0 ? QStringLiteral("Gone") : kCheck;
+        add(1 + i % 28, 1.25 * (i % 13 + 1), i % 3 != 0, i % 5 == 0 ? QString() : payType,
+            QStringLiteral("P%1").arg(i % 9), i % 4 == 0);
+    }
+    // Expense flags the program never writes itself.
+    const QVariant odd[] = {2, 0.5, QStringLiteral("x"), 0.0, 1.0};
+    for (const QVariant& expense : odd)
+        t.db()
+            .prepare(QStringLiteral("UPDATE register SET Expense = ?2 WHERE RegisterID = ?1"))
+            .bind(1, add(9, 3.5, true, kVoid, QStringLiteral("Odd")))
+            .bindVariant(2, expense)
+            .exec();
+    t.db().prepare(QStringLiteral("DELETE FROM paytype WHERE PayTypeID = ?1")).bind(1, gone).exec();
+    const QVector<RegisterQuery::Condition> cleared{
+        {QStringLiteral("AND (Register.ClearDate IS NOT NULL)"), {}}};
+    const struct {
+        QString order;
+        QVector<RegisterQuery::Condition> filter;
+    } cases[] = {
+        {QStringLiteral("Register.TransDate= ASC"), {}},
+        {QStringLiteral("\"Payee.Payee= DESC\""), {}},
+        {QStringLiteral("Paytype.PayType= ASC;Register.Amount= DESC"), {}},
+        {QStringLiteral("Register.ClearDate= DESC"), {}},
+        {QStringLiteral("Register.TransDate= ASC"), cleared},
+    };
+    RegisterView lazy{t.db(), Regional::defaults()};
+    lazy.setFileId(file);
+    lazy.setRowsOnDemand(true);
+    for (const auto& c : cases) {
+        const std::string where = c.order.toStdString() + (c.filter.isEmpty() ? "" : " filtered");
+        for (RegisterView* v : {&view, &lazy}) {
+            v->query().setFilter(c.filter);
+            v->query().setOrderByLine(RegisterQuery::orderByFromSetting(c.order));
+            v->RefreshRegister();
+        }
+        const std::vector<RegisterRow>& whole = view.rows();
+        ASSERT_EQ(lazy.rowCount(), static_cast<int>(whole.size())) << where;
+        // From the end backwards, as a grid opened on its last row asks.
+        for (int i = lazy.rowCount() - 1; i >= 0; --i) {
+            const RegisterRow& a = lazy.row(i);
+            const RegisterRow& b = whole[static_cast<size_t>(i)];
+            const std::string at = where + " row " + std::to_string(i);
+            ASSERT_EQ(a.registerId, b.registerId) << at;
+            EXPECT_EQ(a.balance, b.balance) << at;
+            EXPECT_EQ(a.payType, b.payType) << at;
+            EXPECT_EQ(a.payee, b.payee) << at;
+            EXPECT_EQ(a.amount, b.amount) << at;
+            EXPECT_EQ(a.expense, b.expense) << at;
+            EXPECT_EQ(a.clearDate, b.clearDate) << at;
+            EXPECT_EQ(a.transDate, b.transDate) << at;
+            EXPECT_EQ(lazy.indexOf(b.registerId), i) << at;
+        }
+        for (int section = 0; section < 3; ++section)
+            EXPECT_EQ(lazy.footerText(section), view.footerText(section)) << where;
+        // All rows at once, when a command asks for them, are the same rows.
+        const std::vector<RegisterRow>& all = lazy.rows();
+        ASSERT_EQ(all.size(), whole.size()) << where;
+        for (size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i].registerId, whole[i].registerId) << where;
+            EXPECT_EQ(all[i].balance, whole[i].balance) << where;
+        }
+        EXPECT_EQ(lazy.indexOf(QStringLiteral("nothere")), -1) << where;
+    }
+}
+
+// Rows another program took away, added or moved after the opening: until the
+// next refresh the view keeps the rows it opened with, each in its place with
+// its identifier and balance, also when all are read.
+TEST_F(RegisterViewTest, RowsChangedSinceAnOpeningOnDemandKeepTheirPlace) {
+    std::vector<QString> ids;
+    for (int day = 2; day <= 4; ++day)
+        ids.push_back(add(day, 10, true, kCheck, QStringLiteral("P")));
+    view.setRowsOnDemand(true);
+    view.RefreshRegister();
+    t.db().prepare(QStringLiteral("DELETE FROM register WHERE RegisterID = ?1")).bind(1, ids[1]).exec();
+    const QString added = add(1, 5, false, QString(), QStringLiteral("New"));
+    // The table rebuilt: the engine's row numbers now point elsewhere.
+    t.db().exec(QStringLiteral("UPDATE register SET rowid = -rowid"));
+    t.db().exec(QStringLiteral("UPDATE register SET rowid = 5 + rowid"));
+    ASSERT_EQ(view.rowCount(), 3);
+    EXPECT_EQ(view.row(0).registerId, ids[0]);
+    EXPECT_EQ(view.row(0).payee, QStringLiteral("P"));
+    EXPECT_EQ(view.row(1).registerId, ids[1]);
+    EXPECT_EQ(view.row(1).balance, m(80));
+    EXPECT_EQ(view.row(2).payee, QStringLiteral("P"));
+    const std::vector<RegisterRow>& all = view.rows();
+    ASSERT_EQ(all.size(), 3u);
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i].registerId, ids[i]);
+    EXPECT_EQ(all[0].payee, QStringLiteral("P"));
+    EXPECT_TRUE(all[1].payee.isEmpty());
+    EXPECT_EQ(all[2].balance, m(70));
+    view.RefreshRegister();
+    EXPECT_EQ(view.row(0).registerId, added);
+    EXPECT_EQ(balances(), (std::vector<double>{105, 95, 85}));
+}

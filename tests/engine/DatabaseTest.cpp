@@ -81,6 +81,43 @@ TEST(Database, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(t.count(QStringLiteral("payee")), 0);
 }
 
+// A run of reads under one read transaction, as while a statement of the
+// caller is in the middle of its rows and inside a write transaction: neither
+// is ended or disturbed, and another program can write once the run is over.
+TEST(Database, ReadTransactionLeavesTheStatementsAndTransactionsAroundItAlone) {
+    TestDatabase t;
+    t.addPayee(QStringLiteral("A"));
+    t.addPayee(QStringLiteral("B"));
+    const auto payees = [&] {
+        ReadTransaction reading(t.db());
+        return t.count(QStringLiteral("payee"));
+    };
+    Statement open = t.db().prepare(QStringLiteral("SELECT Payee FROM payee ORDER BY Payee"));
+    ASSERT_TRUE(open.step());
+    EXPECT_EQ(payees(), 2);
+    {
+        Transaction tx(t.db());
+        t.addPayee(QStringLiteral("C"));
+        tx.commit();
+    }
+    ASSERT_TRUE(open.step());
+    EXPECT_EQ(open.text(0), QStringLiteral("B"));
+    open.reset();
+    try {
+        Transaction tx(t.db());
+        t.addPayee(QStringLiteral("Lost"));
+        EXPECT_EQ(payees(), 4);
+        throw EngineError(QStringLiteral("boom"));
+    } catch (const EngineError&) {
+    }
+    EXPECT_EQ(payees(), 3);
+    auto other = Database::open(t.dir(), QString::fromLatin1(TestDatabase::Password), false);
+    Transaction tx(*other);
+    other->exec(QStringLiteral("DELETE FROM payee"));
+    tx.commit();
+    EXPECT_EQ(payees(), 0);
+}
+
 TEST(Database, DatabaseWithoutSomeTablesDoesNotOpen) {
     struct Case {
         std::vector<const char*> dropped;

@@ -32,6 +32,48 @@ TEST_F(FileStoreTest, BalanceLeavesOutVoidChecks) {
     EXPECT_EQ(store.file(other)->balance, Money());
 }
 
+// The balance sums per pay type; on every stored value a row may hold it
+// equals the sum taken row by row.
+TEST_F(FileStoreTest, BalanceEqualsTheRowByRowSumOnOddStoredValues) {
+    const QString file = t.addFile(ann, QStringLiteral("Checking"), money("100.00"));
+    const QString unnamed = t.addPayType(QStringLiteral("Unnamed"));
+    const QString gone = t.addPayType(QStringLiteral("Gone"));
+    const struct {
+        QString payType;
+        QVariant expense;
+        QVariant amount;
+    } rows[] = {
+        {QStringLiteral("Check"), 1, 300000},        {QStringLiteral("Void"), 1, 200000},
+        {QStringLiteral("Void"), 0, 70000},          {QStringLiteral("Unnamed"), 1, 11000},
+        {QStringLiteral("Gone"), 1, 5000},           {QString(), 0, 500000},
+        {QString(), 1, 9000},                        {QStringLiteral("Check"), 2, 1300},
+        {QStringLiteral("Check"), 1, -4100},     {QStringLiteral("Void"), 2, 1900},
+        {QStringLiteral("Check"), QStringLiteral("x"), 2300}, {QStringLiteral("Check"), 0.5, 2900},
+    };
+    for (const auto& r : rows) {
+        const QString id = t.addRow(file, row(money("1.00"), true, r.payType));
+        t.db()
+            .prepare(QStringLiteral("UPDATE register SET Expense = ?2, Amount = ?3 WHERE RegisterID = ?1"))
+            .bind(1, id)
+            .bindVariant(2, r.expense)
+            .bindVariant(3, r.amount)
+            .exec();
+    }
+    t.db().prepare(QStringLiteral("UPDATE paytype SET PayType = NULL WHERE PayTypeID = ?1")).bind(1, unnamed).exec();
+    t.db().prepare(QStringLiteral("DELETE FROM paytype WHERE PayTypeID = ?1")).bind(1, gone).exec();
+
+    Statement byRow = t.db().prepare(QStringLiteral(
+        "SELECT f.BeginBal + COALESCE((SELECT SUM(CASE WHEN r.Expense <> 0 THEN -r.Amount "
+        "ELSE r.Amount END) FROM register r LEFT OUTER JOIN paytype p "
+        "ON p.PayTypeID = r.PayTypeID WHERE r.FileID = f.FileID AND r.Amount IS NOT NULL "
+        "AND (p.PayType IS NULL OR p.PayType <> 'Void')), 0) "
+        "FROM \"file\" f WHERE f.FileID = ?1"));
+    byRow.bind(1, file);
+    ASSERT_TRUE(byRow.step());
+    EXPECT_EQ(store.computeBalance(file), moneyAt(byRow, 0));
+    EXPECT_EQ(store.computeBalance(file), money("117.26"));
+}
+
 TEST_F(FileStoreTest, DialogFillsMissingValues) {
     const QDate today(2024, 5, 6);
     struct Case {

@@ -115,7 +115,7 @@ RegisterView* RegisterCommandsUi::view() const {
 
 bool RegisterCommandsUi::viewHasRows() const {
     const RegisterView* v = view();
-    return v && !v->rows().empty();
+    return v && v->rowCount() > 0;
 }
 
 const RegisterRow* RegisterCommandsUi::selectedRow() const {
@@ -123,7 +123,7 @@ const RegisterRow* RegisterCommandsUi::selectedRow() const {
     if (!v)
         return nullptr;
     const int i = v->indexOf(window_.selectedRegisterId());
-    return i >= 0 ? &v->rows()[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 ? &v->row(i) : nullptr;
 }
 
 void RegisterCommandsUi::showError(const QString& message) {

@@ -47,15 +47,15 @@ void RegisterModel::setView(RegisterView* view) {
 }
 
 const RegisterRow* RegisterModel::rowAt(int row) const {
-    if (!view_ || row < 0 || row >= static_cast<int>(view_->rows().size()))
+    if (!view_ || row < 0 || row >= view_->rowCount())
         return nullptr;
-    return &view_->rows()[static_cast<size_t>(row)];
+    return &view_->row(row);
 }
 
 int RegisterModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !view_ || resetting_)
         return 0;
-    return static_cast<int>(view_->rows().size());
+    return view_->rowCount();
 }
 
 int RegisterModel::columnCount(const QModelIndex& parent) const {

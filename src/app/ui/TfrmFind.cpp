@@ -68,7 +68,7 @@ void TfrmFind::setText(const QString& text) {
 }
 
 void TfrmFind::btnFindNextClick() {
-    const int row = RegisterFind::findNext(view_.rows(), column(), edtValue_->text(),
+    const int row = RegisterFind::findNext(view_, column(), edtValue_->text(),
                                            grid_.currentRow(), regional_);
     if (row < 0) {
         prompts_.message(RegisterFind::notFoundMessage(), Prompts::Icon::Information,

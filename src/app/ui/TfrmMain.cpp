@@ -222,6 +222,8 @@ bool TfrmMain::runOpeningSequence() {
 void TfrmMain::connectDatabase() {
     db_ = DataStore::open(dataDir_, DataStore::tablePassword(ui_.settings));
     view_ = std::make_unique<RegisterView>(*db_, ui_.regional);
+    // The grid reads the rows it shows; a command that needs them all reads them then.
+    view_->setRowsOnDemand(true);
     view_->query().setFilter({});
     // The saved order from the first reading on: applying it once the file is
     // open would read the whole register a second time.

@@ -57,7 +57,7 @@ void btnAddClick(MainWindowHost& main, TransactionCommands::AddDate from) {
 }
 
 void miEditClick(MainWindowHost& main) {
-    if (main.registerView().rows().empty())
+    if (main.registerView().rowCount() == 0)
         return;
     TimerPause pause(main.timer());
     guardedTransaction(main, [&] {
