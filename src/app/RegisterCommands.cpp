@@ -54,18 +54,26 @@ void deleteTransaction(const Database& db, RegisterView& view, const QString& re
 
 QString copyTransaction(const Database& db, RegisterView& view, const QString& registerId,
                         const QDate& today) {
-    Statement source = db.prepare(QStringLiteral(
-        "SELECT Register.FileID, Paytype.PayType FROM register Register "
-        "LEFT OUTER JOIN paytype Paytype ON (Register.PayTypeID = Paytype.PayTypeID) "
-        "WHERE Register.RegisterID = ?1"));
-    source.bind(1, registerId);
-    if (!source.step())
-        return {};
-    const QString fileId = source.text(0);
+    QString fileId;
+    QString storedPayType;
+    {
+        // Finished before the insert: a reading left open would make the
+        // insert a write from inside a read, which the engine refuses at once
+        // ("database is locked") while another connection, such as the
+        // automatic backup's, holds the write lock, instead of waiting for it.
+        Statement source = db.prepare(QStringLiteral(
+            "SELECT Register.FileID, Paytype.PayType FROM register Register "
+            "LEFT OUTER JOIN paytype Paytype ON (Register.PayTypeID = Paytype.PayTypeID) "
+            "WHERE Register.RegisterID = ?1"));
+        source.bind(1, registerId);
+        if (!source.step())
+            return {};
+        fileId = source.text(0);
+        storedPayType = source.text(1);
+    }
     // The view's text decides, as the user saw it.
     const int shown = view.indexOf(registerId);
-    const QString payType =
-        shown >= 0 ? view.row(shown).payType : source.text(1);
+    const QString payType = shown >= 0 ? view.row(shown).payType : storedPayType;
     std::optional<int> checkNo;
     if (payType == QLatin1String("Check")) {
         checkNo = NextCheckNo(db, fileId);

@@ -2,7 +2,12 @@
 
 #include "app/RegisterCommands.h"
 #include "app/RegisterFilter.h"
+#include "engine/Database.h"
 #include "engine/EngineError.h"
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace RegisterCommands;
 
@@ -64,6 +69,28 @@ TEST_F(RegisterCommandsTest, CopyDatesTodayAndNumbersOnlyChecks) {
     }
     EXPECT_EQ(cell(check, QStringLiteral("CheckNo")), QStringLiteral("101"));
     EXPECT_EQ(view.actualTotal(), m(100 - 5 - 30 + 50 - 30 + 50 - 30));
+}
+
+// Another connection (the automatic backup's) holding the write lock for a
+// moment makes the copy wait for it, not fail with "database is locked".
+TEST_F(RegisterCommandsTest, CopyWaitsForAnotherConnectionsWriteLock) {
+    const QString source = add({.amount = 30, .payType = QStringLiteral("Transfer")});
+    view.RefreshRegister();
+    std::promise<void> locked;
+    std::thread other([&] {
+        const std::unique_ptr<Database> db =
+            Database::open(t.dir(), QString::fromLatin1(TestDatabase::Password), false);
+        db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        db->exec(QStringLiteral("COMMIT"));
+    });
+    locked.get_future().wait();
+    QString copy;
+    EXPECT_NO_THROW(copy = copyTransaction(t.db(), view, source, kToday));
+    other.join();
+    EXPECT_GE(view.indexOf(copy), 0);
+    EXPECT_EQ(t.count(QStringLiteral("register")), 2);
 }
 
 TEST_F(RegisterCommandsTest, ClearTogglesTheDateAndMovesOnlyTheBankTotal) {
