@@ -2,10 +2,12 @@
 // with --transactions=N, e.g. 1000000), side by side
 // with plain zlib level-1 loops over the same bytes in 16384-byte pieces (one
 // deflate state reset per piece; inflate of those pieces). After the runs the
-// throughput ratios are printed.
+// throughput ratios are printed, with the restore's database check on its own
+// (the part of a restore that is not archive work).
 #include "BenchDatabase.h"
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/ArchiveReader.h"
+#include "maintenance/DatabaseCheck.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseRestore.h"
 
@@ -148,6 +150,23 @@ void BM_ReadArchive(benchmark::State& state) {
     record(state, "read archive", size, ns);
 }
 
+// The check that a restore runs on the unpacked database before it replaces
+// anything: every page deciphered and its check code verified, then the
+// engine's integrity check. The rest of a restore is the archive work above.
+void BM_CheckDatabase(benchmark::State& state) {
+    const QString path = Database::filePath(bench().dir);
+    const qint64 size = databaseBytes().size();
+    QElapsedTimer t;
+    qint64 ns = 0;
+    for (auto _ : state) {
+        t.start();
+        if (!DatabaseCheck::problems(path, QString::fromLatin1(BenchDatabase::Password)).isEmpty())
+            state.SkipWithError("the database has faults");
+        ns += t.nsecsElapsed();
+    }
+    record(state, "database check", size, ns);
+}
+
 void BM_InflateLoop(benchmark::State& state) {
     // The pieces as the plain deflate loop makes them.
     const QByteArray& in = databaseBytes();
@@ -197,6 +216,7 @@ BENCHMARK(BM_DeflateLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -218,5 +238,6 @@ int main(int argc, char** argv) {
     ratio("backup", "deflate loop");
     ratio("read archive", "inflate loop");
     ratio("restore", "inflate loop");
+    ratio("database check", "inflate loop");
     return 0;
 }
