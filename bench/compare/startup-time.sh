@@ -43,6 +43,12 @@ cat > "$work/measure.sh" <<'INNER'
 #!/usr/bin/env bash
 # Runs inside the virtual display: one timing per line, in seconds.
 app=$1 data=$2 runs=$3
+# The virtual display may still be starting (or another one starting beside it
+# on a shared machine): the first run waits until it answers.
+for ((w = 0; w < 200; w++)); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.05
+done
 for ((i = 0; i < runs; i++)); do
   t0=$(date +%s.%N)
   "$app" "$data" >/dev/null 2>&1 &
