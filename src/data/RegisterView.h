@@ -57,6 +57,7 @@ public:
         return allRead_ ? rows_[static_cast<size_t>(i)].balance
                         : balances_.balance(static_cast<size_t>(i));
     }
+    // The database the view reads its rows from.
     const Database& database() const { return db_; }
     // Index of the row with this identifier, -1 when the view does not show it.
     int indexOf(const QString& registerId) const;

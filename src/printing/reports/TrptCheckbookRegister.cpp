@@ -105,8 +105,7 @@ std::vector<double> measuredWidths(const std::function<void(Fields&)>& feed,
     const std::function<double(const QString&)> widthOf = [&](const QString& text) {
         auto it = measured.find(text);
         if (it == measured.end())
-            it =
-                measured.insert(text, ReportPainter::textSize(text, dataFont, 1000, false).width());
+            it = measured.insert(text, ReportPainter::textSize(text, dataFont, 1000, false).width());
         return *it;
     };
     std::vector<double> widths(kColumnCount, 0);
