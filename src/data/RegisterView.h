@@ -50,6 +50,15 @@ public:
     const RegisterRow& row(int i) const;
     // Every row; read at the first call after an opening on demand.
     const std::vector<RegisterRow>& rows() const;
+    // Whether every row of this opening is in memory; else rows() reads them.
+    bool allRowsRead() const { return allRead_; }
+    // The balance of the row at index i, without reading the row.
+    Money balance(int i) const {
+        return allRead_ ? rows_[static_cast<size_t>(i)].balance
+                        : balances_.balance(static_cast<size_t>(i));
+    }
+    // The database the view reads its rows from.
+    const Database& database() const { return db_; }
     // Index of the row with this identifier, -1 when the view does not show it.
     int indexOf(const QString& registerId) const;
 

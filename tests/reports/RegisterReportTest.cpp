@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 
 #include "app/RegisterFilter.h"
+#include "data/RegisterColumnExtremes.h"
 #include "data/RegisterView.h"
 #include "printing/report/exporters/ExportFilters.h"
 #include "printing/report/ReportPainter.h"
@@ -46,9 +47,11 @@ protected:
     }
 
     // The view as the main window holds it after the filter dialog.
-    std::unique_ptr<RegisterView> view(const QString& filterValue, const QString& sort) {
+    std::unique_ptr<RegisterView> view(const QString& filterValue, const QString& sort,
+                                       bool onDemand = false) {
         auto v = std::make_unique<RegisterView>(t.db(), Regional::defaults());
         v->setFileId(file);
+        v->setRowsOnDemand(onDemand);
         RegisterFilter::Entries entries;
         if (!filterValue.isEmpty())
             entries.criteria.append(
@@ -302,28 +305,156 @@ TEST_F(RegisterReportTest, UnfilteredDateOrderAndAnEmptyView) {
 }
 
 // The report that reads its rows from the view shows what the one with a copy
-// shows, column widths included, and keeps the view while it lives.
+// shows, column widths included, and keeps the view while it lives; of a view
+// opened on demand it reads only the rows it draws.
 TEST_F(RegisterReportTest, ReportReadingTheViewMatchesTheCopiedOne) {
+    add(12, "Void", "Wide", 123456789, true, 1234567, QDate(2024, 11, 28));
     const QString byPayee = QStringLiteral("\"Payee.Payee= ASC\"");
     const auto copied =
         TrptCheckbookRegister::run(*view({}, byPayee), QStringLiteral("Ann"),
                                    QStringLiteral("Checking"), Regional::defaults());
-    std::shared_ptr<const RegisterView> shared = view({}, byPayee);
-    const std::weak_ptr<const RegisterView> watch = shared;
-    const auto read = TrptCheckbookRegister::run(std::move(shared), QStringLiteral("Ann"),
-                                                 QStringLiteral("Checking"), Regional::defaults());
     ASSERT_NE(copied, nullptr);
-    ASSERT_NE(read, nullptr);
-    EXPECT_FALSE(watch.expired());
     copied->renderAll();
-    read->renderAll();
-    for (const BandKind band : {BandKind::Title, BandKind::Detail, BandKind::Summary})
-        EXPECT_EQ(texts(read->report(), band), texts(copied->report(), band)) << int(band);
-    const ReportBand* a = copied->description().band(BandKind::Detail);
-    const ReportBand* b = read->description().band(BandKind::Detail);
-    ASSERT_TRUE(a && b);
-    ASSERT_EQ(a->elements.size(), b->elements.size());
-    for (size_t i = 0; i < a->elements.size(); ++i)
-        EXPECT_EQ(a->elements[i].rect, b->elements[i].rect) << i;
-    EXPECT_EQ(texts(read->report(), BandKind::Detail).size(), 4 * 7);
+    for (const bool onDemand : {false, true}) {
+        std::shared_ptr<const RegisterView> shared = view({}, byPayee, onDemand);
+        const std::weak_ptr<const RegisterView> watch = shared;
+        const auto read =
+            TrptCheckbookRegister::run(std::move(shared), QStringLiteral("Ann"),
+                                       QStringLiteral("Checking"), Regional::defaults());
+        ASSERT_NE(read, nullptr);
+        EXPECT_FALSE(watch.expired());
+        read->renderAll();
+        EXPECT_FALSE(onDemand && watch.lock()->allRowsRead());
+        for (const BandKind band : {BandKind::Title, BandKind::Detail, BandKind::Summary})
+            EXPECT_EQ(texts(read->report(), band), texts(copied->report(), band))
+                << int(band) << " on demand " << onDemand;
+        const ReportBand* a = copied->description().band(BandKind::Detail);
+        const ReportBand* b = read->description().band(BandKind::Detail);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->elements.size(), b->elements.size());
+        for (size_t i = 0; i < a->elements.size(); ++i)
+            EXPECT_EQ(a->elements[i].rect, b->elements[i].rect) << i << " on demand " << onDemand;
+        EXPECT_EQ(texts(read->report(), BandKind::Detail).size(), 5 * 7);
+    }
+}
+
+namespace {
+
+struct Line {
+    int month, day;
+    const char* payType; // "" for none
+    qint64 cents;
+    bool expense;
+    std::optional<int> checkNo;
+    QDate cleared;
+};
+
+std::shared_ptr<RegisterView> openedView(const TestDatabase& t, const QString& file,
+                                         bool onDemand) {
+    auto v = std::make_shared<RegisterView>(t.db(), Regional::defaults());
+    v->setFileId(file);
+    v->setRowsOnDemand(onDemand);
+    v->RefreshRegister();
+    return v;
+}
+
+// Each box's left and right edge, to compare exactly and read.
+QStringList spans(const std::vector<QRectF>& boxes) {
+    QStringList out;
+    for (const QRectF& b : boxes)
+        out << QStringLiteral("%1-%2").arg(b.left(), 0, 'g', 17).arg(b.right(), 0, 'g', 17);
+    return out;
+}
+
+} // namespace
+
+// A view opened on demand sizes its columns from the file's extremes instead
+// of its rows: whichever row holds a column's widest text, the boxes are the
+// very ones its rows give.
+TEST(RegisterReportExtremes, GiveTheBoxesTheRowsGive) {
+    const QDate none;
+    const struct {
+        const char* name;
+        std::vector<Line> lines;
+    } cases[] = {
+        {"most negative amount and balance",
+         {{1, 1, "Transfer", 5, false, {}, none},
+          {1, 2, "Transfer", -123456789, false, {}, none},
+          {1, 3, "Transfer", 7, false, {}, none}}},
+        {"largest amount among small ones",
+         {{2, 1, "Transfer", -300, false, {}, none},
+          {2, 2, "Transfer", 9876543210, false, {}, none},
+          {2, 3, "Transfer", 400, true, {}, none}}},
+        {"widest check numbers, negative and long",
+         {{3, 1, "Check", 100, true, 7, none},
+          {3, 2, "Check", 100, true, -1234567, none},
+          {3, 3, "Check", 100, true, 99999999, none},
+          {3, 4, "Check", 100, true, {}, none}}},
+        {"voided checks with and without numbers",
+         {{4, 1, "Check", 100, true, 12, none},
+          {4, 2, "Void", 100, true, 123456789, none},
+          {4, 3, "Void", 100, true, {}, none},
+          {4, 4, "Void", 100, false, -5, none}}},
+        {"pay type names and none",
+         {{5, 1, "ATM", 100, true, {}, none},
+          {5, 2, "Electronic Funds Transfer", 100, true, {}, none},
+          {5, 3, "", 100, true, 55, none},
+          {5, 4, "Deposit", 100, false, {}, none}}},
+        {"two-digit clear dates only among the cleared",
+         {{1, 1, "Transfer", 100, true, {}, QDate(2024, 11, 28)},
+          {1, 2, "Deposit", 100, false, {}, QDate(2024, 1, 2)},
+          {1, 3, "Transfer", 100, true, {}, none},
+          {1, 4, "Deposit", 100, false, {}, QDate(2024, 12, 30)}}},
+        {"two-digit dates in the middle",
+         {{1, 1, "Transfer", 100, true, {}, none},
+          {12, 28, "Transfer", 100, true, {}, none},
+          {3, 4, "Transfer", 100, true, {}, none}}},
+    };
+    const Regional regional = Regional::defaults();
+    for (const auto& c : cases) {
+        TestDatabase t;
+        const QString file = t.addFile(t.addUser(QStringLiteral("Ann")), QStringLiteral("Checking"),
+                                       Money::fromUnits(-40));
+        for (const Line& l : c.lines) {
+            TestDatabase::Row r;
+            r.date = QDate(2024, l.month, l.day);
+            r.payType = QString::fromLatin1(l.payType);
+            r.amount = Money::fromRaw(l.cents * 100);
+            r.expense = l.expense;
+            r.checkNo = l.checkNo;
+            r.cleared = l.cleared;
+            t.addRow(file, r);
+        }
+        const auto full = openedView(t, file, false);
+        const auto onDemand = openedView(t, file, true);
+        const std::optional<RegisterColumnExtremes> extremes =
+            RegisterColumnExtremes::read(*onDemand);
+        ASSERT_TRUE(extremes.has_value()) << c.name;
+        EXPECT_FALSE(RegisterColumnExtremes::read(*full).has_value()) << c.name;
+        EXPECT_EQ(
+            spans(TrptCheckbookRegister::columnBoxes(*extremes, regional)),
+            spans(TrptCheckbookRegister::columnBoxes(TrptCheckbookRegister::rows(*full), regional)))
+            << c.name;
+    }
+}
+
+// Values the narrow queries cannot sum up as the rows read them leave the
+// widths to the rows.
+TEST(RegisterReportExtremes, LeaveOddValuesToTheRows) {
+    const char* odd[] = {"UPDATE register SET CheckNo = 'twelve'",
+                         "UPDATE register SET CheckNo = 3000000000",
+                         "UPDATE register SET Amount = X'00'"};
+    for (const char* sql : odd) {
+        TestDatabase t;
+        const QString file =
+            t.addFile(t.addUser(QStringLiteral("Ann")), QStringLiteral("Checking"));
+        TestDatabase::Row r;
+        r.payType = QStringLiteral("Check");
+        r.checkNo = 12;
+        t.addRow(file, r);
+        const auto onDemand = openedView(t, file, true);
+        ASSERT_TRUE(RegisterColumnExtremes::read(*onDemand).has_value()) << sql;
+        t.db().exec(QString::fromLatin1(sql));
+        EXPECT_FALSE(RegisterColumnExtremes::read(*openedView(t, file, true)).has_value()) << sql;
+    }
 }

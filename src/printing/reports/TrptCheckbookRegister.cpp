@@ -1,5 +1,6 @@
 #include "printing/reports/TrptCheckbookRegister.h"
 
+#include "data/RegisterColumnExtremes.h"
 #include "data/RegisterView.h"
 #include "platform/RegionalText.h"
 #include "printing/report/ReportPainter.h"
@@ -92,10 +93,13 @@ private:
     double widest_ = 0;
 };
 
-} // namespace
+using Fields = std::vector<std::pair<QString, WidestText*>>;
 
-std::vector<QRectF> TrptCheckbookRegister::columnBoxes(const ReportRows& rows,
-                                                       const Regional& regional) {
+// The widths of the columns, each measured one as wide as its title and the
+// widest of the values feed(fields) adds to the field's WidestText (feed
+// clears the pointer of a field it does not have); 0 for payee and memo.
+std::vector<double> measuredWidths(const std::function<void(Fields&)>& feed,
+                                   const Regional& regional) {
     const ItemFont dataFont = font(dataPoints);
     QHash<QString, double> measured;
     const std::function<double(const QString&)> widthOf = [&](const QString& text) {
@@ -105,32 +109,28 @@ std::vector<QRectF> TrptCheckbookRegister::columnBoxes(const ReportRows& rows,
         return *it;
     };
     std::vector<double> widths(kColumnCount, 0);
-    struct Measured {
-        size_t width;  // into widths
-        size_t column; // in the rows
-        WidestText widest;
-    };
-    std::vector<Measured> measuredColumns;
+    std::vector<std::optional<WidestText>> widest(kColumnCount);
+    Fields fields;
+    std::vector<size_t> fieldColumns;
     for (size_t c = 0; c < kColumnCount; ++c) {
         if (kColumns[c].freeText)
             continue;
         widths[c] = widthOf(QString::fromLatin1(kColumns[c].title));
-        const int column = rows.indexOf(QString::fromLatin1(kColumns[c].field));
-        if (column >= 0)
-            measuredColumns.push_back(
-                {c, size_t(column),
-                 WidestText(QString::fromLatin1(kColumns[c].format), regional, widthOf)});
+        widest[c].emplace(QString::fromLatin1(kColumns[c].format), regional, widthOf);
+        fields.emplace_back(QString::fromLatin1(kColumns[c].field), &*widest[c]);
+        fieldColumns.push_back(c);
     }
-    // Row by row, so that rows read when asked for are read once.
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const std::vector<ReportValue>& row = rows.row(r);
-        for (Measured& m : measuredColumns)
-            m.widest.add(row[m.column]);
-    }
-    for (Measured& m : measuredColumns)
-        widths[m.width] = std::max(widths[m.width], m.widest.widest());
-    for (const Measured& m : measuredColumns)
-        widths[m.width] += 0.5; // room for rounding on devices of coarse resolution
+    feed(fields);
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (fields[f].second) // room for rounding on devices of coarse resolution
+            widths[fieldColumns[f]] =
+                std::max(widths[fieldColumns[f]], fields[f].second->widest()) + 0.5;
+    return widths;
+}
+
+// The boxes of the columns from their widths: payee and memo share what is
+// left of the line.
+std::vector<QRectF> boxesFor(std::vector<double> widths) {
     widths[1] = std::min(widths[1], kPayTypeMost);
 
     double fixed = kGap * (kColumnCount - 1);
@@ -147,6 +147,57 @@ std::vector<QRectF> TrptCheckbookRegister::columnBoxes(const ReportRows& rows,
         x += widths[c] + kGap;
     }
     return boxes;
+}
+
+} // namespace
+
+std::vector<QRectF> TrptCheckbookRegister::columnBoxes(const ReportRows& rows,
+                                                       const Regional& regional) {
+    return boxesFor(measuredWidths(
+        [&](Fields& fields) {
+            std::vector<std::pair<size_t, WidestText*>> columns;
+            for (auto& [field, widest] : fields) {
+                if (const int column = rows.indexOf(field); column >= 0)
+                    columns.emplace_back(size_t(column), widest);
+                else
+                    widest = nullptr;
+            }
+            // Row by row, so that rows read when asked for are read once.
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const std::vector<ReportValue>& row = rows.row(r);
+                for (const auto& [column, widest] : columns)
+                    widest->add(row[column]);
+            }
+        },
+        regional));
+}
+
+std::vector<QRectF> TrptCheckbookRegister::columnBoxes(const RegisterColumnExtremes& extremes,
+                                                       const Regional& regional) {
+    auto date = [](const QDate& d) { return d.isValid() ? ReportValue(d) : ReportValue(); };
+    return boxesFor(measuredWidths(
+        [&](Fields& fields) {
+            for (const auto& [field, widest] : fields) {
+                if (field == u"TransDate") {
+                    for (const QDate& d : extremes.transDates)
+                        widest->add(date(d));
+                } else if (field == u"ClearDate") {
+                    for (const QDate& d : extremes.clearDates)
+                        widest->add(date(d));
+                } else if (field == u"PayTypeText") {
+                    for (const RegisterColumnExtremes::PayType& p : extremes.payTypes)
+                        widest->add(payTypeText(p.name, p.checkNo));
+                } else {
+                    const bool amount = field == u"Amount";
+                    for (const std::optional<Money>& m :
+                         {amount ? extremes.leastAmount : extremes.leastBalance,
+                          amount ? extremes.mostAmount : extremes.mostBalance})
+                        if (m)
+                            widest->add(*m);
+                }
+            }
+        },
+        regional));
 }
 
 QString TrptCheckbookRegister::payTypeText(const QString& payType, std::optional<int> checkNo) {
@@ -255,9 +306,10 @@ ReportRows TrptCheckbookRegister::rows(const RegisterView& view) {
 
 ReportRows TrptCheckbookRegister::rows(std::shared_ptr<const RegisterView> view) {
     const RegisterView* v = view.get();
+    // row() reads a row of a view opened on demand when first asked for.
     return ReportRows(
-        rowColumns(), v->rows().size(),
-        [v](size_t row, std::vector<ReportValue>& values) { fillRow(v->rows()[row], values); },
+        rowColumns(), size_t(v->rowCount()),
+        [v](size_t row, std::vector<ReportValue>& values) { fillRow(v->row(int(row)), values); },
         std::move(view));
 }
 
@@ -278,11 +330,15 @@ std::unique_ptr<ReportJob> TrptCheckbookRegister::run(std::shared_ptr<const Regi
                                                       const QString& userName,
                                                       const QString& fileName,
                                                       const Regional& regional) {
-    if (view->rows().empty())
+    if (view->rowCount() == 0)
         return {};
     const std::vector<Total> totals = footerTotals(*view);
+    // A view opened on demand has read few of its rows: the widths come from
+    // the file's extremes instead of reading every row.
+    const std::optional<RegisterColumnExtremes> extremes = RegisterColumnExtremes::read(*view);
     ReportRows data = rows(std::move(view));
-    const std::vector<QRectF> columns = columnBoxes(data, regional);
+    const std::vector<QRectF> columns =
+        extremes ? columnBoxes(*extremes, regional) : columnBoxes(data, regional);
     return std::make_unique<ReportJob>(description(userName, fileName, totals, columns, regional),
                                        std::move(data), regional);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class RegisterView;
+struct RegisterColumnExtremes;
 
 // The checkbook register as the main window shows it: the view's rows in its
 // order and under its filter, each with its balance in the whole register,
@@ -28,6 +29,9 @@ public:
     // cut; payee and memo share what is left and are shortened with an
     // ellipsis when longer. The last column ends at the right margin.
     static std::vector<QRectF> columnBoxes(const ReportRows& rows, const Regional& regional);
+    // The same from the values of each column that can be its widest.
+    static std::vector<QRectF> columnBoxes(const RegisterColumnExtremes& extremes,
+                                           const Regional& regional);
 
     struct Total {
         QString label;
